@@ -1,0 +1,588 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectRemap.h"
+
+namespace engine {
+
+Engine* Engine::_current = nullptr;
+
+namespace {
+constexpr CallbackSet kPerFrame = Callback::Start | Callback::FixedUpdate;
+constexpr CallbackSet kNeedsStart = kPerFrame | static_cast<CallbackSet>(Callback::Update) |
+                                    static_cast<CallbackSet>(Callback::LateUpdate);
+
+std::string Describe(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+}  // namespace
+
+Engine::Engine() : _routines(*this) {
+    if (_current) throw std::logic_error("only one engine can run at a time");
+    _current = this;
+    Time::Reset();
+    _activeScene = &CreateScene("Untitled");
+}
+
+Engine::~Engine() {
+    _tearingDown = true;
+    ++_depth;
+    while (!_scenes.empty()) UnloadScene(*_scenes.back());
+    while (!_objects.empty()) DestroyObjectNow(*_objects.back());
+    --_depth;
+    _pendingDestroys.clear();
+    _delayedDestroys.clear();
+    FreeGraveyard();
+    _modules.clear();
+    _current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!_current) throw std::logic_error("no engine is running");
+    return *_current;
+}
+
+Scene& Engine::CreateScene(std::string name, int buildIndex) {
+    _scenes.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
+    return *_scenes.back();
+}
+
+Scene& Engine::SurvivorScene() {
+    if (!_survivorScene) _survivorScene = &CreateScene("DontDestroyOnLoad");
+    return *_survivorScene;
+}
+
+void Engine::UnloadScene(Scene& scene) {
+    ++_depth;
+    while (!scene._roots.empty()) DestroyObjectNow(*scene._roots.back());
+    --_depth;
+    if (_survivorScene == &scene) _survivorScene = nullptr;
+    const auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
+    std::unique_ptr<Scene> removed = std::move(*it);
+    _scenes.erase(it);
+    if (_activeScene == &scene) _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();
+    if (!_tearingDown && _depth == 0) FlushDestroys();
+}
+
+GameObject& Engine::Register(std::unique_ptr<GameObject> object) {
+    object->_slot = _objects.size();
+    _objects.push_back(std::move(object));
+    return *_objects.back();
+}
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent, Scene* scene) {
+    if (parent) scene = parent->GetGameObject()->GetScene();
+    if (!scene && !parent) scene = _activeScene;
+    GameObject& object = Register(std::unique_ptr<GameObject>(new GameObject(std::move(name), scene)));
+    if (parent) {
+        object._transform->_parent = parent;
+        parent->_children.push_back(object._transform);
+    } else if (scene) {
+        scene->AddRoot(&object);
+    }
+    RefreshObject(object);
+    return &object;
+}
+
+GameObject* Engine::CreateTemplate(std::string name) {
+    return &Register(std::unique_ptr<GameObject>(new GameObject(std::move(name), nullptr)));
+}
+
+void Engine::DontDestroyOnLoad(GameObject* target) {
+    if (!target || !target->IsAlive()) return;
+    Transform* transform = target->GetTransform();
+    if (transform->Parent()) transform->SetParent(nullptr, true);
+    Scene* from = target->GetScene();
+    Scene& survivors = SurvivorScene();
+    if (from == &survivors || !from) return;
+    from->RemoveRoot(target);
+    survivors.AddRoot(target);
+    SetSceneRecursive(*target, &survivors);
+}
+
+void Engine::SetSceneRecursive(GameObject& object, Scene* scene) {
+    object._scene = scene;
+    for (Transform* child : object._transform->_children) SetSceneRecursive(*child->GetGameObject(), scene);
+}
+
+void Engine::Reparented(GameObject& object, Scene* newScene) {
+    if (object._scene != newScene) SetSceneRecursive(object, newScene);
+    RefreshObject(object);
+}
+
+// ---------------------------------------------------------------- activation
+
+void Engine::ObjectActivationChanged(GameObject& object) { RefreshObject(object); }
+
+void Engine::ComponentAdded(Component& component) { RefreshComponent(component); }
+
+void Engine::ComponentEnabledChanged(Component& component) { RefreshComponent(component); }
+
+void Engine::LayerChanged(GameObject& object) {
+    for (const auto& module : _modules) module->LayerChanged(object);
+}
+
+void Engine::RefreshObject(GameObject& object) {
+    const Transform* parent = object._transform->_parent;
+    const bool active = object._activeSelf && !object._destroying && object._scene &&
+                        (!parent || parent->GetGameObject()->_activeInHierarchy);
+    if (active == object._activeInHierarchy) return;
+    ++_depth;
+    object._activeInHierarchy = active;
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& component = *object._components[i];
+        RefreshComponent(component);
+        if (!active) _routines.StopAll(&component);
+    }
+    const std::vector<Transform*> children = object._transform->_children;
+    for (Transform* child : children) {
+        if (child->_parent == object._transform) RefreshObject(*child->GetGameObject());
+    }
+    LeaveCallback();
+}
+
+void Engine::RefreshComponent(Component& component) {
+    const bool objectActive = component._gameObject->_activeInHierarchy;
+    const ComponentType& type = *component._type;
+    if (objectActive && !component._awoken && !component._destroyed) {
+        component._awoken = true;
+        if (type.Overrides(Callback::Awake)) Invoke(component, Callback::Awake, [&] { component.Awake(); });
+    }
+    const bool enabled = objectActive && component._enabled && !component._destroyed &&
+                         component._gameObject->_activeInHierarchy;
+    if (enabled == component._enabledState) return;
+    component._enabledState = enabled;
+    if (enabled) {
+        if (component._started) {
+            JoinLists(component);
+        } else if ((type.Callbacks() & kNeedsStart) == 0) {
+            component._started = true;
+        } else if (!component._startQueued) {
+            component._startQueued = true;
+            _startQueue.push_back(&component);
+        }
+        if (type.Overrides(Callback::OnEnable)) Invoke(component, Callback::OnEnable, [&] { component.OnEnable(); });
+    } else {
+        LeaveLists(component);
+        if (type.Overrides(Callback::OnDisable)) {
+            Invoke(component, Callback::OnDisable, [&] { component.OnDisable(); });
+        }
+    }
+}
+
+void Engine::JoinLists(Component& component) {
+    const ComponentType& type = *component._type;
+    if (type.Overrides(Callback::FixedUpdate)) _fixedUpdates.Add(&component);
+    if (type.Overrides(Callback::Update)) _updates.Add(&component);
+    if (type.Overrides(Callback::LateUpdate)) _lateUpdates.Add(&component);
+}
+
+void Engine::LeaveLists(Component& component) {
+    _fixedUpdates.Remove(&component);
+    _updates.Remove(&component);
+    _lateUpdates.Remove(&component);
+}
+
+void Engine::RunStarts() {
+    while (!_startQueue.empty()) {
+        _starting.swap(_startQueue);
+        std::stable_sort(_starting.begin(), _starting.end(), [](const Component* a, const Component* b) {
+            return a->_type->ExecutionOrder() < b->_type->ExecutionOrder();
+        });
+        for (size_t i = 0; i < _starting.size(); ++i) {
+            Component* component = _starting[i];
+            if (!component) continue;
+            component->_startQueued = false;
+            if (!component->_enabledState) continue;
+            component->_started = true;
+            if (component->_type->Overrides(Callback::Start)) {
+                Invoke(*component, Callback::Start, [component] { component->Start(); });
+            }
+            if (component->_enabledState) JoinLists(*component);
+        }
+        _starting.clear();
+    }
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void Engine::Tick(float frameTime) {
+    if (_current != this) throw std::logic_error("ticked an engine that is not current");
+    FlushDestroys();
+    FreeGraveyard();
+
+    const float unscaled = std::min(std::max(frameTime, 0.0f), Time::_maximumDeltaTime);
+    ++Time::_frameCount;
+    Time::_unscaledDeltaTime = unscaled;
+    Time::_deltaTime = unscaled * Time::_timeScale;
+    Time::_time += Time::_deltaTime;
+    Time::_unscaledTime += unscaled;
+
+    for (const auto& module : _modules) module->BeginFrame();
+    for (const auto& module : _modules) module->PollInput();
+    RunStarts();
+
+    _fixedAccumulator += Time::_deltaTime;
+    const double step = Time::_fixedDeltaTime;
+    while (_fixedAccumulator >= step - 1e-9) {
+        _fixedAccumulator -= step;
+        FixedStep(Time::_fixedDeltaTime);
+    }
+
+    RunStarts();
+    _updates.ForEach([this](Component& c) { Invoke(c, Callback::Update, [&c] { c.Update(); }); });
+    RunDeferred();
+    _routines.ResumeFrameWaits();
+    for (const auto& module : _modules) module->Advance(Time::_deltaTime);
+    RunStarts();
+    _lateUpdates.ForEach([this](Component& c) { Invoke(c, Callback::LateUpdate, [&c] { c.LateUpdate(); }); });
+    for (const auto& module : _modules) module->Render();
+    _routines.ResumeEndOfFrameWaits();
+
+    RunDelayedDestroys();
+    FlushDestroys();
+    FreeGraveyard();
+}
+
+void Engine::FixedStep(float step) {
+    Time::_fixedTime += step;
+    Time::_inFixedStep = true;
+    RunStarts();
+    _fixedUpdates.ForEach([this](Component& c) { Invoke(c, Callback::FixedUpdate, [&c] { c.FixedUpdate(); }); });
+    for (const auto& module : _modules) module->FixedStep(step);
+    ++_fixedSteps;
+    _routines.ResumeFixedWaits();
+    Time::_inFixedStep = false;
+}
+
+void Engine::Post(std::function<void()> work) {
+    const std::lock_guard<std::mutex> lock(_deferredMutex);
+    _deferred.push_back(std::move(work));
+}
+
+void Engine::RunDeferred() {
+    {
+        const std::lock_guard<std::mutex> lock(_deferredMutex);
+        if (_deferred.empty()) return;
+        _running.swap(_deferred);
+    }
+    for (auto& work : _running) {
+        ++_depth;
+        try {
+            work();
+        } catch (...) {
+            ReportError(nullptr, "deferred work", std::current_exception());
+        }
+        LeaveCallback();
+    }
+    _running.clear();
+}
+
+void Engine::AddModule(std::unique_ptr<EngineModule> module) { _modules.push_back(std::move(module)); }
+
+// ---------------------------------------------------------------- application
+
+void Engine::SetApplicationPaused(bool paused) {
+    if (_paused == paused) return;
+    _paused = paused;
+    for (const auto& scene : _scenes) {
+        for (GameObject* root : std::vector<GameObject*>(scene->RootObjects())) {
+            for (Component* c : root->GetComponentsInChildren<Component>(false)) {
+                if (c->_type->Overrides(Callback::OnApplicationPause) && c->_enabledState) {
+                    Invoke(*c, Callback::OnApplicationPause, [c, paused] { c->OnApplicationPause(paused); });
+                }
+            }
+        }
+    }
+}
+
+void Engine::SendApplicationQuit() {
+    if (_quitSent) return;
+    _quitSent = true;
+    _quitRequested = true;
+    for (const auto& scene : _scenes) {
+        for (GameObject* root : std::vector<GameObject*>(scene->RootObjects())) {
+            for (Component* c : root->GetComponentsInChildren<Component>(false)) {
+                if (c->_type->Overrides(Callback::OnApplicationQuit) && c->_enabledState) {
+                    Invoke(*c, Callback::OnApplicationQuit, [c] { c->OnApplicationQuit(); });
+                }
+            }
+        }
+    }
+}
+
+void Engine::SendCollision(GameObject& target, Callback callback, const Collision& collision) {
+    for (size_t i = 0; i < target._components.size(); ++i) {
+        Component* c = target._components[i].get();
+        if (!c->_enabledState || !c->_type->Overrides(callback)) continue;
+        Invoke(*c, callback, [c, callback, &collision] {
+            switch (callback) {
+                case Callback::OnCollisionEnter: c->OnCollisionEnter(collision); break;
+                case Callback::OnCollisionStay: c->OnCollisionStay(collision); break;
+                default: c->OnCollisionExit(collision); break;
+            }
+        });
+    }
+}
+
+void Engine::SendTrigger(GameObject& target, Callback callback, Collider* other) {
+    for (size_t i = 0; i < target._components.size(); ++i) {
+        Component* c = target._components[i].get();
+        if (!c->_enabledState || !c->_type->Overrides(callback)) continue;
+        Invoke(*c, callback, [c, callback, other] {
+            switch (callback) {
+                case Callback::OnTriggerEnter: c->OnTriggerEnter(other); break;
+                case Callback::OnTriggerStay: c->OnTriggerStay(other); break;
+                default: c->OnTriggerExit(other); break;
+            }
+        });
+    }
+}
+
+// ---------------------------------------------------------------- errors
+
+void Engine::ReportError(const Component* component, const char* callback, std::exception_ptr error) {
+    if (component) {
+        Log::Error("Exception in " + component->_type->Name() + "." + callback + " on '" +
+                   component->_gameObject->GetName() + "': " + Describe(error));
+    } else {
+        Log::Error(std::string("Exception in ") + callback + ": " + Describe(error));
+    }
+}
+
+void Engine::ReportRoutineError(const Component* owner, std::exception_ptr error) {
+    ReportError(owner, "routine", error);
+}
+
+void Engine::LeaveCallback() {
+    if (--_depth == 0) FlushDestroys();
+}
+
+// ---------------------------------------------------------------- removal
+
+void Engine::Destroy(Object* target, float delay) {
+    if (!target || !target->IsAlive()) return;
+    if (delay > 0.0f) {
+        _delayedDestroys.push_back({Ref<Object>(target), Time::_time + delay});
+    } else {
+        _pendingDestroys.emplace_back(target);
+    }
+}
+
+void Engine::DestroyImmediate(Object* target) {
+    if (!target || !target->IsAlive()) return;
+    ++_depth;
+    DestroyNow(target);
+    LeaveCallback();
+}
+
+void Engine::RunDelayedDestroys() {
+    if (_delayedDestroys.empty()) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < _delayedDestroys.size(); ++i) {
+        DelayedDestroy& entry = _delayedDestroys[i];
+        if (entry.due <= Time::_time) {
+            _pendingDestroys.push_back(std::move(entry.target));
+        } else {
+            _delayedDestroys[kept++] = std::move(entry);
+        }
+    }
+    _delayedDestroys.resize(kept);
+}
+
+void Engine::FlushDestroys() {
+    if (_flushing || _pendingDestroys.empty()) return;
+    _flushing = true;
+    ++_depth;
+    for (size_t i = 0; i < _pendingDestroys.size(); ++i) {
+        if (Object* target = _pendingDestroys[i].Get()) DestroyNow(target);
+    }
+    _pendingDestroys.clear();
+    --_depth;
+    _flushing = false;
+}
+
+void Engine::DestroyNow(Object* target) {
+    if (auto* object = dynamic_cast<GameObject*>(target)) {
+        DestroyObjectNow(*object);
+    } else if (auto* component = dynamic_cast<Component*>(target)) {
+        if (dynamic_cast<Transform*>(component)) {
+            throw std::logic_error("cannot remove the Transform of " + component->GetName() + "; destroy the object");
+        }
+        DestroyComponentNow(*component);
+    }
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    if (component._destroyed) return;
+    component._destroyed = true;
+    RefreshComponent(component);
+    _routines.StopAll(&component);
+    if (component._startQueued) {
+        for (auto* list : {&_startQueue, &_starting}) std::replace(list->begin(), list->end(), &component, (Component*)nullptr);
+        component._startQueued = false;
+    }
+    if (component._awoken && component._type->Overrides(Callback::OnDestroy)) {
+        Invoke(component, Callback::OnDestroy, [&component] { component.OnDestroy(); });
+    }
+    component.MarkDestroyed();
+    auto& components = component._gameObject->_components;
+    const auto it = std::find_if(components.begin(), components.end(),
+                                 [&](const auto& owned) { return owned.get() == &component; });
+    if (it != components.end()) {
+        _deadComponents.push_back(std::move(*it));
+        components.erase(it);
+    }
+}
+
+void Engine::Collect(GameObject& object, std::vector<GameObject*>& out) const {
+    out.push_back(&object);
+    for (Transform* child : object._transform->_children) Collect(*child->GetGameObject(), out);
+}
+
+void Engine::DestroyObjectNow(GameObject& object) {
+    if (object._destroying) return;
+    std::vector<GameObject*> tree;
+    Collect(object, tree);
+    for (GameObject* node : tree) node->_destroying = true;
+    ++_depth;
+    // OnDisable for the whole tree first, then OnDestroy, as a deactivation followed by removal.
+    RefreshObject(object);
+    for (GameObject* node : tree) {
+        for (size_t i = 0; i < node->_components.size(); ++i) {
+            Component& component = *node->_components[i];
+            component._destroyed = true;
+            RefreshComponent(component);
+            _routines.StopAll(&component);
+            if (component._startQueued) {
+                for (auto* list : {&_startQueue, &_starting}) {
+                    std::replace(list->begin(), list->end(), &component, static_cast<Component*>(nullptr));
+                }
+                component._startQueued = false;
+            }
+        }
+    }
+    for (GameObject* node : tree) {
+        for (size_t i = 0; i < node->_components.size(); ++i) {
+            Component& component = *node->_components[i];
+            if (component._awoken && component._type->Overrides(Callback::OnDestroy)) {
+                Invoke(component, Callback::OnDestroy, [&component] { component.OnDestroy(); });
+            }
+        }
+    }
+    object._transform->DetachFromParent();
+    for (GameObject* node : tree) {
+        for (const auto& component : node->_components) component->MarkDestroyed();
+        node->MarkDestroyed();
+        const size_t slot = node->_slot;
+        std::unique_ptr<GameObject> owned = std::move(_objects[slot]);
+        if (slot + 1 != _objects.size()) {
+            _objects[slot] = std::move(_objects.back());
+            _objects[slot]->_slot = slot;
+        }
+        _objects.pop_back();
+        _deadObjects.push_back(std::move(owned));
+    }
+    --_depth;
+}
+
+void Engine::FreeGraveyard() {
+    if (_depth > 0) return;
+    _deadComponents.clear();
+    _deadObjects.clear();
+}
+
+// ---------------------------------------------------------------- copying
+
+GameObject* Engine::CopyTree(const GameObject& original, Transform* parent, Scene* scene, ObjectRemap& remap,
+                             std::vector<std::pair<const Component*, Component*>>& pairs) {
+    GameObject& copy = Register(std::unique_ptr<GameObject>(new GameObject(original._name, scene)));
+    copy._tag = original._tag;
+    copy._layer = original._layer;
+    copy._activeSelf = original._activeSelf;
+    Transform& transform = *copy._transform;
+    transform._localPosition = original._transform->_localPosition;
+    transform._localRotation = original._transform->_localRotation;
+    transform._localScale = original._transform->_localScale;
+    if (parent) {
+        transform._parent = parent;
+        parent->_children.push_back(&transform);
+    } else if (scene) {
+        scene->AddRoot(&copy);
+    }
+    remap.Add(&original, &copy);
+    remap.Add(original._transform, &transform);
+    for (size_t i = 1; i < original._components.size(); ++i) {
+        const Component& source = *original._components[i];
+        std::unique_ptr<Component> component = source._type->Create();
+        component->_gameObject = &copy;
+        component->_enabled = source._enabled;
+        remap.Add(&source, component.get());
+        pairs.emplace_back(&source, component.get());
+        copy._components.push_back(std::move(component));
+    }
+    for (const Transform* child : original._transform->_children) {
+        CopyTree(*child->GetGameObject(), &transform, scene, remap, pairs);
+    }
+    return &copy;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, const Pose* pose) {
+    if (!original.IsAlive()) throw EmptyReferenceError("cannot copy an object that has been destroyed");
+    Scene* scene = parent ? parent->GetGameObject()->GetScene() : _activeScene;
+    ObjectRemap remap;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    GameObject* copy = CopyTree(original, parent, scene, remap, pairs);
+    for (const auto& [source, destination] : pairs) {
+        const ReflectedType* level = source->_type;
+        const void* from = source->_type->SelfOf(source);
+        void* to = destination->_type->SelfOf(destination);
+        while (level) {
+            for (const auto& field : level->OwnFields()) field->Copy(from, to, remap);
+            if (!level->Base()) break;
+            from = level->CastToBase(const_cast<void*>(from));
+            to = level->CastToBase(to);
+            level = level->Base();
+        }
+    }
+    if (pose) copy->_transform->SetPositionAndRotation(pose->position, pose->rotation);
+    // The copy is complete before any of its callbacks runs.
+    copy->_activeInHierarchy = false;
+    RefreshObject(*copy);
+    return copy;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (const auto& scene : _scenes) {
+        for (GameObject* root : scene->RootObjects()) {
+            for (Transform* t : root->GetComponentsInChildren<Transform>(false)) {
+                if (t->GetName() == name) return t->GetGameObject();
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (const auto& scene : _scenes) {
+        for (GameObject* root : scene->RootObjects()) {
+            for (Transform* t : root->GetComponentsInChildren<Transform>(false)) {
+                if (t->GetGameObject()->CompareTag(tag)) found.push_back(t->GetGameObject());
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace engine

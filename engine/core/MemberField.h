@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/FieldInfo.h"
+#include "engine/core/ValueTraits.h"
+
+namespace engine {
+
+// A reflected data member `V Owner::*`.
+template <class Owner, class V>
+class MemberField final : public FieldInfo {
+public:
+    MemberField(std::string name, V Owner::*member)
+        : FieldInfo(std::move(name), ValueTraits<V>::Name()), _member(member) {}
+
+    const std::type_info& ValueType() const override { return typeid(V); }
+    void Copy(const void* source, void* destination, const ObjectRemap& remap) const override {
+        ValueTraits<V>::Copy(Of(source), Of(destination), remap);
+    }
+    Json Write(const void* owner) const override { return ValueTraits<V>::Write(Of(owner)); }
+    void Read(void* owner, const Json& value, ValueContext& context) const override {
+        ValueTraits<V>::Read(Of(owner), value, context);
+    }
+    void* Address(void* owner) const override { return &Of(owner); }
+
+private:
+    V& Of(void* owner) const { return static_cast<Owner*>(owner)->*_member; }
+    const V& Of(const void* owner) const { return static_cast<const Owner*>(owner)->*_member; }
+
+    V Owner::*_member;
+};
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
+#include "tests/support/TestWorld.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes every callback it receives into the journal as "<object>.<callback>".
+class Recorder : public Behaviour {
+public:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* callback) { journal.push_back(GetName() + "." + callback); }
+};
+
+class Idle : public Behaviour {};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    TestWorld world;
+};
+
+TEST_F(LifecycleTest, OverriddenCallbacksAreKnownAtCompileTime) {
+    const ComponentType& recorder = ComponentType::Of<Recorder>();
+    EXPECT_TRUE(recorder.Overrides(Callback::Update));
+    EXPECT_TRUE(recorder.Overrides(Callback::OnDestroy));
+    EXPECT_FALSE(recorder.Overrides(Callback::FixedUpdate));
+    EXPECT_EQ(ComponentType::Of<Idle>().Callbacks(), 0u);
+}
+
+TEST_F(LifecycleTest, AwakeAndOnEnableAtCreationStartBeforeTheFirstUpdate) {
+    GameObject* a = world.CreateObject("a");
+    a->AddComponent<Recorder>();
+    GameObject* b = world.CreateObject("b");
+    b->AddComponent<Recorder>();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    journal.clear();
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
+                                                 "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ActivationOfAnAncestorDrivesOnEnableAndOnDisable) {
+    GameObject* parent = world.CreateObject("parent");
+    GameObject* child = world.CreateObject("child", parent->GetTransform());
+    auto* recorder = child->AddComponent<Recorder>();
+    world.Step();
+    journal.clear();
+
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    recorder->SetEnabled(false);  // no second OnDisable: it is already off
+    parent->SetActive(true);      // disabled behaviour stays off
+    EXPECT_EQ(journal, (std::vector<std::string>{"child.OnDisable"}));
+    recorder->SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"child.OnDisable", "child.OnEnable", "child.Update",
+                                                 "child.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsAwakeOnlyWhenFirstActivated) {
+    GameObject* object = world.CreateObject("sleeper");
+    object->SetActive(false);
+    object->AddComponent<Recorder>();
+    world.Step();
+    EXPECT_TRUE(journal.empty());
+    object->SetActive(true);
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"sleeper.Awake", "sleeper.OnEnable", "sleeper.Start",
+                                                 "sleeper.Update", "sleeper.LateUpdate"}));
+}
+
+// Destroys its own object from Update and then keeps using it.
+class SelfDestroyer : public Behaviour {
+public:
+    void Update() override {
+        Destroy(GetGameObject());
+        journal.push_back(GetGameObject()->IsAlive() ? "still alive" : "gone");
+    }
+};
+
+TEST_F(LifecycleTest, DestroyTakesEffectAfterTheCallbackReturns) {
+    GameObject* doomed = world.CreateObject("doomed");
+    doomed->AddComponent<SelfDestroyer>();
+    GameObject* child = world.CreateObject("child", doomed->GetTransform());
+    child->AddComponent<Recorder>();
+    const Ref<GameObject> ref(doomed);
+    world.Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(journal.front(), "child.Awake");
+    const std::vector<std::string> tail(journal.end() - 3, journal.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"still alive", "child.OnDisable", "child.OnDestroy"}));
+    EXPECT_EQ(world.GetEngine().ObjectCount(), 0);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsGameTime) {
+    GameObject* object = world.CreateObject("late");
+    const Ref<GameObject> ref(object);
+    Object::Destroy(object, 0.5f);
+    world.StepSeconds(0.4f);
+    EXPECT_TRUE(ref);
+    Time::SetTimeScale(0.0f);
+    world.StepSeconds(1.0f);
+    EXPECT_TRUE(ref);
+    Time::SetTimeScale(1.0f);
+    world.StepSeconds(0.2f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateRunsOnDisableThenOnDestroyNow) {
+    GameObject* object = world.CreateObject("now");
+    object->AddComponent<Recorder>();
+    journal.clear();
+    Object::DestroyImmediate(object);
+    EXPECT_EQ(journal, (std::vector<std::string>{"now.OnDisable", "now.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, EmptyRefThrowsWhenFollowed) {
+    GameObject* object = world.CreateObject("target");
+    Ref<Recorder> ref(object->AddComponent<Recorder>());
+    Ref<Recorder> copy = ref;
+    EXPECT_TRUE(ref);
+    Object::DestroyImmediate(object);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_THROW(ref->GetName(), EmptyReferenceError);
+    EXPECT_THROW(Ref<Recorder>()->GetName(), EmptyReferenceError);
+}
+
+// Throws from Update; the engine must log it and carry on with the next component.
+class Thrower : public Behaviour {
+public:
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(LifecycleTest, ExceptionInOneCallbackIsLoggedAndTheFrameGoesOn) {
+    Registry::Instance().Component<Thrower>("Thrower");
+    world.CreateObject("bad")->AddComponent<Thrower>();
+    world.CreateObject("good")->AddComponent<Recorder>();
+    world.Step();
+    EXPECT_TRUE(world.Logs().Contains(LogLevel::Error, "Thrower.Update on 'bad': boom"));
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "good.Update"), journal.end());
+}
+
+TEST_F(LifecycleTest, FindObjectsOfTypeUsesActiveObjectsInHierarchyOrder) {
+    GameObject* first = world.CreateObject("first");
+    GameObject* second = world.CreateObject("second");
+    GameObject* nested = world.CreateObject("nested", first->GetTransform());
+    GameObject* hidden = world.CreateObject("hidden");
+    for (GameObject* o : {second, nested, first, hidden}) o->AddComponent<Idle>();
+    hidden->SetActive(false);
+    std::vector<std::string> names;
+    for (Idle* idle : world.GetEngine().FindObjectsOfType<Idle>()) names.push_back(idle->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "nested", "second"}));
+}
+
+}  // namespace
+}  // namespace engine
