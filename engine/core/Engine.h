@@ -12,6 +12,7 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
@@ -85,6 +86,10 @@ public:
     // Sends OnApplicationQuit once.
     void SendApplicationQuit();
 
+    // The project's tags, layers, physics and input settings; set before the first frame.
+    ProjectSettings& Settings() { return _settings; }
+    const ProjectSettings& Settings() const { return _settings; }
+
     RoutineScheduler& Routines() { return _routines; }
     int64_t FixedStepCount() const override { return _fixedSteps; }
 
@@ -133,6 +138,7 @@ private:
 
     static Engine* _current;
 
+    ProjectSettings _settings;
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _activeScene = nullptr;
     Scene* _survivorScene = nullptr;

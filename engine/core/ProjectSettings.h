@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Vector.h"
+
+namespace engine {
+
+// A named input axis. Key axes move between -1 and 1 from their negative and positive keys;
+// mouse axes report the pointer's movement this frame times the sensitivity.
+struct InputAxisSettings {
+    std::string name;
+    // "keys", "mouseX", "mouseY" or "mouseWheel".
+    std::string source = "keys";
+    std::vector<std::string> negativeKeys;
+    std::vector<std::string> positiveKeys;
+    // Units per second the smoothed value falls back to 0 / moves towards the target.
+    float gravity = 3.0f;
+    float sensitivity = 3.0f;
+    float deadZone = 0.001f;
+    // Jump to 0 when the opposite key is pressed.
+    bool snap = true;
+    bool invert = false;
+};
+
+struct InputButtonSettings {
+    std::string name;
+    // Key names such as "space", "left shift", "escape", "a", or mouse buttons "mouse 0".."mouse 2".
+    std::vector<std::string> keys;
+};
+
+struct PhysicsSettings {
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    float fixedDeltaTime = 0.02f;
+    // Bit j of row i set: layers i and j collide (and queries of layer i see layer j).
+    std::array<uint32_t, 32> collisionMatrix;
+
+    PhysicsSettings() { collisionMatrix.fill(0xFFFFFFFFu); }
+    bool LayersCollide(int a, int b) const { return (collisionMatrix[a & 31] >> (b & 31)) & 1u; }
+    void SetLayersCollide(int a, int b, bool collide);
+};
+
+// Project-wide settings: the build list of scenes, tags, named layers, physics and input.
+// Defaults are usable without a project file.
+struct ProjectSettings {
+    // Content paths of the scenes by build index.
+    std::vector<std::string> scenes;
+    std::vector<std::string> tags{"Untagged", "MainCamera", "Player"};
+    std::array<std::string, 32> layers{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    PhysicsSettings physics;
+    std::vector<InputAxisSettings> axes;
+    std::vector<InputButtonSettings> buttons;
+
+    // -1 when no layer has this name.
+    int LayerByName(std::string_view name) const;
+    bool HasTag(std::string_view tag) const;
+    // A mask with the bits of the named layers.
+    uint32_t LayerMask(std::initializer_list<std::string_view> names) const;
+};
+
+}  // namespace engine
