@@ -11,6 +11,11 @@ public:
     virtual ~Asset() = default;
     const std::string& Id() const { return _id; }
 
+protected:
+    // For content records read field by field before their id is known.
+    Asset() = default;
+    void SetId(std::string id) { _id = std::move(id); }
+
 private:
     std::string _id;
 };

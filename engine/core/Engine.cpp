@@ -196,6 +196,7 @@ void Engine::LeaveLists(Component& component) {
 void Engine::RunStarts() {
     while (!_startQueue.empty()) {
         _starting.swap(_startQueue);
+        std::erase(_starting, nullptr);
         std::stable_sort(_starting.begin(), _starting.end(), [](const Component* a, const Component* b) {
             return a->_type->ExecutionOrder() < b->_type->ExecutionOrder();
         });

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "framework/Injectable.h"
+
+namespace Veltrum {
+
+// One object offered for injection; configuration records are offered read-only.
+struct InjectItem {
+    Injectable* object = nullptr;
+    bool readOnly = false;
+
+    template <class T>
+    T* As() const {
+        if constexpr (std::is_const_v<T>) {
+            return dynamic_cast<T*>(static_cast<const Injectable*>(object));
+        } else {
+            return readOnly ? nullptr : dynamic_cast<T*>(object);
+        }
+    }
+};
+
+// Walks the offered objects for each injectable field a system declares: every object the
+// field's type can hold is assigned in turn, so the last fitting one stays.
+class Injector {
+public:
+    explicit Injector(const std::vector<InjectItem>& items) : _items(items) {}
+
+    template <class T>
+    void Field(T*& field) const {
+        for (const InjectItem& item : _items) {
+            if (T* fitting = item.As<T>()) field = fitting;
+        }
+    }
+
+    template <class T>
+    void Field(engine::Ref<T>& field) const {
+        T* target = field.Get();
+        Field(target);
+        field = target;
+    }
+
+private:
+    const std::vector<InjectItem>& _items;
+};
+
+}  // namespace Veltrum

@@ -1,0 +1,59 @@
+#include "framework/UIManager.h"
+
+#include "engine/core/Engine.h"
+#include "framework/Bootstrap.h"
+
+namespace Veltrum {
+
+void UIManager::Start() {
+    uiScreens.clear();
+    uiScreensByType.clear();
+    for (UIScreen* screen : engine::Engine::Current().FindObjectsOfType<UIScreen>()) uiScreens.emplace_back(screen);
+    std::vector<std::pair<std::type_index, engine::Ref<UIScreen>>> typed;
+    for (const auto& screen : uiScreens) {
+        const std::type_index type(typeid(*screen));
+        if (type == std::type_index(typeid(UIScreen))) continue;
+        for (const auto& [known, existing] : typed) {
+            if (known == type) throw DuplicateKeyError("two screens of the type " + screen->Type().Name());
+        }
+        typed.emplace_back(type, screen);
+    }
+    uiScreensByType = typed;
+    Bootstrap& bootstrap = *Bootstrap::Instance();
+    for (const auto& [type, screen] : uiScreensByType) {
+        bootstrap.itemsToInject.push_back({screen.Get(), false});
+        screen->Subscribe();
+    }
+    bootstrap.StateEnterEvent.AddListener(&TryOpenScreenWithState);
+    bootstrap.StateExitEvent.AddListener([](GameStateID) { CloseAllScreens(); });
+    CloseAllScreens();
+}
+
+void UIManager::CloseAllScreens() {
+    for (const auto& screen : std::vector<engine::Ref<UIScreen>>(uiScreens)) {
+        if (screen) screen->Close();
+    }
+}
+
+void UIManager::TryOpenScreenWithState(GameStateID id) {
+    for (const auto& screen : std::vector<engine::Ref<UIScreen>>(uiScreens)) {
+        if (screen) screen->TryOpenWithState(id);
+    }
+}
+
+UIScreen* UIManager::Registered(std::type_index type) {
+    for (const auto& [known, screen] : uiScreensByType) {
+        if (known == type) return screen.Get();
+    }
+    return nullptr;
+}
+
+void UIManager::OpenScreen(std::type_index type) {
+    if (UIScreen* screen = Registered(type)) screen->Open();
+}
+
+void UIManager::CloseScreen(std::type_index type) {
+    if (UIScreen* screen = Registered(type)) screen->Close();
+}
+
+}  // namespace Veltrum
