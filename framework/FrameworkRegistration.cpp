@@ -2,11 +2,13 @@
 
 #include "engine/core/Registry.h"
 #include "framework/Bootstrap.h"
+#include "framework/DatasDrawer.h"
 #include "framework/GameBalance.h"
 #include "framework/GameStateComponent.h"
 #include "framework/GameStateInstaller.h"
 #include "framework/InjectionsInstaller.h"
 #include "framework/PlayerData.h"
+#include "framework/Screenshoter.h"
 #include "framework/UIManager.h"
 #include "framework/UIScreen.h"
 
@@ -76,6 +78,10 @@ void RegisterComponents(engine::Registry& registry) {
         .Method("Open", &UIScreen::Open)
         .Method("Close", &UIScreen::Close);
     registry.Component<UIManager>("UIManager").ExecutionOrder(UIManager::EXECUTION_ORDER);
+    registry.Component<DatasDrawer>("DatasDrawer");
+    registry.Component<Screenshoter>("Screenshoter")
+        .Field("screenshotKey", &Screenshoter::screenshotKey)
+        .Field("path", &Screenshoter::path);
 }
 }  // namespace
 

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/CollectionExtensions.h"
+#include "framework/CommandProcessor.h"
+#include "framework/MathExtentions.h"
+#include "tests/support/TestWorld.h"
+
+namespace Veltrum {
+namespace {
+
+TEST(CollectionExtensions, PushKeepsABoundedHistory) {
+    struct Case {
+        std::vector<std::string> before;
+        int maxCount;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {{"A", "B", "C"}, 3, {"B", "C", "X"}},
+        {{"A"}, 3, {"A", "X"}},
+        {{"A", "B", "C", "D"}, 2, {"B", "X", "C", "D"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> list = c.before;
+        CollectionExtensions::Push(list, std::string("X"), c.maxCount);
+        EXPECT_EQ(list, c.after);
+    }
+}
+
+TEST(CollectionExtensions, GetRandomWithMaxZeroCoversTheWholeList) {
+    engine::Random::Shared().Seed(7);
+    const std::vector<int> list{1, 2, 3, 4};
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) seen.insert(CollectionExtensions::GetRandom(list));
+    EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4}));
+    int index = -1;
+    EXPECT_EQ(CollectionExtensions::GetRandom(list, index, 2, 3), 3);
+    EXPECT_EQ(index, 2);
+}
+
+TEST(MathExtentions, RangesAndDirections) {
+    EXPECT_FLOAT_EQ(MathExtentions::GetPercentOfValueInRange(15.0f, 10.0f, 20.0f), 0.5f);
+    engine::TestWorld world;
+    engine::Transform* from = world.CreateObject("from")->GetTransform();
+    engine::Transform* to = world.CreateObject("to")->GetTransform();
+    to->SetPosition({3.0f, 5.0f, 4.0f});
+    EXPECT_EQ(MathExtentions::GetDirectionIgnoreY(*from, *to), engine::Vector3(3.0f, 0.0f, 4.0f));
+    const engine::Vector3 flat = MathExtentions::GetDirectionNormalizedIgnoreY(*from, *to);
+    EXPECT_NEAR(flat.x, 0.6f, 1e-6f);
+    EXPECT_NEAR(flat.z, 0.8f, 1e-6f);
+    EXPECT_EQ(MathExtentions::GetDirectionNormalized(*from, *from), engine::Vector3(0.0f));
+}
+
+TEST(CommandProcessor, UndoTakesTheOldestCommand) {
+    struct Noting : ICommand {
+        std::vector<std::string>* log;
+        std::string name;
+        Noting(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+        void Execute() override { log->push_back("do " + name); }
+        void Undo() override { log->push_back("undo " + name); }
+    };
+    std::vector<std::string> log;
+    CommandProcessor processor(1);
+    processor.Process(std::make_shared<Noting>(&log, "A"));
+    processor.Process(std::make_shared<Noting>(&log, "B"));
+    processor.Undo();
+    processor.Undo();
+    processor.Undo();
+    EXPECT_EQ(log, (std::vector<std::string>{"do A", "do B", "undo A", "undo B"}));
+}
+
+}  // namespace
+}  // namespace Veltrum
