@@ -1,6 +1,8 @@
 #include "engine/platform/KeyValueStorage.h"
 
+#include <algorithm>
 #include <ctime>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -18,6 +20,14 @@ std::string Timestamp() {
     return text;
 }
 
+bool HasDatabaseHeader(const std::filesystem::path& file) {
+    static constexpr char kHeader[] = "SQLite format 3";
+    char header[sizeof(kHeader)] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(header, sizeof(header));
+    return in.gcount() == sizeof(header) && std::equal(header, header + sizeof(header), kHeader);
+}
+
 std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
     return file.parent_path() / (file.filename().string() + suffix);
 }
@@ -28,6 +38,11 @@ KeyValueStorage::KeyValueStorage() : KeyValueStorage(DataFolder::Path() / kFileN
 KeyValueStorage::KeyValueStorage(const std::filesystem::path& file) : _db(Open(file)) {}
 
 std::unique_ptr<SqliteDatabase> KeyValueStorage::OpenChecked(const std::filesystem::path& file) {
+    // SQLite drops a log file it cannot match to its database, so a file that is plainly not a
+    // database is refused before SQLite sees it, and its log is kept with it.
+    if (std::filesystem::exists(file) && std::filesystem::file_size(file) > 0 && !HasDatabaseHeader(file)) {
+        throw SqliteError("not a database file");
+    }
     auto db = std::make_unique<SqliteDatabase>(file);
     db->Execute("CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
     // A damaged page shows here rather than in the middle of a game.
