@@ -29,7 +29,8 @@ class CheckSink final : public engine::LogSink {
 public:
     void Write(engine::LogLevel level, std::string_view message) override {
         if (level == engine::LogLevel::Error) ++errors;
-        (level == engine::LogLevel::Info ? std::cout : std::cerr) << engine::LogLevelName(level) << ": " << message << "\n";
+        (level == engine::LogLevel::Info ? std::cout : std::cerr)
+            << engine::LogLevelName(level) << ": " << message << "\n";
     }
     int errors = 0;
 };
@@ -45,7 +46,9 @@ std::vector<std::string> JsonFiles(const std::filesystem::path& folder) {
     return files;
 }
 
-bool Under(const std::string& path, const char* folder) { return path.rfind(folder, 0) == 0; }
+bool Under(const std::string& path, const char* folder) {
+    return path.rfind(folder, 0) == 0;
+}
 
 void CheckScene(engine::ContentLoader& loader, const std::string& path) {
     const engine::Json file = ContentFolder::Read(path);

@@ -3,4 +3,6 @@
 #include "engine/core/Registry.h"
 #include "engine/scene/SceneTypes.h"
 
-void RegisterContentTypes(engine::Registry& registry) { engine::RegisterSceneTypes(registry); }
+void RegisterContentTypes(engine::Registry& registry) {
+    engine::RegisterSceneTypes(registry);
+}

@@ -47,7 +47,8 @@ std::unique_ptr<SqliteDatabase> KeyValueStorage::OpenChecked(const std::filesyst
     db->Execute("CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
     // A damaged page shows here rather than in the middle of a game.
     auto check = db->Prepare("PRAGMA quick_check");
-    if (!check.Step() || check.Text(0) != "ok") throw SqliteError("the database is damaged: " + check.Text(0));
+    if (!check.Step() || check.Text(0) != "ok")
+        throw SqliteError("the database is damaged: " + check.Text(0));
     return db;
 }
 
@@ -56,8 +57,8 @@ std::unique_ptr<SqliteDatabase> KeyValueStorage::Open(const std::filesystem::pat
         return OpenChecked(file);
     } catch (const SqliteError& error) {
         const std::filesystem::path aside = MoveAside(file);
-        Log::Error("the stored data in " + file.string() + " cannot be read (" + error.what() + "); it was kept as " +
-                   aside.string() + " and a new store was started");
+        Log::Error("the stored data in " + file.string() + " cannot be read (" + error.what() +
+                   "); it was kept as " + aside.string() + " and a new store was started");
     }
     return OpenChecked(file);
 }
@@ -65,7 +66,8 @@ std::unique_ptr<SqliteDatabase> KeyValueStorage::Open(const std::filesystem::pat
 std::filesystem::path KeyValueStorage::MoveAside(const std::filesystem::path& file) {
     const std::string stamp = ".unreadable-" + Timestamp();
     std::string suffix = stamp;
-    for (int n = 2; std::filesystem::exists(WithSuffix(file, suffix)); ++n) suffix = stamp + "-" + std::to_string(n);
+    for (int n = 2; std::filesystem::exists(WithSuffix(file, suffix)); ++n)
+        suffix = stamp + "-" + std::to_string(n);
     const std::filesystem::path aside = WithSuffix(file, suffix);
     std::filesystem::rename(file, aside);
     // The log and index files belong to the damaged database; a fresh one must not replay them.
@@ -96,7 +98,9 @@ std::string KeyValueStorage::GetText(std::string_view key, std::string_view fall
 }
 
 void KeyValueStorage::SetText(std::string_view key, std::string_view value) {
-    _db->Prepare("INSERT INTO entries (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value")
+    _db->Prepare(
+           "INSERT INTO entries (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+           "excluded.value")
         .Bind(1, key)
         .Bind(2, value)
         .Run();

@@ -11,7 +11,9 @@ namespace {
 // Stored records hold plain data only; they are read leniently, member by member.
 class StoredRecordContext final : public ValueContext {
 public:
-    Object* ResolveReference(const Json&) override { throw ContentError("a stored record cannot refer to objects"); }
+    Object* ResolveReference(const Json&) override {
+        throw ContentError("a stored record cannot refer to objects");
+    }
     Object* ResolveTemplate(std::string_view) override {
         throw ContentError("a stored record cannot refer to templates");
     }

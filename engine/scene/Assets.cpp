@@ -11,16 +11,20 @@ void Assets::RegisterGenerator(std::string prefix, Generator generator) {
     _generators[std::move(prefix)] = std::move(generator);
 }
 
-bool Assets::HasGenerator(std::string_view prefix) const { return _generators.count(std::string(prefix)) > 0; }
+bool Assets::HasGenerator(std::string_view prefix) const {
+    return _generators.count(std::string(prefix)) > 0;
+}
 
 std::shared_ptr<const Asset> Assets::Load(std::string_view id) {
     const std::string key(id);
     if (const auto cached = _cache.find(key); cached != _cache.end()) return cached->second;
     const size_t colon = key.find(':');
-    if (colon == std::string::npos) throw ContentError("\"" + key + "\" is not an asset id such as \"mesh:cube\"");
+    if (colon == std::string::npos)
+        throw ContentError("\"" + key + "\" is not an asset id such as \"mesh:cube\"");
     const auto generator = _generators.find(key.substr(0, colon + 1));
     if (generator == _generators.end()) {
-        throw ContentError("no generator for assets of kind \"" + key.substr(0, colon + 1) + "\" (" + key + ")");
+        throw ContentError("no generator for assets of kind \"" + key.substr(0, colon + 1) + "\" (" + key +
+                           ")");
     }
     std::shared_ptr<const Asset> asset;
     try {

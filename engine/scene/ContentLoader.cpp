@@ -98,7 +98,8 @@ std::vector<GameObject*> ContentLoader::BuildScene(std::string_view path, const 
 }
 
 std::string ContentLoader::SceneName(std::string_view path, const Json& file) {
-    if (file.is_object() && file.contains("name") && file["name"].is_string()) return file["name"].get<std::string>();
+    if (file.is_object() && file.contains("name") && file["name"].is_string())
+        return file["name"].get<std::string>();
     return std::filesystem::path(path).stem().string();
 }
 

@@ -43,7 +43,8 @@ const ComponentType& FindComponentType(const Json& name) {
 }
 }  // namespace
 
-ContentReader::ContentReader(ContentLoader& loader, std::string path) : _loader(loader), _path(std::move(path)) {}
+ContentReader::ContentReader(ContentLoader& loader, std::string path)
+    : _loader(loader), _path(std::move(path)) {}
 
 void ContentReader::Error(const std::string& objectPath, const std::string& what) {
     const std::string where = ContentFolder::Describe(_path);
@@ -71,12 +72,14 @@ GameObject* ContentReader::BuildObject(const Json& entry, Transform* parent, con
     Engine& engine = _loader.GetEngine();
     GameObject* object = parent ? engine.CreateObject(name, parent, nullptr) : engine.CreateTemplate(name);
     const std::string path = ChildPath(parentPath, name);
-    CheckMembers(entry, {"id", "name", "tag", "layer", "active", "transform", "components", "children"}, path);
+    CheckMembers(entry, {"id", "name", "tag", "layer", "active", "transform", "components", "children"},
+                 path);
     BuildContents(*object, entry, path, false);
     return object;
 }
 
-GameObject* ContentReader::BuildInstance(const Json& entry, Transform* parent, const std::string& parentPath) {
+GameObject* ContentReader::BuildInstance(const Json& entry, Transform* parent,
+                                         const std::string& parentPath) {
     GameObject* source = nullptr;
     try {
         source = _loader.LoadTemplate(detail::ReadString(entry["instance"]));
@@ -96,12 +99,14 @@ GameObject* ContentReader::BuildInstance(const Json& entry, Transform* parent, c
     }
     const std::string path = ChildPath(parentPath, object->GetName());
     CheckMembers(entry,
-                 {"instance", "id", "name", "tag", "layer", "active", "transform", "components", "children"}, path);
+                 {"instance", "id", "name", "tag", "layer", "active", "transform", "components", "children"},
+                 path);
     BuildContents(*object, entry, path, true);
     return object;
 }
 
-void ContentReader::BuildContents(GameObject& object, const Json& entry, const std::string& path, bool merge) {
+void ContentReader::BuildContents(GameObject& object, const Json& entry, const std::string& path,
+                                  bool merge) {
     Remember(object, entry, path);
     ApplySettings(object, entry, path);
     if (entry.contains("components")) {
@@ -185,13 +190,15 @@ void ContentReader::ApplyTransform(Transform& transform, const Json& value) cons
     }
 }
 
-void ContentReader::AddComponent(GameObject& object, const Json& values, const std::string& path, bool merge) {
+void ContentReader::AddComponent(GameObject& object, const Json& values, const std::string& path,
+                                 bool merge) {
     try {
         if (!values.is_object() || !values.contains("type")) {
             throw ContentError("a component entry needs a \"type\", got " + values.dump());
         }
         const ComponentType& type = FindComponentType(values["type"]);
-        if (!type.CanCreate()) throw ContentError("component type \"" + type.Name() + "\" cannot be created by name");
+        if (!type.CanCreate())
+            throw ContentError("component type \"" + type.Name() + "\" cannot be created by name");
         Component* component = nullptr;
         if (merge) {
             for (const auto& existing : object.Components()) {
@@ -242,7 +249,8 @@ Object* ContentReader::ResolveReference(const Json& value) {
         throw ContentError("expected {\"ref\": id}, got " + value.dump());
     }
     for (const auto& [name, member] : value.items()) {
-        if (name != "ref" && name != "component") throw ContentError("unknown member \"" + name + "\" in a reference");
+        if (name != "ref" && name != "component")
+            throw ContentError("unknown member \"" + name + "\" in a reference");
     }
     const std::string key = IdKey(value["ref"]);
     const auto found = _ids.find(key);
@@ -256,8 +264,12 @@ Object* ContentReader::ResolveReference(const Json& value) {
     return component;
 }
 
-Object* ContentReader::ResolveTemplate(std::string_view path) { return _loader.LoadTemplate(path); }
+Object* ContentReader::ResolveTemplate(std::string_view path) {
+    return _loader.LoadTemplate(path);
+}
 
-std::shared_ptr<const Asset> ContentReader::ResolveAsset(std::string_view id) { return Assets::Instance().Load(id); }
+std::shared_ptr<const Asset> ContentReader::ResolveAsset(std::string_view id) {
+    return Assets::Instance().Load(id);
+}
 
 }  // namespace engine

@@ -45,7 +45,8 @@ private:
     GameObject* BuildObject(const Json& entry, Transform* parent, const std::string& parentPath);
     GameObject* BuildInstance(const Json& entry, Transform* parent, const std::string& parentPath);
     void BuildContents(GameObject& object, const Json& entry, const std::string& path, bool merge);
-    void CheckMembers(const Json& entry, std::initializer_list<std::string_view> allowed, const std::string& path);
+    void CheckMembers(const Json& entry, std::initializer_list<std::string_view> allowed,
+                      const std::string& path);
     void Remember(GameObject& object, const Json& entry, const std::string& path);
     void ApplySettings(GameObject& object, const Json& entry, const std::string& path);
     void ApplyTransform(Transform& transform, const Json& value) const;

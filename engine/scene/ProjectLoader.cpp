@@ -42,7 +42,8 @@ private:
 
 const Json& Member(const Json& object, const char* name, Json::value_t type, const char* expected) {
     const Json& value = object[name];
-    if (value.type() != type) throw ContentError(std::string("expected ") + expected + ", got " + value.dump());
+    if (value.type() != type)
+        throw ContentError(std::string("expected ") + expected + ", got " + value.dump());
     return value;
 }
 
@@ -86,13 +87,15 @@ void ReadTags(const Json& list, ProjectSettings& settings, Section& section) {
     for (size_t i = 0; i < list.size(); ++i) {
         section.Run("tags[" + std::to_string(i) + "]", [&] {
             const std::string& tag = detail::ReadString(list[i]);
-            if (tag.empty() || settings.HasTag(tag)) throw ContentError("tag \"" + tag + "\" is empty or listed twice");
+            if (tag.empty() || settings.HasTag(tag))
+                throw ContentError("tag \"" + tag + "\" is empty or listed twice");
             settings.tags.push_back(tag);
         });
     }
     if (!settings.HasTag("Untagged")) {
         settings.tags.insert(settings.tags.begin(), "Untagged");
-        section.Run("tags", [] { throw ContentError("the list must hold \"Untagged\", the tag of new objects"); });
+        section.Run("tags",
+                    [] { throw ContentError("the list must hold \"Untagged\", the tag of new objects"); });
     }
 }
 
@@ -122,8 +125,10 @@ void ReadPhysics(const Json& physics, ProjectSettings& settings, Section& sectio
             } else if (name == "ignoreCollisions") {
                 if (!value.is_array()) throw ContentError("expected a list of layer pairs");
                 for (const Json& pair : value) {
-                    if (!pair.is_array() || pair.size() != 2) throw ContentError("expected a pair of layers, got " + pair.dump());
-                    settings.physics.SetLayersCollide(LayerOf(pair[0], settings), LayerOf(pair[1], settings), false);
+                    if (!pair.is_array() || pair.size() != 2)
+                        throw ContentError("expected a pair of layers, got " + pair.dump());
+                    settings.physics.SetLayersCollide(LayerOf(pair[0], settings), LayerOf(pair[1], settings),
+                                                      false);
                 }
             } else {
                 throw ContentError("unknown member");
@@ -157,14 +162,14 @@ void ReadNamedList(const Json& list, std::vector<Entry>& out, const std::string&
 void ReadInput(const Json& input, ProjectSettings& settings, Section& section, ValueContext& context) {
     for (const auto& [name, value] : input.items()) {
         if (name == "axes") {
-            ReadNamedList<InputAxisSettings>(value, settings.axes, "input.axes", section, context,
-                                             [](const InputAxisSettings& axis) {
-                                                 for (const char* source : kSources) {
-                                                     if (axis.source == source) return;
-                                                 }
-                                                 throw ContentError("source \"" + axis.source +
-                                                                    "\" is not keys, mouseX, mouseY or mouseWheel");
-                                             });
+            ReadNamedList<InputAxisSettings>(
+                value, settings.axes, "input.axes", section, context, [](const InputAxisSettings& axis) {
+                    for (const char* source : kSources) {
+                        if (axis.source == source) return;
+                    }
+                    throw ContentError("source \"" + axis.source +
+                                       "\" is not keys, mouseX, mouseY or mouseWheel");
+                });
         } else if (name == "buttons") {
             ReadNamedList<InputButtonSettings>(value, settings.buttons, "input.buttons", section, context,
                                                [](const InputButtonSettings&) {});
@@ -197,7 +202,8 @@ int ProjectLoader::Load(ProjectSettings& settings, std::string_view path) {
         if (!file.contains(name)) continue;
         const bool isList = std::string_view(name) == "scenes" || std::string_view(name) == "tags";
         section.Run(name, [&, name = name] {
-            Member(file, name, isList ? Json::value_t::array : Json::value_t::object, isList ? "a list" : "an object");
+            Member(file, name, isList ? Json::value_t::array : Json::value_t::object,
+                   isList ? "a list" : "an object");
         });
         const Json& value = file[name];
         if (value.is_array() == isList && (isList || value.is_object())) read(value);

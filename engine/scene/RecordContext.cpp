@@ -15,6 +15,8 @@ Object* RecordContext::ResolveTemplate(std::string_view path) {
     throw ContentError("a record outside a scene cannot refer to the template " + std::string(path));
 }
 
-std::shared_ptr<const Asset> RecordContext::ResolveAsset(std::string_view id) { return Assets::Instance().Load(id); }
+std::shared_ptr<const Asset> RecordContext::ResolveAsset(std::string_view id) {
+    return Assets::Instance().Load(id);
+}
 
 }  // namespace engine

@@ -29,7 +29,8 @@ public:
 template <class T>
 T Resources::Load(std::string_view name) {
     const RecordType& type = RecordType::Of<T>();
-    if (!type.IsRegistered()) throw ContentError("resource " + std::string(name) + ": its record type is not registered");
+    if (!type.IsRegistered())
+        throw ContentError("resource " + std::string(name) + ": its record type is not registered");
     const std::string path = PathOf(name);
     const Json file = ContentFolder::Read(path);
     T record{};

@@ -23,8 +23,8 @@ SceneManager& SceneManager::Current() {
 void SceneManager::LoadScene(int buildIndex) {
     const std::vector<std::string>& scenes = _engine.Settings().scenes;
     if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes.size())) {
-        throw std::out_of_range("no scene has the build index " + std::to_string(buildIndex) + " (the build list has " +
-                                std::to_string(scenes.size()) + ")");
+        throw std::out_of_range("no scene has the build index " + std::to_string(buildIndex) +
+                                " (the build list has " + std::to_string(scenes.size()) + ")");
     }
     _request = Request{scenes[buildIndex], buildIndex};
 }

@@ -56,10 +56,12 @@ TEST(KeyValueStorage, AnUnreadableFileIsKeptAsideAndAFreshStoreIsUsed) {
     EXPECT_EQ(KeyValueStorage(file).GetText("saveKey"), "new");
 
     ASSERT_EQ(world.Logs().Count(LogLevel::Error), 1);
-    EXPECT_TRUE(world.Logs().Contains(LogLevel::Error, "cannot be read")) << world.Logs().Dump(LogLevel::Error);
+    EXPECT_TRUE(world.Logs().Contains(LogLevel::Error, "cannot be read"))
+        << world.Logs().Dump(LogLevel::Error);
     std::vector<std::filesystem::path> aside;
     for (const auto& entry : std::filesystem::directory_iterator(world.DataFolder())) {
-        if (entry.path().filename().string().find(".unreadable-") != std::string::npos) aside.push_back(entry.path());
+        if (entry.path().filename().string().find(".unreadable-") != std::string::npos)
+            aside.push_back(entry.path());
     }
     std::sort(aside.begin(), aside.end());
     ASSERT_EQ(aside.size(), 2u);

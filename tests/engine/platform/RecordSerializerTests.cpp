@@ -30,7 +30,9 @@ class RecordSerializerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Registry& registry = Registry::Instance();
-        registry.Record<ItemState>("ItemState").Field("Id", &ItemState::Id).Field("IsUnlocked", &ItemState::IsUnlocked);
+        registry.Record<ItemState>("ItemState")
+            .Field("Id", &ItemState::Id)
+            .Field("IsUnlocked", &ItemState::IsUnlocked);
         registry.Record<SavedGame>("SavedGame")
             .Field("ResourcesCounts", &SavedGame::ResourcesCounts)
             .Field("Items", &SavedGame::Items)
@@ -53,8 +55,10 @@ TEST_F(RecordSerializerTest, WritesCompactJsonInFieldOrderAndReadsItBack) {
     game.Name = "N\xC3\xA9o \"1\"";
     const std::string text = RecordSerializer::Write(game);
     EXPECT_EQ(text,
-              "{\"ResourcesCounts\":[3,0],\"Items\":[{\"Id\":7,\"IsUnlocked\":true},{\"Id\":8,\"IsUnlocked\":false}],"
-              "\"MatchId\":2,\"Volume\":0.5,\"Vibration\":false,\"Sensitivity\":0.05,\"Name\":\"N\xC3\xA9o \\\"1\\\"\"}");
+              "{\"ResourcesCounts\":[3,0],\"Items\":[{\"Id\":7,\"IsUnlocked\":true},{\"Id\":8,\"IsUnlocked\":"
+              "false}],"
+              "\"MatchId\":2,\"Volume\":0.5,\"Vibration\":false,\"Sensitivity\":0.05,\"Name\":\"N\xC3\xA9o "
+              "\\\"1\\\"\"}");
     const SavedGame back = RecordSerializer::Read<SavedGame>(text);
     EXPECT_EQ(back.ResourcesCounts, game.ResourcesCounts);
     ASSERT_EQ(back.Items.size(), 2u);
@@ -81,7 +85,8 @@ TEST_F(RecordSerializerTest, FloatsUseTheShortestTextThatReadsBackTheSame) {
 }
 
 TEST_F(RecordSerializerTest, MissingMembersKeepDefaultsAndUnknownOnesAreSkipped) {
-    const SavedGame game = RecordSerializer::Read<SavedGame>(R"({"MatchId": 5, "Coins": 10, "Items": [{"Id": 3}]})");
+    const SavedGame game =
+        RecordSerializer::Read<SavedGame>(R"({"MatchId": 5, "Coins": 10, "Items": [{"Id": 3}]})");
     EXPECT_EQ(game.MatchId, 5);
     EXPECT_FLOAT_EQ(game.Volume, 1.0f);
     EXPECT_FLOAT_EQ(game.Sensitivity, 0.05f);
@@ -91,8 +96,9 @@ TEST_F(RecordSerializerTest, MissingMembersKeepDefaultsAndUnknownOnesAreSkipped)
 }
 
 TEST_F(RecordSerializerTest, TextThatIsNotSuchARecordThrows) {
-    for (const char* text : {"", "not json", "[1, 2]", "\"text\"", R"({"Volume": "loud"})", R"({"MatchId": 1.5})",
-                             R"({"Items": [{"Id": true}]})", R"({"ResourcesCounts": 3})"}) {
+    for (const char* text :
+         {"", "not json", "[1, 2]", "\"text\"", R"({"Volume": "loud"})", R"({"MatchId": 1.5})",
+          R"({"Items": [{"Id": true}]})", R"({"ResourcesCounts": 3})"}) {
         EXPECT_THROW(RecordSerializer::Read<SavedGame>(text), ContentError) << text;
     }
 }

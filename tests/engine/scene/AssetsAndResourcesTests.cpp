@@ -11,11 +11,12 @@ class AssetsTest : public ContentTest {};
 
 TEST_F(AssetsTest, AnAssetIsGeneratedOnceAndShared) {
     int made = 0;
-    Assets::Instance().RegisterGenerator("clip:", [&made](std::string_view name) -> std::shared_ptr<const Asset> {
-        ++made;
-        if (name == "broken") throw std::runtime_error("cannot synthesize");
-        return std::make_shared<Asset>("clip:" + std::string(name));
-    });
+    Assets::Instance().RegisterGenerator(
+        "clip:", [&made](std::string_view name) -> std::shared_ptr<const Asset> {
+            ++made;
+            if (name == "broken") throw std::runtime_error("cannot synthesize");
+            return std::make_shared<Asset>("clip:" + std::string(name));
+        });
     const auto shot = Assets::Instance().Load("clip:rifle_shot");
     EXPECT_EQ(shot->Id(), "clip:rifle_shot");
     EXPECT_EQ(Assets::Instance().Load("clip:rifle_shot"), shot);

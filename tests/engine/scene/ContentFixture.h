@@ -70,7 +70,10 @@ public:
 inline void RegisterTestTypes() {
     Registry& registry = Registry::Instance();
     registry.Enum<Mode>({{"Idle", Mode::Idle}, {"Attack", Mode::Attack}});
-    registry.Record<Stats>("Stats").Field("Level", &Stats::Level).Field("Speed", &Stats::Speed).Field("Counts", &Stats::Counts);
+    registry.Record<Stats>("Stats")
+        .Field("Level", &Stats::Level)
+        .Field("Speed", &Stats::Speed)
+        .Field("Counts", &Stats::Counts);
     registry.Component<Probe>("Probe")
         .Field("flag", &Probe::flag)
         .Field("count", &Probe::count)

@@ -48,7 +48,8 @@ TEST_F(ContentLoaderTest, PlainValuesReadBackAsWritten) {
     std::string objects;
     for (size_t i = 0; i < std::size(cases); ++i) {
         objects += std::string(i ? "," : "") + "{\"name\": \"case" + std::to_string(i) +
-                   "\", \"components\": [{\"type\": \"Probe\", \"" + cases[i].field + "\": " + cases[i].content + "}]}";
+                   "\", \"components\": [{\"type\": \"Probe\", \"" + cases[i].field +
+                   "\": " + cases[i].content + "}]}";
     }
     Write("scenes/values.json", "{\"objects\": [" + objects + "]}");
     Load("scenes/values.json");
@@ -120,8 +121,8 @@ TEST_F(ContentLoaderTest, AllObjectsExistBeforeAwakeAndAllAwakeBeforeStart) {
         {"name": "C", "active": false, "components": [{"type": "Probe"}]}]})");
     Scene& scene = Load("scenes/order.json");
     EXPECT_EQ(scene.RootObjects().at(0)->GetComponent<SceneWatcher>()->rootsAtAwake, 3);
-    EXPECT_EQ(journal, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake",
-                                                 "B.OnEnable"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable",
+                                                 "B.Awake", "B.OnEnable"}));
     journal.clear();
     world.Step();
     EXPECT_EQ(journal, (std::vector<std::string>{"A.Start", "A1.Start", "B.Start"}));
@@ -158,8 +159,8 @@ TEST_F(TemplateTest, InstantiatedCopiesAreIndependentAndPointIntoThemselves) {
     EXPECT_EQ(second->GetComponent<Probe>()->count, 1);
     EXPECT_EQ(bot->GetComponent<Probe>()->count, 1);
     EXPECT_EQ(bot->GetComponent<Probe>()->target.Get(), bot->GetTransform()->Find("Gun")->GetGameObject());
-    EXPECT_EQ(journal, (std::vector<std::string>{"Bot.Awake", "Bot.OnEnable", "Gun.Awake", "Gun.OnEnable", "Bot.Awake",
-                                                 "Bot.OnEnable", "Gun.Awake", "Gun.OnEnable"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"Bot.Awake", "Bot.OnEnable", "Gun.Awake", "Gun.OnEnable",
+                                                 "Bot.Awake", "Bot.OnEnable", "Gun.Awake", "Gun.OnEnable"}));
 }
 
 TEST_F(TemplateTest, InstanceOverridesChangeOnlyThatInstance) {
@@ -232,8 +233,10 @@ TEST_F(ContentLoaderTest, EachContentFaultGivesOneLineAndTheRestLoads) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"name": "Muzzle", "components": [{"type": "Gnu"}]})", "Root/Gun/Muzzle: unknown component type \"Gnu\""},
-        {R"({"name": "Muzzle", "components": [{"type": "Probe", "cuont": 1}]})", "Root/Gun/Muzzle: Probe.cuont: no such field"},
+        {R"({"name": "Muzzle", "components": [{"type": "Gnu"}]})",
+         "Root/Gun/Muzzle: unknown component type \"Gnu\""},
+        {R"({"name": "Muzzle", "components": [{"type": "Probe", "cuont": 1}]})",
+         "Root/Gun/Muzzle: Probe.cuont: no such field"},
         {R"({"name": "Muzzle", "components": [{"type": "Probe", "count": "many"}]})",
          "Root/Gun/Muzzle: Probe.count: expected a whole number, got text"},
         {R"({"name": "Muzzle", "components": [{"type": "Probe", "stats": {"Level": true}}]})",
@@ -252,9 +255,12 @@ TEST_F(ContentLoaderTest, EachContentFaultGivesOneLineAndTheRestLoads) {
          "Root/Gun/Muzzle: Probe.mesh: no generator for assets of kind \"sound:\""},
         {R"({"name": "Muzzle", "components": [{"type": "Probe", "onFire": [{"target": {"ref": 1}, "method": "Fly"}]}]})",
          "Root/Gun/Muzzle: Probe.onFire: [0]: Root has no method \"Fly\""},
-        {R"({"name": "Muzzle", "tag": "Nope"})", "Root/Gun/Muzzle: tag: \"Nope\" is not one of the project's tags"},
-        {R"({"name": "Muzzle", "layer": "Nowhere"})", "Root/Gun/Muzzle: layer: no layer is named \"Nowhere\""},
-        {R"({"name": "Muzzle", "transform": {"position": [1, 2]}})", "Root/Gun/Muzzle: transform: position: expected"},
+        {R"({"name": "Muzzle", "tag": "Nope"})",
+         "Root/Gun/Muzzle: tag: \"Nope\" is not one of the project's tags"},
+        {R"({"name": "Muzzle", "layer": "Nowhere"})",
+         "Root/Gun/Muzzle: layer: no layer is named \"Nowhere\""},
+        {R"({"name": "Muzzle", "transform": {"position": [1, 2]}})",
+         "Root/Gun/Muzzle: transform: position: expected"},
         {R"({"name": "Muzzle", "compnents": []})", "Root/Gun/Muzzle: unknown member \"compnents\""},
         {R"({"name": "Muzzle", "id": 1})", "Root/Gun/Muzzle: id: the id 1 is used twice"},
     };
@@ -262,7 +268,8 @@ TEST_F(ContentLoaderTest, EachContentFaultGivesOneLineAndTheRestLoads) {
         SCOPED_TRACE(c.muzzle);
         world.Logs().Clear();
         Write("scenes/fault.json", std::string(R"({"objects": [{"id": 1, "name": "Root", "children": [
-            {"name": "Gun", "children": [)") + c.muzzle + R"(]}]},
+            {"name": "Gun", "children": [)") +
+                                       c.muzzle + R"(]}]},
             {"name": "Ok", "components": [{"type": "Probe", "count": 3}]}]})");
         Scene& scene = Load("scenes/fault.json");
         ASSERT_EQ(world.Logs().Count(LogLevel::Error), 1) << world.Logs().Dump(LogLevel::Error);
@@ -281,7 +288,8 @@ TEST_F(ContentLoaderTest, AFileThatIsNotJsonIsRefusedWithItsPosition) {
         loader.LoadScene("scenes/broken.json", scene);
         FAIL() << "a broken file must not load";
     } catch (const ContentError& error) {
-        EXPECT_NE(std::string(error.what()).find("broken.json: invalid JSON: parse error at line 1"), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("broken.json: invalid JSON: parse error at line 1"),
+                  std::string::npos)
             << error.what();
     }
     EXPECT_THROW(loader.LoadTemplate("../outside.json"), ContentError);

@@ -32,7 +32,8 @@ TEST(ProjectFile, TheGamesProjectFileLoadsCleanly) {
 
     std::vector<std::string> axes;
     for (const InputAxisSettings& axis : settings.axes) axes.push_back(axis.name + ":" + axis.source);
-    EXPECT_EQ(axes, (std::vector<std::string>{"Horizontal:keys", "Vertical:keys", "Mouse X:mouseX", "Mouse Y:mouseY"}));
+    EXPECT_EQ(axes, (std::vector<std::string>{"Horizontal:keys", "Vertical:keys", "Mouse X:mouseX",
+                                              "Mouse Y:mouseY"}));
     EXPECT_EQ(settings.axes[0].negativeKeys, (std::vector<std::string>{"a", "left"}));
     EXPECT_EQ(settings.axes[1].positiveKeys, (std::vector<std::string>{"w", "up"}));
     std::vector<std::string> buttons;
@@ -51,20 +52,28 @@ TEST_F(ProjectLoaderTest, EachFaultIsOneLineAndTheRestIsRead) {
     };
     const Case cases[] = {
         {"scenes", R"(["scenes/none.json"])", "project.json: scenes[0]: no scene file"},
-        {"tags", R"(["Untagged", "Enemy", "Enemy"])", "project.json: tags[2]: tag \"Enemy\" is empty or listed twice"},
-        {"layers", R"({"0": "Default", "8": "Fighters", "40": "Far"})", "project.json: layers.40: \"40\" is not a layer number 0..31"},
-        {"physics", R"({"ignoreCollisions": [["Default", "Nowhere"]]})", "project.json: physics.ignoreCollisions: no layer"},
-        {"physics", R"({"fixedDeltaTime": 0})", "project.json: physics.fixedDeltaTime: the fixed step must be more"},
-        {"input", R"({"axes": [{"name": "Look", "source": "eyes"}]})", "project.json: input.axes[0]: source \"eyes\""},
-        {"input", R"({"buttons": [{"name": "Jump", "key": ["space"]}]})", "project.json: input.buttons[0]: InputButton has no field \"key\""},
-        {"input", R"({"axes": [{"name": "X", "gravity": "high"}]})", "project.json: input.axes[0]: gravity: expected a number"},
+        {"tags", R"(["Untagged", "Enemy", "Enemy"])",
+         "project.json: tags[2]: tag \"Enemy\" is empty or listed twice"},
+        {"layers", R"({"0": "Default", "8": "Fighters", "40": "Far"})",
+         "project.json: layers.40: \"40\" is not a layer number 0..31"},
+        {"physics", R"({"ignoreCollisions": [["Default", "Nowhere"]]})",
+         "project.json: physics.ignoreCollisions: no layer"},
+        {"physics", R"({"fixedDeltaTime": 0})",
+         "project.json: physics.fixedDeltaTime: the fixed step must be more"},
+        {"input", R"({"axes": [{"name": "Look", "source": "eyes"}]})",
+         "project.json: input.axes[0]: source \"eyes\""},
+        {"input", R"({"buttons": [{"name": "Jump", "key": ["space"]}]})",
+         "project.json: input.buttons[0]: InputButton has no field \"key\""},
+        {"input", R"({"axes": [{"name": "X", "gravity": "high"}]})",
+         "project.json: input.axes[0]: gravity: expected a number"},
         {"graphics", R"({})", "project.json: graphics: unknown member"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
         world.Logs().Clear();
         const std::string layers = R"("layers": {"0": "Default", "8": "Fighters"}, )";
-        Write("project.json", "{" + (std::string(c.member) == "layers" ? "" : layers) + "\"" + c.member + "\": " + c.json + "}");
+        Write("project.json", "{" + (std::string(c.member) == "layers" ? "" : layers) + "\"" + c.member +
+                                  "\": " + c.json + "}");
         ProjectSettings settings;
         EXPECT_EQ(ProjectLoader::Load(settings), 1) << world.Logs().Dump(LogLevel::Error);
         EXPECT_TRUE(world.Logs().Contains(LogLevel::Error, c.error)) << world.Logs().Dump(LogLevel::Error);

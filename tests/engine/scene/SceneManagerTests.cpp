@@ -27,8 +27,10 @@ class SceneManagerTest : public ContentTest {
 protected:
     SceneManagerTest() {
         Registry::Instance().Component<Ticker>("Ticker");
-        Write("scenes/boot.json", R"({"objects": [{"name": "Framework", "components": [{"type": "Ticker"}]}]})");
-        Write("scenes/menu.json", R"({"name": "Menu", "objects": [{"name": "MenuScreen", "components": [{"type": "Probe"}]}]})");
+        Write("scenes/boot.json",
+              R"({"objects": [{"name": "Framework", "components": [{"type": "Ticker"}]}]})");
+        Write("scenes/menu.json",
+              R"({"name": "Menu", "objects": [{"name": "MenuScreen", "components": [{"type": "Probe"}]}]})");
         Write("scenes/map.json", R"({"name": "Map", "navigation": {"agentRadius": 0.5},
             "objects": [{"name": "Ground", "components": [{"type": "Probe"}]},
                         {"name": "Player", "components": [{"type": "Probe"}]}]})");
@@ -85,8 +87,8 @@ TEST_F(SceneManagerTest, TheLoadedEventComesAfterActivationAndBeforeStart) {
     journal.clear();
     manager->LoadScene(2);
     world.Step();
-    EXPECT_EQ(seen, (std::vector<std::string>{"Ground.Awake", "Ground.OnEnable", "Player.Awake", "Player.OnEnable",
-                                              "Map loaded, agent radius 0.5"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Ground.Awake", "Ground.OnEnable", "Player.Awake",
+                                              "Player.OnEnable", "Map loaded, agent radius 0.5"}));
     EXPECT_EQ(std::vector<std::string>(journal.end() - 2, journal.end()),
               (std::vector<std::string>{"Ground.Start", "Player.Start"}));
 }
