@@ -538,9 +538,8 @@ GameObject* Engine::CopyTree(const GameObject& original, Transform* parent, Scen
     return &copy;
 }
 
-GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, const Pose* pose) {
+GameObject* Engine::CopyWithFields(const GameObject& original, Transform* parent, Scene* scene) {
     if (!original.IsAlive()) throw EmptyReferenceError("cannot copy an object that has been destroyed");
-    Scene* scene = parent ? parent->GetGameObject()->GetScene() : _activeScene;
     ObjectRemap remap;
     std::vector<std::pair<const Component*, Component*>> pairs;
     GameObject* copy = CopyTree(original, parent, scene, remap, pairs);
@@ -556,11 +555,39 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, c
             level = level->Base();
         }
     }
+    return copy;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, const Pose* pose) {
+    Scene* scene = parent ? parent->GetGameObject()->GetScene() : _activeScene;
+    GameObject* copy = CopyWithFields(original, parent, scene);
     if (pose) copy->_transform->SetPositionAndRotation(pose->position, pose->rotation);
     // The copy is complete before any of its callbacks runs.
     copy->_activeInHierarchy = false;
     RefreshObject(*copy);
     return copy;
+}
+
+GameObject* Engine::CopyTemplate(const GameObject& original, Transform* parent) {
+    if (parent && parent->GetGameObject()->GetScene()) {
+        throw std::logic_error("a template copy cannot be placed below the scene object " + parent->GetName());
+    }
+    return CopyWithFields(original, parent, nullptr);
+}
+
+void Engine::PlaceInScene(const std::vector<GameObject*>& roots, Scene& scene) {
+    for (GameObject* root : roots) {
+        if (root->_scene || root->_transform->_parent) {
+            throw std::logic_error(root->GetName() + " is not a root object outside any scene");
+        }
+        scene.AddRoot(root);
+        SetSceneRecursive(*root, &scene);
+    }
+    ++_depth;
+    for (GameObject* root : roots) {
+        if (root->IsAlive()) RefreshObject(*root);
+    }
+    LeaveCallback();
 }
 
 GameObject* Engine::Find(std::string_view name) const {

@@ -60,6 +60,13 @@ public:
     void DontDestroyOnLoad(GameObject* target);
     // Copies the tree through reflected fields; references inside it point into the copy.
     GameObject* Instantiate(const GameObject& original, Transform* parent, const Pose* pose);
+    // Copies the tree as a template (below `parent`, itself a template, or as a new root outside
+    // any scene); nothing of the copy runs. Content loading builds instances this way.
+    GameObject* CopyTemplate(const GameObject& original, Transform* parent);
+    // Moves root objects built outside any scene into `scene`, all of them first, then activates
+    // them in order (Awake and OnEnable depth first), so that a scene's objects exist before any
+    // of its callbacks runs. Start follows at the frame's start step.
+    void PlaceInScene(const std::vector<GameObject*>& roots, Scene& scene);
 
     // Components on active objects of the loaded scenes, scenes in load order, then depth first.
     template <class T>
@@ -133,6 +140,7 @@ private:
     void Collect(GameObject& object, std::vector<GameObject*>& out) const;
     GameObject* CopyTree(const GameObject& original, Transform* parent, Scene* scene, ObjectRemap& remap,
                          std::vector<std::pair<const Component*, Component*>>& pairs);
+    GameObject* CopyWithFields(const GameObject& original, Transform* parent, Scene* scene);
     void SetSceneRecursive(GameObject& object, Scene* scene);
     GameObject& Register(std::unique_ptr<GameObject> object);
 

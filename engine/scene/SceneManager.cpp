@@ -1,0 +1,71 @@
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ContentFolder.h"
+
+namespace engine {
+
+SceneManager::SceneManager(Engine& engine) : _engine(engine), _loader(engine) {
+    if (!engine.Settings().scenes.empty()) LoadScene(0);
+}
+
+SceneManager& SceneManager::Current() {
+    auto* manager = Engine::Current().GetModule<SceneManager>();
+    if (!manager) throw std::logic_error("the engine has no scene manager");
+    return *manager;
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+    const std::vector<std::string>& scenes = _engine.Settings().scenes;
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes.size())) {
+        throw std::out_of_range("no scene has the build index " + std::to_string(buildIndex) +
+                                " (the build list has " + std::to_string(scenes.size()) + ")");
+    }
+    _request = Request{scenes[buildIndex], buildIndex};
+}
+
+void SceneManager::LoadScene(std::string path) {
+    const std::vector<std::string>& scenes = _engine.Settings().scenes;
+    const auto listed = std::find(scenes.begin(), scenes.end(), path);
+    const int buildIndex = listed == scenes.end() ? -1 : static_cast<int>(listed - scenes.begin());
+    _request = Request{std::move(path), buildIndex};
+}
+
+void SceneManager::BeginFrame() {
+    if (!_request) return;
+    const Request request = std::move(*_request);
+    _request.reset();
+    try {
+        Load(request);
+    } catch (const std::exception& error) {
+        _loader.Report(ContentFolder::Describe(request.path) + ": the scene load failed: " + error.what());
+    }
+}
+
+void SceneManager::Load(const Request& request) {
+    Json file;
+    try {
+        file = ContentFolder::Read(request.path);
+    } catch (const ContentError& error) {
+        // The scenes that are loaded stay: a broken file must not leave the game with nothing.
+        _loader.Report(std::string(error.what()) + " (scene load skipped)");
+        return;
+    }
+    const Scene* survivors = &_engine.SurvivorScene();
+    std::vector<Scene*> old;
+    for (const auto& scene : _engine.Scenes()) {
+        if (scene.get() != survivors) old.push_back(scene.get());
+    }
+    for (Scene* scene : old) _engine.UnloadScene(*scene);
+    Scene& scene = _engine.CreateScene(ContentLoader::SceneName(request.path, file), request.buildIndex);
+    _engine.SetActiveScene(scene);
+    _engine.PlaceInScene(_loader.BuildScene(request.path, file), scene);
+    SceneLoaded.Raise(scene, file);
+}
+
+}  // namespace engine
