@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "framework/Installer.h"
 
 namespace Veltrum {
@@ -62,6 +63,12 @@ void Bootstrap::ChangeGameState(GameStateID id) {
     fsm->ChangeState(id);
     StateEnterEvent.Raise(id);
     currentState = fsm->CurrentState();
+}
+
+void Bootstrap::GameRestart(int sceneIndex) {
+    GameEndEvent.Raise();
+    SaveEvent.Raise();
+    engine::SceneManager::Current().LoadScene(sceneIndex);
 }
 
 GameStateID Bootstrap::GetCurrentGamestateID() const {

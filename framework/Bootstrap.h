@@ -34,6 +34,8 @@ public:
     // Menu while no state has been left.
     GameStateID GetLastGamestateID() const;
     void SaveGame() { SaveEvent.Raise(); }
+    // Ends the game's run (GameEndEvent), saves, and loads the scene in place of the loaded ones.
+    void GameRestart(int sceneIndex);
 
     void Start() override;
     void Update() override;

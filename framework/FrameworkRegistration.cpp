@@ -2,6 +2,8 @@
 
 #include "engine/core/Registry.h"
 #include "framework/Bootstrap.h"
+#include "framework/DataAssets.h"
+#include "framework/PlayerDataInstaller.h"
 #include "framework/DatasDrawer.h"
 #include "framework/GameBalance.h"
 #include "framework/GameStateComponent.h"
@@ -78,6 +80,9 @@ void RegisterComponents(engine::Registry& registry) {
         .Method("Open", &UIScreen::Open)
         .Method("Close", &UIScreen::Close);
     registry.Component<UIManager>("UIManager").ExecutionOrder(UIManager::EXECUTION_ORDER);
+    registry.Component<PlayerDataInstaller>("PlayerDataInstaller")
+        .Field("isTesting", &PlayerDataInstaller::isTesting)
+        .Field("testData", &PlayerDataInstaller::testData);
     registry.Component<DatasDrawer>("DatasDrawer");
     registry.Component<Screenshoter>("Screenshoter")
         .Field("screenshotKey", &Screenshoter::screenshotKey)
@@ -94,6 +99,9 @@ void RegisterFrameworkComponents(engine::Registry& registry) {
                                 {"Draw", GameStateID::Draw}});
     RegisterRecords(registry);
     RegisterComponents(registry);
+    DataAssets::Register<GameConfig>("GameConfig");
+    DataAssets::Register<GameBalance>("GameBalance");
+    DataAssets::RegisterGenerator();
 }
 
 }  // namespace Veltrum

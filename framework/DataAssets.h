@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/RecordType.h"
+#include "framework/DataAsset.h"
+
+namespace Veltrum {
+
+// Configuration records kept as resources and referred to by asset id: "data:Balance" reads
+// resources/Balance.json, whose "type" member names the registered record kind.
+class DataAssets {
+public:
+    // `T` must also be registered as a record, with its fields.
+    template <class T>
+    static void Register(std::string typeName) {
+        Add(std::move(typeName), engine::RecordType::Of<T>(), [](void*& self) -> std::shared_ptr<DataAsset> {
+            auto record = std::make_shared<T>();
+            self = record.get();
+            return record;
+        });
+    }
+
+    // Makes the "data:" prefix known to the asset registry.
+    static void RegisterGenerator();
+    // Throws ContentError naming the file when the resource cannot be read as its kind.
+    static std::shared_ptr<const DataAsset> Load(std::string_view name);
+
+private:
+    using Make = std::shared_ptr<DataAsset> (*)(void*& self);
+    static void Add(std::string typeName, const engine::RecordType& type, Make make);
+};
+
+}  // namespace Veltrum
