@@ -6,6 +6,7 @@ void Button::OnPointerDown(PointerEventData& data) {
     if (_pressed || !IsInteractable()) return;
     _pressed = true;
     _pointerId = data.PointerId;
+    _clickPointer = data.PointerId;
     OnPress.Invoke();
 }
 
@@ -13,11 +14,14 @@ void Button::OnPointerUp(PointerEventData& data) {
     if (_pressed && data.PointerId == _pointerId) Release();
 }
 
-void Button::OnPointerClick(PointerEventData&) {
+void Button::OnPointerClick(PointerEventData& data) {
+    if (_clickPointer != data.PointerId) return;
+    _clickPointer.reset();
     if (IsInteractable()) OnClick.Invoke();
 }
 
 void Button::OnDisable() {
+    _clickPointer.reset();
     if (_pressed) Release();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/SceneEvent.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Selectable.h"
@@ -8,8 +10,8 @@ namespace engine {
 
 // A push button. OnClick fires when a press is released over the button; OnPress and OnRelease
 // fire when a pointer goes down on it and when that pointer goes up again, for on-screen
-// controls that act while held. A held button that is disabled or removed still releases, so
-// nothing stays held.
+// controls that act while held. Only the pointer whose press the button took can click it. A held button that
+// is disabled or removed still releases, so nothing stays held.
 class Button : public Selectable,
                public IPointerDownHandler,
                public IPointerUpHandler,
@@ -31,6 +33,7 @@ private:
 
     bool _pressed = false;
     int _pointerId = 0;
+    std::optional<int> _clickPointer;
 };
 
 }  // namespace engine
