@@ -132,12 +132,14 @@ void EventSystem::Press(int pointerId, const Vector2& position) {
     if (Pointer* stored = Find(pointerId)) stored->data = data;
 }
 
-void EventSystem::Move(Pointer& pointer, const Vector2& position) {
-    const int id = pointer.data.PointerId;
-    PointerEventData data = pointer.data;
+void EventSystem::Move(const Pointer& pointer, const Vector2& position) {
+    // Handlers may release pointers and so move the stored records: work on a copy.
+    const Pointer before = pointer;
+    const int id = before.data.PointerId;
+    PointerEventData data = before.data;
     data.Delta = position - data.Position;
     data.Position = position;
-    GameObject* drag = pointer.drag.Get();
+    GameObject* drag = before.drag.Get();
     if (drag && !data.Dragging) {
         const float moved = glm::length(position - data.PressPosition);
         if (data.Delta != Vector2(0.0f) && (!data.UseDragThreshold || moved >= DragThreshold)) {
@@ -145,10 +147,10 @@ void EventSystem::Move(Pointer& pointer, const Vector2& position) {
             Execute<IBeginDragHandler>(drag, data,
                                        [](IBeginDragHandler& h, PointerEventData& d) { h.OnBeginDrag(d); });
             // Dragging something other than what took the press ends that press without a click.
-            GameObject* down = pointer.down.Get();
+            GameObject* down = before.down.Get();
             if (down && down != drag) {
                 Execute<IPointerUpHandler>(
-                    HandlerOf<IPointerUpHandler>(pointer.hit.Get()), data,
+                    HandlerOf<IPointerUpHandler>(before.hit.Get()), data,
                     [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
                 if (Pointer* stored = Find(id)) {
                     stored->down = nullptr;
@@ -157,6 +159,7 @@ void EventSystem::Move(Pointer& pointer, const Vector2& position) {
             }
         }
     }
+    drag = before.drag.Get();
     if (drag && data.Dragging && data.Delta != Vector2(0.0f)) {
         Execute<IDragHandler>(drag, data, [](IDragHandler& h, PointerEventData& d) { h.OnDrag(d); });
     }

@@ -44,7 +44,7 @@ private:
     void ProcessTouches();
     void ProcessMouse();
     void Press(int pointerId, const Vector2& position);
-    void Move(Pointer& pointer, const Vector2& position);
+    void Move(const Pointer& pointer, const Vector2& position);
     void Release(int pointerId, const Vector2& position, bool canceled);
     Pointer* Find(int pointerId);
     GameObject* TopmostAt(const Vector2& position);
