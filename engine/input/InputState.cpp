@@ -1,0 +1,92 @@
+#include "engine/input/InputState.h"
+
+namespace engine {
+namespace {
+bool IsLifted(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+}
+}  // namespace
+
+void InputState::BeginFrame() {
+    _pressed.reset();
+    _released.reset();
+    _mouseDelta = Vector2(0.0f);
+    _scrollDelta = Vector2(0.0f);
+    size_t kept = 0;
+    for (size_t i = 0; i < _touches.size(); ++i) {
+        if (IsLifted(_touches[i].Phase)) continue;
+        Touch touch = _touches[i];
+        Finger finger = _fingers[i];
+        touch.DeltaPosition = Vector2(0.0f);
+        touch.Phase = finger.endPending ? finger.pendingPhase : TouchPhase::Stationary;
+        finger.endPending = false;
+        finger.framePosition = touch.Position;
+        _touches[kept] = touch;
+        _fingers[kept] = finger;
+        ++kept;
+    }
+    _touches.resize(kept);
+    _fingers.resize(kept);
+}
+
+void InputState::PressKey(KeyCode key) {
+    if (key == KeyCode::None || Held(key)) return;
+    _held.set(Index(key));
+    _pressed.set(Index(key));
+}
+
+void InputState::ReleaseKey(KeyCode key) {
+    if (!Held(key)) return;
+    _held.reset(Index(key));
+    _released.set(Index(key));
+}
+
+void InputState::ReleaseAll() {
+    _released |= _held;
+    _held.reset();
+    for (size_t i = 0; i < _touches.size(); ++i) FingerCancel(_touches[i].FingerId);
+}
+
+void InputState::FingerDown(int fingerId, const Vector2& position) {
+    if (Find(fingerId)) return;
+    _touches.push_back(Touch{fingerId, position, Vector2(0.0f), TouchPhase::Began});
+    _fingers.push_back(Finger{position});
+}
+
+void InputState::FingerMove(int fingerId, const Vector2& position) {
+    const int index = FindIndex(fingerId);
+    if (index < 0) return;
+    Touch& touch = _touches[index];
+    if (IsLifted(touch.Phase) || _fingers[index].endPending) return;
+    touch.Position = position;
+    touch.DeltaPosition = position - _fingers[index].framePosition;
+    if (touch.Phase != TouchPhase::Began) {
+        touch.Phase = touch.DeltaPosition == Vector2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved;
+    }
+}
+
+void InputState::EndFinger(int fingerId, TouchPhase phase) {
+    const int index = FindIndex(fingerId);
+    if (index < 0 || IsLifted(_touches[index].Phase) || _fingers[index].endPending) return;
+    if (_touches[index].Phase == TouchPhase::Began) {
+        // Readers must see the finger land before it lifts: the lift shows next frame.
+        _fingers[index].endPending = true;
+        _fingers[index].pendingPhase = phase;
+        return;
+    }
+    _touches[index].Phase = phase;
+}
+
+int InputState::FindIndex(int fingerId) const {
+    for (size_t i = 0; i < _touches.size(); ++i) {
+        if (_touches[i].FingerId == fingerId) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const Touch* InputState::Find(int fingerId) const {
+    const int index = FindIndex(fingerId);
+    return index < 0 ? nullptr : &_touches[index];
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <bitset>
+#include <span>
+#include <vector>
+
+#include "engine/core/Vector.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+// What the devices report for one frame: held keys with their edges, the pointer, and the
+// fingers on the screen. Sources write into it between BeginFrame calls; it keeps the rules
+// every source shares (no edge for a key already held, fingers never seen going down are
+// ignored, a finger lifted in the frame it landed still shows its Began phase first).
+class InputState {
+public:
+    // Starts a new frame: clears edges and per-frame movement, drops lifted fingers and makes
+    // the rest Stationary until they move.
+    void BeginFrame();
+
+    void PressKey(KeyCode key);
+    void ReleaseKey(KeyCode key);
+    // Every held key and mouse button reads released, every finger cancelled (focus lost).
+    void ReleaseAll();
+
+    void SetMousePosition(const Vector2& position) { _mousePosition = position; }
+    void AddMouseDelta(const Vector2& delta) { _mouseDelta += delta; }
+    void AddScroll(const Vector2& scroll) { _scrollDelta += scroll; }
+
+    // Ignored when the finger is already down.
+    void FingerDown(int fingerId, const Vector2& position);
+    // Ignored for fingers that are not down.
+    void FingerMove(int fingerId, const Vector2& position);
+    void FingerUp(int fingerId) { EndFinger(fingerId, TouchPhase::Ended); }
+    void FingerCancel(int fingerId) { EndFinger(fingerId, TouchPhase::Canceled); }
+    // True while the finger is listed (including the frame it was lifted in).
+    bool HasFinger(int fingerId) const { return Find(fingerId) != nullptr; }
+
+    bool Held(KeyCode key) const { return _held[Index(key)]; }
+    bool Pressed(KeyCode key) const { return _pressed[Index(key)]; }
+    bool Released(KeyCode key) const { return _released[Index(key)]; }
+    Vector2 MousePosition() const { return _mousePosition; }
+    Vector2 MouseDelta() const { return _mouseDelta; }
+    Vector2 ScrollDelta() const { return _scrollDelta; }
+    std::span<const Touch> Touches() const { return _touches; }
+
+private:
+    struct Finger {
+        Vector2 framePosition{0.0f};
+        bool endPending = false;
+        TouchPhase pendingPhase = TouchPhase::Ended;
+    };
+
+    static size_t Index(KeyCode key) { return static_cast<size_t>(key); }
+    void EndFinger(int fingerId, TouchPhase phase);
+    int FindIndex(int fingerId) const;
+    const Touch* Find(int fingerId) const;
+
+    std::bitset<KEY_CODE_COUNT> _held;
+    std::bitset<KEY_CODE_COUNT> _pressed;
+    std::bitset<KEY_CODE_COUNT> _released;
+    Vector2 _mousePosition{0.0f};
+    Vector2 _mouseDelta{0.0f};
+    Vector2 _scrollDelta{0.0f};
+    // Parallel lists, in the order the fingers went down.
+    std::vector<Touch> _touches;
+    std::vector<Finger> _fingers;
+};
+
+}  // namespace engine

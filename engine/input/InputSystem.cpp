@@ -1,0 +1,176 @@
+#include "engine/input/InputSystem.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputDefaults.h"
+
+namespace engine {
+
+InputSystem* InputSystem::_current = nullptr;
+
+InputSystem::InputSystem(std::unique_ptr<InputSource> source) : _source(std::move(source)) {
+    if (!_source) throw std::invalid_argument("an input system needs a source");
+    _current = this;
+}
+
+InputSystem::~InputSystem() {
+    if (_current == this) _current = nullptr;
+}
+
+InputSystem& InputSystem::Current() {
+    if (!_current) throw std::logic_error("no input system: add an InputSystem module to the engine");
+    return *_current;
+}
+
+void InputSystem::PollInput() {
+    if (!_bound) Bind();
+    _state.BeginFrame();
+    _source->Feed(_state);
+    const float deltaTime = Time::UnscaledDeltaTime();
+    for (AxisBinding& axis : _axes) UpdateAxis(axis, deltaTime);
+}
+
+float InputSystem::Axis(std::string_view name) const {
+    return FindAxis(name).value;
+}
+float InputSystem::AxisRaw(std::string_view name) const {
+    return FindAxis(name).raw;
+}
+
+bool InputSystem::Button(std::string_view name) const {
+    return AnyHeld(FindButton(name));
+}
+
+bool InputSystem::ButtonDown(std::string_view name) const {
+    for (KeyCode key : FindButton(name)) {
+        if (_state.Pressed(key)) return true;
+    }
+    return false;
+}
+
+bool InputSystem::ButtonUp(std::string_view name) const {
+    const std::vector<KeyCode>& keys = FindButton(name);
+    if (AnyHeld(keys)) return false;
+    for (KeyCode key : keys) {
+        if (_state.Released(key)) return true;
+    }
+    return false;
+}
+
+void InputSystem::Bind() const {
+    _bound = true;
+    const Engine* engine = Engine::CurrentOrNull();
+    const ProjectSettings settings = engine ? engine->Settings() : ProjectSettings{};
+    for (const InputAxisSettings& axis : settings.axes.empty() ? DefaultInputAxes() : settings.axes)
+        BindAxis(axis);
+    for (const InputButtonSettings& button :
+         settings.buttons.empty() ? DefaultInputButtons() : settings.buttons) {
+        if (_buttons.contains(button.name)) {
+            Log::Warning("Input button '" + button.name + "' is defined twice; the first definition is used");
+            continue;
+        }
+        _buttons.emplace(button.name, ParseKeys("Input button '" + button.name + "'", button.keys));
+    }
+}
+
+void InputSystem::BindAxis(const InputAxisSettings& settings) const {
+    if (_axisIndex.contains(settings.name)) {
+        Log::Warning("Input axis '" + settings.name + "' is defined twice; the first definition is used");
+        return;
+    }
+    AxisBinding axis;
+    axis.settings = settings;
+    const std::string owner = "Input axis '" + settings.name + "'";
+    if (settings.source == "mouseX") {
+        axis.source = AxisSource::MouseX;
+    } else if (settings.source == "mouseY") {
+        axis.source = AxisSource::MouseY;
+    } else if (settings.source == "mouseWheel") {
+        axis.source = AxisSource::MouseWheel;
+    } else if (settings.source != "keys") {
+        Log::Error(owner + ": unknown source '" + settings.source + "'; it reads as keys");
+    }
+    axis.negative = ParseKeys(owner, settings.negativeKeys);
+    axis.positive = ParseKeys(owner, settings.positiveKeys);
+    _axisIndex.emplace(settings.name, _axes.size());
+    _axes.push_back(std::move(axis));
+}
+
+std::vector<KeyCode> InputSystem::ParseKeys(const std::string& owner, const std::vector<std::string>& names) {
+    std::vector<KeyCode> keys;
+    for (const std::string& name : names) {
+        if (const auto key = KeyCodeFromName(name)) {
+            keys.push_back(*key);
+        } else {
+            Log::Error(owner + ": unknown key '" + name + "' is left out");
+        }
+    }
+    return keys;
+}
+
+const InputSystem::AxisBinding& InputSystem::FindAxis(std::string_view name) const {
+    if (!_bound) Bind();
+    const auto found = _axisIndex.find(name);
+    if (found == _axisIndex.end())
+        throw std::invalid_argument("Input axis '" + std::string(name) + "' is not set up");
+    return _axes[found->second];
+}
+
+const std::vector<KeyCode>& InputSystem::FindButton(std::string_view name) const {
+    if (!_bound) Bind();
+    const auto found = _buttons.find(name);
+    if (found == _buttons.end()) {
+        throw std::invalid_argument("Input button '" + std::string(name) + "' is not set up");
+    }
+    return found->second;
+}
+
+void InputSystem::UpdateAxis(AxisBinding& axis, float deltaTime) const {
+    const InputAxisSettings& settings = axis.settings;
+    const float sign = settings.invert ? -1.0f : 1.0f;
+    float raw = 0.0f;
+    switch (axis.source) {
+        case AxisSource::MouseX:
+            raw = _state.MouseDelta().x * settings.sensitivity;
+            break;
+        case AxisSource::MouseY:
+            raw = _state.MouseDelta().y * settings.sensitivity;
+            break;
+        case AxisSource::MouseWheel:
+            raw = _state.ScrollDelta().y * settings.sensitivity;
+            break;
+        case AxisSource::Keys:
+            raw = KeyDirection(axis);
+            break;
+    }
+    raw *= sign;
+    if (std::abs(raw) < settings.deadZone) raw = 0.0f;
+    axis.raw = raw;
+    if (axis.source != AxisSource::Keys) {
+        axis.value = raw;
+        return;
+    }
+    // Keys ramp towards their target at `sensitivity` per second and fall back at `gravity`.
+    if (settings.snap && raw != 0.0f && axis.value * raw < 0.0f) axis.value = 0.0f;
+    const float rate = raw != 0.0f ? settings.sensitivity : settings.gravity;
+    axis.value = Math::MoveTowards(axis.value, raw, rate * deltaTime);
+    if (std::abs(axis.value) < settings.deadZone) axis.value = 0.0f;
+}
+
+float InputSystem::KeyDirection(const AxisBinding& axis) const {
+    return (AnyHeld(axis.positive) ? 1.0f : 0.0f) - (AnyHeld(axis.negative) ? 1.0f : 0.0f);
+}
+
+bool InputSystem::AnyHeld(const std::vector<KeyCode>& keys) const {
+    for (KeyCode key : keys) {
+        if (_state.Held(key)) return true;
+    }
+    return false;
+}
+
+}  // namespace engine

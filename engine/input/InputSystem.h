@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/InputState.h"
+
+namespace engine {
+
+// The engine module behind Input: polls its source at the frame's input step and keeps the
+// named axes and buttons of the project settings (the defaults when the settings name none).
+// The settings are read at the first poll or lookup, whichever comes first.
+class InputSystem final : public EngineModule {
+public:
+    explicit InputSystem(std::unique_ptr<InputSource> source);
+    ~InputSystem() override;
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    // The most recently created input system; throws when there is none.
+    static InputSystem& Current();
+    static InputSystem* CurrentOrNull() { return _current; }
+
+    void PollInput() override;
+
+    InputSource& Source() const { return *_source; }
+    const InputState& State() const { return _state; }
+
+    // Throw std::invalid_argument for names the settings do not define.
+    float Axis(std::string_view name) const;
+    float AxisRaw(std::string_view name) const;
+    bool Button(std::string_view name) const;
+    bool ButtonDown(std::string_view name) const;
+    bool ButtonUp(std::string_view name) const;
+
+private:
+    enum class AxisSource { Keys, MouseX, MouseY, MouseWheel };
+    struct AxisBinding {
+        InputAxisSettings settings;
+        AxisSource source = AxisSource::Keys;
+        std::vector<KeyCode> negative;
+        std::vector<KeyCode> positive;
+        float raw = 0.0f;
+        float value = 0.0f;
+    };
+    struct StringHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    template <class V>
+    using NameMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
+
+    void Bind() const;
+    void BindAxis(const InputAxisSettings& settings) const;
+    static std::vector<KeyCode> ParseKeys(const std::string& owner, const std::vector<std::string>& names);
+    const AxisBinding& FindAxis(std::string_view name) const;
+    const std::vector<KeyCode>& FindButton(std::string_view name) const;
+    void UpdateAxis(AxisBinding& axis, float deltaTime) const;
+    float KeyDirection(const AxisBinding& axis) const;
+    bool AnyHeld(const std::vector<KeyCode>& keys) const;
+
+    static InputSystem* _current;
+
+    std::unique_ptr<InputSource> _source;
+    InputState _state;
+    mutable bool _bound = false;
+    mutable std::vector<AxisBinding> _axes;
+    mutable NameMap<size_t> _axisIndex;
+    mutable NameMap<std::vector<KeyCode>> _buttons;
+};
+
+}  // namespace engine

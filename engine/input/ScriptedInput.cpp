@@ -1,0 +1,66 @@
+#include "engine/input/ScriptedInput.h"
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+
+namespace engine {
+
+ScriptedInput& ScriptedInput::Install(Engine& engine) {
+    auto source = std::make_unique<ScriptedInput>();
+    ScriptedInput& installed = *source;
+    engine.AddModule(std::make_unique<InputSystem>(std::move(source)));
+    return installed;
+}
+
+void ScriptedInput::MoveMouseTo(const Vector2& position) {
+    Queue({Kind::MouseMove, KeyCode::None, 0, position, position - _mousePosition});
+    _mousePosition = position;
+}
+
+void ScriptedInput::Feed(InputState& state) {
+    // Pause callbacks run game code, which may queue more input for the next frame.
+    _applying.swap(_queue);
+    for (const Command& command : _applying) Apply(command, state);
+    _applying.clear();
+}
+
+void ScriptedInput::Apply(const Command& command, InputState& state) {
+    switch (command.kind) {
+        case Kind::Press:
+            state.PressKey(command.key);
+            break;
+        case Kind::Release:
+            state.ReleaseKey(command.key);
+            break;
+        case Kind::MouseMove:
+            state.SetMousePosition(command.value);
+            state.AddMouseDelta(command.delta);
+            break;
+        case Kind::Scroll:
+            state.AddScroll(command.value);
+            break;
+        case Kind::FingerDown:
+            state.FingerDown(command.finger, command.value);
+            break;
+        case Kind::FingerMove:
+            state.FingerMove(command.finger, command.value);
+            break;
+        case Kind::FingerUp:
+            state.FingerUp(command.finger);
+            break;
+        case Kind::FingerCancel:
+            state.FingerCancel(command.finger);
+            break;
+        case Kind::LoseFocus:
+            state.ReleaseAll();
+            Engine::Current().SetApplicationPaused(true);
+            break;
+        case Kind::GainFocus:
+            Engine::Current().SetApplicationPaused(false);
+            break;
+    }
+}
+
+}  // namespace engine

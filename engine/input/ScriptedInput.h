@@ -1,0 +1,73 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Vector.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/KeyCode.h"
+
+namespace engine {
+
+class Engine;
+
+// A source driven by code, for tests and the autopilot. Calls queue up and take effect at the
+// next frame's input step, in call order; what is held stays held until released.
+class ScriptedInput final : public InputSource {
+public:
+    // Adds an input system fed by a new scripted source to the engine and returns the source.
+    static ScriptedInput& Install(Engine& engine);
+
+    void PressKey(KeyCode key) { Queue({Kind::Press, key}); }
+    void ReleaseKey(KeyCode key) { Queue({Kind::Release, key}); }
+    void PressMouseButton(int button) { PressKey(MouseButtonKey(button)); }
+    void ReleaseMouseButton(int button) { ReleaseKey(MouseButtonKey(button)); }
+    // Moves the pointer to a screen position; the movement counts as this frame's mouse delta.
+    void MoveMouseTo(const Vector2& position);
+    void MoveMouseBy(const Vector2& delta) { MoveMouseTo(_mousePosition + delta); }
+    void Scroll(const Vector2& amount) { Queue({Kind::Scroll, KeyCode::None, 0, amount}); }
+
+    void FingerDown(int fingerId, const Vector2& position) {
+        Queue({Kind::FingerDown, KeyCode::None, fingerId, position});
+    }
+    void FingerMoveTo(int fingerId, const Vector2& position) {
+        Queue({Kind::FingerMove, KeyCode::None, fingerId, position});
+    }
+    void FingerUp(int fingerId) { Queue({Kind::FingerUp, KeyCode::None, fingerId}); }
+    void FingerCancel(int fingerId) { Queue({Kind::FingerCancel, KeyCode::None, fingerId}); }
+
+    // As the window losing focus: everything held reads released and the application pauses.
+    void LoseFocus() { Queue({Kind::LoseFocus}); }
+    void GainFocus() { Queue({Kind::GainFocus}); }
+
+    void Feed(InputState& state) override;
+
+private:
+    enum class Kind {
+        Press,
+        Release,
+        MouseMove,
+        Scroll,
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        FingerCancel,
+        LoseFocus,
+        GainFocus
+    };
+    struct Command {
+        Kind kind;
+        KeyCode key = KeyCode::None;
+        int finger = 0;
+        Vector2 value{0.0f};
+        Vector2 delta{0.0f};
+    };
+
+    void Queue(const Command& command) { _queue.push_back(command); }
+    static void Apply(const Command& command, InputState& state);
+
+    std::vector<Command> _queue;
+    std::vector<Command> _applying;
+    Vector2 _mousePosition{0.0f};
+};
+
+}  // namespace engine

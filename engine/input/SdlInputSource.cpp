@@ -1,0 +1,230 @@
+#include "engine/input/SdlInputSource.h"
+
+#include <SDL_keycode.h>
+#include <SDL_touch.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+
+namespace engine {
+namespace {
+
+KeyCode FromSdl(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    }
+    switch (key) {
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        default:
+            return KeyCode::None;
+    }
+}
+
+KeyCode MouseKey(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return KeyCode::Mouse0;
+        case SDL_BUTTON_RIGHT:
+            return KeyCode::Mouse1;
+        case SDL_BUTTON_MIDDLE:
+            return KeyCode::Mouse2;
+        default:
+            return KeyCode::None;
+    }
+}
+
+Vector2 WindowToScreen(float x, float y) {
+    return {x, static_cast<float>(Screen::Height()) - y};
+}
+
+Vector2 NormalisedToScreen(float x, float y) {
+    return {x * static_cast<float>(Screen::Width()), (1.0f - y) * static_cast<float>(Screen::Height())};
+}
+
+}  // namespace
+
+void SdlInputSource::Feed(InputState& state) {
+    // Pause callbacks run game code, which may lead the window to push more events.
+    _applying.swap(_queue);
+    for (const SDL_Event& event : _applying) Apply(event, state);
+    _applying.clear();
+}
+
+void SdlInputSource::Apply(const SDL_Event& event, InputState& state) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            if (!event.key.repeat) state.PressKey(FromSdl(event.key.keysym.sym));
+            break;
+        case SDL_KEYUP:
+            state.ReleaseKey(FromSdl(event.key.keysym.sym));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            state.SetMousePosition(
+                WindowToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            state.AddMouseDelta(
+                {static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel)});
+            if (_mouseFingerDown) state.FingerMove(0, state.MousePosition());
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID) {
+                ApplyMouseButton(event.button, event.type == SDL_MOUSEBUTTONDOWN, state);
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            state.AddScroll(Vector2(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)) *
+                            flip);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            ApplyFinger(event.tfinger, state);
+            break;
+        case SDL_WINDOWEVENT:
+            ApplyWindowEvent(event.window, state);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(true, state);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false, state);
+            break;
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            Engine::Current().RequestQuit();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInputSource::ApplyWindowEvent(const SDL_WindowEvent& event, InputState& state) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Screen::SetSize(event.data1, event.data2);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetPaused(true, state);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetPaused(false, state);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInputSource::ApplyMouseButton(const SDL_MouseButtonEvent& event, bool down, InputState& state) {
+    state.SetMousePosition(WindowToScreen(static_cast<float>(event.x), static_cast<float>(event.y)));
+    if (_mouseAsTouch && event.button == SDL_BUTTON_LEFT) {
+        if (down && !_mouseFingerDown) {
+            state.FingerDown(0, state.MousePosition());
+            _mouseFingerDown = true;
+        } else if (!down && _mouseFingerDown) {
+            state.FingerUp(0);
+            _mouseFingerDown = false;
+        }
+        return;
+    }
+    const KeyCode key = MouseKey(event.button);
+    if (down) {
+        state.PressKey(key);
+    } else {
+        state.ReleaseKey(key);
+    }
+}
+
+void SdlInputSource::ApplyFinger(const SDL_TouchFingerEvent& event, InputState& state) {
+    const Vector2 position = NormalisedToScreen(event.x, event.y);
+    if (event.type == SDL_FINGERDOWN) {
+        state.FingerDown(FingerIdFor(event.fingerId, state), position);
+        return;
+    }
+    const auto known = std::find_if(_fingerIds.begin(), _fingerIds.end(),
+                                    [&](const auto& entry) { return entry.first == event.fingerId; });
+    if (known == _fingerIds.end()) return;  // never seen going down
+    if (event.type == SDL_FINGERMOTION) {
+        state.FingerMove(known->second, position);
+        return;
+    }
+    state.FingerMove(known->second, position);
+    state.FingerUp(ReleaseFingerId(event.fingerId));
+}
+
+void SdlInputSource::SetPaused(bool paused, InputState& state) {
+    if (paused) {
+        // Held fingers are cancelled; their later SDL events belong to no finger.
+        state.ReleaseAll();
+        _fingerIds.clear();
+        _mouseFingerDown = false;
+    }
+    Engine::Current().SetApplicationPaused(paused);
+}
+
+int SdlInputSource::FingerIdFor(SDL_FingerID finger, const InputState& state) {
+    for (const auto& [sdl, id] : _fingerIds) {
+        if (sdl == finger) return id;
+    }
+    int id = 0;
+    auto taken = [&](int candidate) {
+        if (state.HasFinger(candidate)) return true;
+        return std::any_of(_fingerIds.begin(), _fingerIds.end(),
+                           [&](const auto& e) { return e.second == candidate; });
+    };
+    while (taken(id)) ++id;
+    _fingerIds.emplace_back(finger, id);
+    return id;
+}
+
+int SdlInputSource::ReleaseFingerId(SDL_FingerID finger) {
+    const auto entry =
+        std::find_if(_fingerIds.begin(), _fingerIds.end(), [&](const auto& e) { return e.first == finger; });
+    const int id = entry->second;
+    _fingerIds.erase(entry);
+    return id;
+}
+
+}  // namespace engine

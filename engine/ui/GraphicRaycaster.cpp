@@ -1,0 +1,122 @@
+#include "engine/ui/GraphicRaycaster.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+enum class Role { Other, Rect, Group, Graphic };
+
+// The role of a component type, decided once per type: the walk below visits every element of
+// every canvas for each query, and a type comparison is far cheaper than a cast.
+Role RoleOf(const Component& component) {
+    const ComponentType* type = &component.Type();
+    if (type == &ComponentType::Of<Transform>()) return Role::Other;
+    if (type == &ComponentType::Of<RectTransform>()) return Role::Rect;
+    if (type == &ComponentType::Of<Image>() || type == &ComponentType::Of<Text>()) return Role::Graphic;
+    static std::vector<std::pair<const ComponentType*, Role>> known;
+    for (const auto& [knownType, role] : known) {
+        if (knownType == type) return role;
+    }
+    Role role = Role::Other;
+    if (dynamic_cast<const Graphic*>(&component)) {
+        role = Role::Graphic;
+    } else if (dynamic_cast<const CanvasGroup*>(&component)) {
+        role = Role::Group;
+    } else if (dynamic_cast<const RectTransform*>(&component)) {
+        role = Role::Rect;
+    }
+    known.emplace_back(type, role);
+    return role;
+}
+
+struct Walk {
+    Vector2 point;
+    int sortingOrder;
+    int depth;
+    std::vector<RaycastResult>& results;
+};
+
+struct Parts {
+    const RectTransform* rect = nullptr;
+    const Graphic* graphic = nullptr;
+    CanvasGroup::Effect effect;
+};
+
+Parts Inspect(const GameObject& object, const CanvasGroup::Effect& above) {
+    Parts parts;
+    parts.effect = above;
+    for (const auto& component : object.Components()) {
+        switch (RoleOf(*component)) {
+            case Role::Rect:
+                if (!parts.rect) parts.rect = static_cast<const RectTransform*>(component.get());
+                break;
+            case Role::Group: {
+                const auto* group = static_cast<const CanvasGroup*>(component.get());
+                if (group->Enabled()) parts.effect = group->Apply(parts.effect);
+                break;
+            }
+            case Role::Graphic:
+                if (!parts.graphic) parts.graphic = static_cast<const Graphic*>(component.get());
+                break;
+            case Role::Other:
+                break;
+        }
+    }
+    return parts;
+}
+
+void Visit(const Transform& node, const RectFrame& parentFrame, const CanvasGroup::Effect& above, bool isRoot,
+           Walk& walk) {
+    const GameObject& object = *node.GetGameObject();
+    if (!object.ActiveSelf()) return;
+    const Parts parts = Inspect(object, above);
+    RectFrame frame = parentFrame;
+    if (!isRoot && parts.rect) {
+        const Vector3 scale = node.LocalScale();
+        frame = RectTransform::ChildFrame(parentFrame, *parts.rect, {scale.x, scale.y});
+    }
+    const int depth = walk.depth++;
+    const Graphic* graphic = parts.graphic;
+    if (graphic && graphic->RaycastTarget && graphic->Enabled() && parts.effect.BlocksRaycasts &&
+        frame.Resolved().Contains(walk.point)) {
+        walk.results.push_back({const_cast<GameObject*>(&object), const_cast<Graphic*>(graphic),
+                                walk.sortingOrder, depth, walk.point});
+    }
+    for (const Transform* child : node.Children()) Visit(*child, frame, parts.effect, false, walk);
+}
+
+}  // namespace
+
+void GraphicRaycaster::RaycastAll(const Vector2& screenPosition, std::vector<RaycastResult>& results) {
+    results.clear();
+    static std::vector<Canvas*> canvases;
+    canvases.clear();
+    for (Canvas* canvas : Canvas::Enabled()) {
+        if (canvas->IsScreenSpace() && canvas->GetGameObject()->ActiveInHierarchy() &&
+            canvas->IsRootCanvas()) {
+            canvases.push_back(canvas);
+        }
+    }
+    // Topmost first: higher sorting orders, and among equals the canvas enabled later.
+    std::reverse(canvases.begin(), canvases.end());
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder > b->SortingOrder; });
+    for (Canvas* canvas : canvases) {
+        const size_t first = results.size();
+        Walk walk{screenPosition, canvas->SortingOrder, 0, results};
+        Visit(*canvas->GetTransform(), canvas->RootFrame(), CanvasGroup::Effect{}, true, walk);
+        std::reverse(results.begin() + static_cast<std::ptrdiff_t>(first), results.end());
+    }
+}
+
+}  // namespace engine
