@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Behaviour.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+
+namespace engine {
+
+// Draws a mesh with a material at its object's transform.
+class MeshRenderer : public Behaviour {
+public:
+    std::shared_ptr<const Mesh> MeshAsset;
+    std::shared_ptr<const Material> MaterialAsset;
+};
+
+}  // namespace engine

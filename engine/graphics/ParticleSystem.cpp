@@ -1,0 +1,98 @@
+#include "engine/graphics/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+constexpr float Gravity = 9.81f;
+
+}  // namespace
+
+void ParticleSystem::Awake() {
+    _random.Seed(Random::Shared().NextBits());
+}
+
+void ParticleSystem::OnEnable() {
+    if (PlayOnAwake) Play();
+}
+
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
+
+void ParticleSystem::Play() {
+    if (_emitting) return;
+    _emitting = true;
+    _cycleTime = 0.0f;
+    _pendingEmission = 0.0f;
+    Emit(Burst);
+}
+
+void ParticleSystem::Stop() {
+    _emitting = false;
+}
+
+void ParticleSystem::Clear() {
+    _particles.clear();
+}
+
+Vector3 ParticleSystem::EmitDirection() {
+    const float spread = Math::Clamp(ConeAngle, 0.0f, 180.0f) * Math::Deg2Rad;
+    // Uniform over the cone's cap of the unit sphere.
+    const float cosTheta = 1.0f - _random.Value() * (1.0f - std::cos(spread));
+    const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+    const float phi = _random.Range(0.0f, 2.0f * Math::Pi);
+    const Vector3 local(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
+    return GetTransform()->Rotation() * local;
+}
+
+void ParticleSystem::Emit(int count) {
+    const int room = std::max(0, MaxParticles - ParticleCount());
+    const Vector3 origin = GetTransform()->Position();
+    for (int i = 0; i < std::min(count, room); ++i) {
+        Particle particle;
+        particle.Position = origin;
+        particle.Velocity = EmitDirection() * StartSpeed;
+        particle.Colour = StartColour;
+        particle.Size = StartSize;
+        particle.Lifetime = std::max(StartLifetime, 1e-4f);
+        _particles.push_back(particle);
+    }
+}
+
+void ParticleSystem::Simulate(float deltaTime) {
+    const Vector3 gravity(0.0f, -Gravity * GravityModifier, 0.0f);
+    for (Particle& particle : _particles) {
+        particle.Age += deltaTime;
+        particle.Velocity += gravity * deltaTime;
+        particle.Position += particle.Velocity * deltaTime;
+        if (FadeOut)
+            particle.Colour.w = StartColour.w * Math::Clamp01(1.0f - particle.Age / particle.Lifetime);
+    }
+    std::erase_if(_particles, [](const Particle& particle) { return particle.Age >= particle.Lifetime; });
+    if (!_emitting) return;
+    _cycleTime += deltaTime;
+    // Frame times summed in floats fall just short of round durations.
+    const bool cycleDone = _cycleTime >= Duration - 1e-4f;
+    if (cycleDone && !Looping) {
+        // The cycle's last stretch still emits up to its end.
+        deltaTime -= _cycleTime - Duration;
+        _emitting = false;
+    }
+    _pendingEmission += EmissionRate * std::max(deltaTime, 0.0f);
+    const int due = static_cast<int>(_pendingEmission);
+    _pendingEmission -= static_cast<float>(due);
+    Emit(due);
+    if (Looping && cycleDone) {
+        _cycleTime = std::max(0.0f, _cycleTime - Duration);
+        Emit(Burst);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#include "engine/platform/LocalAdvertService.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* Network = "house";
+constexpr const char* RewardedUnit = "house-rewarded";
+constexpr int NoFill = 509;
+constexpr int NotReady = 510;
+constexpr int ShowError = 520;
+
+float Read(const Json& json, const char* name, float fallback) {
+    return json.contains(name) ? json[name].get<float>() : fallback;
+}
+
+}  // namespace
+
+LocalAdvertSettings LocalAdvertSettings::FromJson(const Json& json) {
+    LocalAdvertSettings s;
+    s.FillRate = Read(json, "fillRate", s.FillRate);
+    s.InitializationLatency = Read(json, "initializationLatency", s.InitializationLatency);
+    s.LoadLatency = Read(json, "loadLatency", s.LoadLatency);
+    s.ShowFailureRate = Read(json, "showFailureRate", s.ShowFailureRate);
+    s.InterstitialLength = Read(json, "interstitialLength", s.InterstitialLength);
+    s.RewardedLength = Read(json, "rewardedLength", s.RewardedLength);
+    s.RewardedRetryDelay = Read(json, "rewardedRetryDelay", s.RewardedRetryDelay);
+    if (json.contains("autoClose")) s.AutoClose = json["autoClose"].get<bool>();
+    if (json.contains("seed")) s.Seed = json["seed"].get<uint64_t>();
+    return s;
+}
+
+LocalAdvertService::LocalAdvertService(LocalAdvertSettings settings)
+    : _settings(settings), _random(settings.Seed) {}
+
+AdvertInfo LocalAdvertService::Info(const std::string& unit) const {
+    return {unit, Network, _placement};
+}
+
+void LocalAdvertService::After(double seconds, std::function<void()> action) {
+    _timers.push_back({_clock + std::max(seconds, 0.0), ++_timerOrder, std::move(action)});
+}
+
+void LocalAdvertService::Raise(const char* event, const std::function<void()>& raise) {
+    try {
+        raise();
+    } catch (const std::exception& error) {
+        Log::Error(std::string("Exception in advert event ") + event + ": " + error.what());
+    }
+}
+
+void LocalAdvertService::BeginFrame() {
+    _clock += Time::UnscaledDeltaTime();
+    // Work scheduled while these run waits for a later frame, so one call never loops in a frame.
+    const auto notDue = std::stable_partition(_timers.begin(), _timers.end(),
+                                              [this](const Timer& timer) { return timer.due > _clock; });
+    _due.assign(std::make_move_iterator(notDue), std::make_move_iterator(_timers.end()));
+    _timers.erase(notDue, _timers.end());
+    std::stable_sort(_due.begin(), _due.end(), [](const Timer& a, const Timer& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    for (Timer& timer : _due) timer.action();
+    _due.clear();
+}
+
+void LocalAdvertService::Initialize(const std::string& appKey, const std::vector<std::string>& adUnits) {
+    if (appKey.empty()) {
+        Log::Error("Advert service: no application key is configured; adverts stay off");
+        return;
+    }
+    if (_initializing || _initialized) return;
+    _initializing = true;
+    Log::Info("Advert service: starting with " + std::to_string(adUnits.size()) + " ad unit(s)");
+    After(_settings.InitializationLatency, [this] {
+        _initializing = false;
+        _initialized = true;
+        Raise("InitializationCompleted", [this] { InitializationCompleted.Raise(); });
+        LoadRewarded();
+    });
+}
+
+bool LocalAdvertService::IsInterstitialReady() const {
+    return _interstitial == Stock::Ready && _showing == Showing::None;
+}
+
+void LocalAdvertService::LoadInterstitial() {
+    if (!_initialized) {
+        After(0.0, [this] {
+            Raise("InterstitialLoadFailed", [this] {
+                InterstitialLoadFailed.Raise({NotReady, "not initialised"});
+            });
+        });
+        return;
+    }
+    if (_interstitial != Stock::None) return;
+    _interstitial = Stock::Loading;
+    After(_settings.LoadLatency, [this] {
+        if (Draw(_settings.FillRate)) {
+            _interstitial = Stock::Ready;
+            Raise("InterstitialReady", [this] { InterstitialReady.Raise(Info(InterstitialAdUnit())); });
+        } else {
+            _interstitial = Stock::None;
+            Raise("InterstitialLoadFailed", [this] { InterstitialLoadFailed.Raise({NoFill, "no fill"}); });
+        }
+    });
+}
+
+void LocalAdvertService::ShowInterstitial(const std::string& placement) {
+    if (!IsInterstitialReady()) {
+        After(0.0, [this] {
+            Raise("InterstitialShowFailed", [this] {
+                InterstitialShowFailed.Raise({NotReady, "no advert loaded"});
+            });
+        });
+        return;
+    }
+    _interstitial = Stock::None;
+    _placement = placement;
+    if (Draw(_settings.ShowFailureRate)) {
+        After(0.0, [this] {
+            Raise("InterstitialShowFailed", [this] {
+                InterstitialShowFailed.Raise({ShowError, "failed to show"});
+            });
+        });
+        return;
+    }
+    _showing = Showing::Interstitial;
+    const uint64_t serial = ++_showSerial;
+    After(0.0, [this] {
+        Raise("InterstitialOpened", [this] { InterstitialOpened.Raise(Info(InterstitialAdUnit())); });
+        Raise("InterstitialShowSucceeded",
+              [this] { InterstitialShowSucceeded.Raise(Info(InterstitialAdUnit())); });
+    });
+    if (_settings.AutoClose) {
+        After(_settings.InterstitialLength, [this, serial] {
+            if (serial == _showSerial && _showing == Showing::Interstitial) CloseNow();
+        });
+    }
+}
+
+bool LocalAdvertService::IsRewardedVideoAvailable() const {
+    return _rewarded == Stock::Ready && _showing == Showing::None;
+}
+
+void LocalAdvertService::LoadRewarded() {
+    _rewarded = Stock::Loading;
+    After(_settings.LoadLatency, [this] {
+        if (Draw(_settings.FillRate)) {
+            _rewarded = Stock::Ready;
+            Raise("RewardedVideoAvailable", [this] { RewardedVideoAvailable.Raise(Info(RewardedUnit)); });
+        } else {
+            _rewarded = Stock::None;
+            Raise("RewardedVideoUnavailable", [this] { RewardedVideoUnavailable.Raise(); });
+            After(_settings.RewardedRetryDelay, [this] { LoadRewarded(); });
+        }
+    });
+}
+
+void LocalAdvertService::ShowRewardedVideo(const std::string& placement) {
+    if (!IsRewardedVideoAvailable()) {
+        After(0.0, [this] {
+            Raise("RewardedVideoShowFailed", [this] {
+                RewardedVideoShowFailed.Raise({NotReady, "no video available"});
+            });
+        });
+        return;
+    }
+    _rewarded = Stock::None;
+    _placement = placement;
+    After(0.0, [this] { Raise("RewardedVideoUnavailable", [this] { RewardedVideoUnavailable.Raise(); }); });
+    if (Draw(_settings.ShowFailureRate)) {
+        After(0.0, [this] {
+            Raise("RewardedVideoShowFailed", [this] {
+                RewardedVideoShowFailed.Raise({ShowError, "failed to show"});
+            });
+            LoadRewarded();
+        });
+        return;
+    }
+    _showing = Showing::Rewarded;
+    const uint64_t serial = ++_showSerial;
+    After(0.0, [this] {
+        Raise("RewardedVideoOpened", [this] { RewardedVideoOpened.Raise(Info(RewardedUnit)); });
+        Raise("RewardedVideoStarted", [this] { RewardedVideoStarted.Raise(Info(RewardedUnit)); });
+    });
+    After(_settings.RewardedLength, [this, serial] {
+        if (serial != _showSerial || _showing != Showing::Rewarded) return;
+        FinishRewarded();
+        if (_settings.AutoClose) CloseNow();
+    });
+}
+
+void LocalAdvertService::FinishRewarded() {
+    Raise("RewardedVideoEnded", [this] { RewardedVideoEnded.Raise(Info(RewardedUnit)); });
+    Raise("RewardedVideoRewarded", [this] { RewardedVideoRewarded.Raise({_placement, "reward", 1}); });
+}
+
+void LocalAdvertService::CloseNow() {
+    const Showing closed = _showing;
+    _showing = Showing::None;
+    if (closed == Showing::Interstitial) {
+        Raise("InterstitialClosed", [this] { InterstitialClosed.Raise(Info(InterstitialAdUnit())); });
+    } else if (closed == Showing::Rewarded) {
+        Raise("RewardedVideoClosed", [this] { RewardedVideoClosed.Raise(Info(RewardedUnit)); });
+        LoadRewarded();
+    }
+}
+
+void LocalAdvertService::Close() {
+    if (_showing == Showing::None) return;
+    ++_showSerial;
+    After(0.0, [this] { CloseNow(); });
+}
+
+void LocalAdvertService::Click() {
+    if (_showing == Showing::Interstitial) {
+        After(0.0, [this] {
+            Raise("InterstitialClicked", [this] { InterstitialClicked.Raise(Info(InterstitialAdUnit())); });
+        });
+    } else if (_showing == Showing::Rewarded) {
+        After(0.0, [this] {
+            Raise("RewardedVideoClicked", [this] { RewardedVideoClicked.Raise(Info(RewardedUnit)); });
+        });
+    }
+}
+
+}  // namespace engine
