@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "framework/Bootstrap.h"
+#include "framework/CameraInstaller.h"
 #include "framework/DataAssets.h"
 #include "framework/PlayerDataInstaller.h"
 #include "framework/DatasDrawer.h"
@@ -83,6 +84,13 @@ void RegisterComponents(engine::Registry& registry) {
     registry.Component<PlayerDataInstaller>("PlayerDataInstaller")
         .Field("isTesting", &PlayerDataInstaller::isTesting)
         .Field("testData", &PlayerDataInstaller::testData);
+    registry.Component<CameraInstaller>("CameraInstaller")
+        .Field("scaleFOV", &CameraInstaller::scaleFOV)
+        .Field("allCameras", &CameraInstaller::allCameras)
+        .Field("clampAspectRatio", &CameraInstaller::clampAspectRatio)
+        .Field("cameras", &CameraInstaller::cameras)
+        .Field("targetResolution", &CameraInstaller::targetResolution)
+        .Field("screenRatioClamp", &CameraInstaller::screenRatioClamp);
     registry.Component<DatasDrawer>("DatasDrawer");
     registry.Component<Screenshoter>("Screenshoter")
         .Field("screenshotKey", &Screenshoter::screenshotKey)

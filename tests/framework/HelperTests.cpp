@@ -74,3 +74,40 @@ TEST(CommandProcessor, UndoTakesTheOldestCommand) {
 
 }  // namespace
 }  // namespace Veltrum
+
+#include "engine/core/Screen.h"
+#include "framework/CameraInstaller.h"
+
+namespace Veltrum {
+namespace {
+
+TEST(CameraInstaller, KeepsTheReferenceHorizontalViewOnAWiderScreen) {
+    engine::TestWorld world;
+    engine::Screen::SetSize(2400, 1080);
+    auto* camera = world.CreateObject("camera")->AddComponent<engine::Camera>();
+    auto* untouched = world.CreateObject("other")->AddComponent<engine::Camera>();
+    auto* installer = world.CreateObject("installer")->AddComponent<CameraInstaller>();
+    installer->scaleFOV = true;
+    installer->cameras = {camera};
+    installer->targetResolution = {1920.0f, 1080.0f};
+    installer->Process();
+    EXPECT_NEAR(camera->FieldOfView, 49.6f, 0.05f);
+    EXPECT_FLOAT_EQ(untouched->FieldOfView, 60.0f);
+    EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Info, "Current screen size is 2400x1080. Aspect ratio is 2.2222"));
+    installer->AddCamera(camera, false);
+    EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Info, "Camera was already added"));
+    engine::Screen::SetSize(1280, 720);
+}
+
+TEST(CameraInstaller, SwitchedOffItLeavesCamerasAndWritesNothing) {
+    engine::TestWorld world;
+    auto* camera = world.CreateObject("camera")->AddComponent<engine::Camera>();
+    auto* installer = world.CreateObject("installer")->AddComponent<CameraInstaller>();
+    installer->allCameras = true;
+    installer->Process();
+    EXPECT_FLOAT_EQ(camera->FieldOfView, 60.0f);
+    EXPECT_TRUE(world.Logs().Entries().empty());
+}
+
+}  // namespace
+}  // namespace Veltrum
