@@ -25,6 +25,11 @@ public:
     void SetRotation(const Quaternion& rotation);
     void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
     Vector3 LossyScale() const;
+    // Degrees, applied Z, then X, then Y.
+    Vector3 EulerAngles() const;
+    void SetEulerAngles(const Vector3& degrees);
+    Vector3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(const Vector3& degrees);
 
     Vector3 Forward() const { return Rotation() * VectorForward; }
     Vector3 Right() const { return Rotation() * VectorRight; }
