@@ -2,9 +2,8 @@
 // simulation step of a skirmish's bodies and bullets, a level's navmesh build and a crowd update.
 #include <benchmark/benchmark.h>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <vector>
 
@@ -67,8 +66,9 @@ void BM_RaycastClosestHitIntoLevelMesh(benchmark::State& state) {
     std::vector<std::pair<Vector3, Vector3>> rays;
     for (int i = 0; i < 256; ++i) {
         const float angle = Random::Shared().Range(0.0f, 6.2831f);
-        rays.emplace_back(Vector3(Random::Shared().Range(-25.0f, 25.0f), 1.2f, Random::Shared().Range(-25.0f, 25.0f)),
-                          Vector3(std::cos(angle), -0.02f, std::sin(angle)));
+        rays.emplace_back(
+            Vector3(Random::Shared().Range(-25.0f, 25.0f), 1.2f, Random::Shared().Range(-25.0f, 25.0f)),
+            Vector3(std::cos(angle), -0.02f, std::sin(angle)));
     }
     Physics::SyncTransforms();
     size_t next = 0;
@@ -89,9 +89,10 @@ void BM_StepThirtyBodiesAndTenBullets(benchmark::State& state) {
     arena.Map(12);
     std::vector<Rigidbody*> bullets;
     for (int i = 0; i < 30; ++i) {
-        GameObject* crate = arena.Box(Vector3(Random::Shared().Range(-20.0f, 20.0f), Random::Shared().Range(1.0f, 6.0f),
-                                              Random::Shared().Range(-20.0f, 20.0f)),
-                                      Vector3(0.8f));
+        GameObject* crate =
+            arena.Box(Vector3(Random::Shared().Range(-20.0f, 20.0f), Random::Shared().Range(1.0f, 6.0f),
+                              Random::Shared().Range(-20.0f, 20.0f)),
+                      Vector3(0.8f));
         crate->AddComponent<Rigidbody>()->mass = 5.0f;
     }
     for (int i = 0; i < 10; ++i) {
@@ -134,7 +135,9 @@ void BM_CrowdOfTwentyAgentsPerFrame(benchmark::State& state) {
     std::vector<NavMeshAgent*> agents;
     const auto somewhere = [&] {
         return arena.Navigation()
-            .SamplePosition(Vector3(Random::Shared().Range(-28.0f, 28.0f), 0.0f, Random::Shared().Range(-28.0f, 28.0f)), 4.0f)
+            .SamplePosition(
+                Vector3(Random::Shared().Range(-28.0f, 28.0f), 0.0f, Random::Shared().Range(-28.0f, 28.0f)),
+                4.0f)
             .position;
     };
     for (int i = 0; i < 20; ++i) {
@@ -147,7 +150,8 @@ void BM_CrowdOfTwentyAgentsPerFrame(benchmark::State& state) {
     for (auto _ : state) {
         navigation.Advance(1.0f / 60.0f);
         for (NavMeshAgent* agent : agents) {
-            if (!agent->PathPending() && agent->RemainingDistance() < 1.0f) agent->SetDestination(somewhere());
+            if (!agent->PathPending() && agent->RemainingDistance() < 1.0f)
+                agent->SetDestination(somewhere());
         }
     }
 }
