@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "framework/Bootstrap.h"
 #include "framework/CameraInstaller.h"
+#include "framework/CollisionListener.h"
 #include "framework/DataAssets.h"
 #include "framework/PlayerDataInstaller.h"
 #include "framework/DatasDrawer.h"
@@ -91,6 +92,7 @@ void RegisterComponents(engine::Registry& registry) {
         .Field("cameras", &CameraInstaller::cameras)
         .Field("targetResolution", &CameraInstaller::targetResolution)
         .Field("screenRatioClamp", &CameraInstaller::screenRatioClamp);
+    registry.Component<CollisionListener>("CollisionListener");
     registry.Component<DatasDrawer>("DatasDrawer");
     registry.Component<Screenshoter>("Screenshoter")
         .Field("screenshotKey", &Screenshoter::screenshotKey)
