@@ -141,3 +141,27 @@ TEST(GameData, ResetClearsTheMatchButKeepsDisplayValues) {
 
 }  // namespace
 }  // namespace Veltrum::testing
+
+#include "framework/DontDestroySingleton.h"
+
+namespace Veltrum::testing {
+namespace {
+
+class Keeper : public DontDestroySingleton<Keeper> {};
+
+TEST(DontDestroySingleton, TheFirstInstanceWinsAndSurvivesAsARoot) {
+    engine::TestWorld world;
+    engine::GameObject* holder = world.CreateObject("holder");
+    engine::GameObject* first = world.CreateObject("first", holder->GetTransform());
+    first->AddComponent<Keeper>();
+    EXPECT_EQ(first->GetTransform()->Parent(), nullptr);
+    EXPECT_EQ(first->GetScene(), &world.GetEngine().SurvivorScene());
+    const engine::Ref<engine::GameObject> second = world.CreateObject("second");
+    second->AddComponent<Keeper>();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(Keeper::Instance()->GetGameObject(), first);
+    EXPECT_TRUE(world.Logs().Entries().empty());
+}
+
+}  // namespace
+}  // namespace Veltrum::testing
