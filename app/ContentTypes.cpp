@@ -15,6 +15,7 @@
 #include "engine/scene/SceneTypes.h"
 #include "engine/ui/UiRegistration.h"
 #include "framework/FrameworkRegistration.h"
+#include "services/ServicesRegistration.h"
 
 namespace {
 
@@ -51,5 +52,6 @@ void RegisterContentTypes(engine::Registry& registry) {
     engine::RegisterAudioComponents(registry);
     engine::RegisterAnimationComponents(registry);
     Veltrum::RegisterFrameworkComponents(registry);
+    RegisterServicesComponents(registry);
     RegisterAssetGenerators();
 }
