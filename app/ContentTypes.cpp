@@ -15,6 +15,7 @@
 #include "engine/scene/SceneTypes.h"
 #include "engine/ui/UiRegistration.h"
 #include "framework/FrameworkRegistration.h"
+#include "player/PlayerRegistration.h"
 #include "services/ServicesRegistration.h"
 
 namespace {
@@ -52,6 +53,7 @@ void RegisterContentTypes(engine::Registry& registry) {
     engine::RegisterAudioComponents(registry);
     engine::RegisterAnimationComponents(registry);
     Veltrum::RegisterFrameworkComponents(registry);
+    RegisterPlayerComponents(registry);
     RegisterServicesComponents(registry);
     RegisterAssetGenerators();
 }
