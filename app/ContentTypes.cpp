@@ -15,6 +15,7 @@
 #include "engine/scene/SceneTypes.h"
 #include "engine/ui/UiRegistration.h"
 #include "framework/FrameworkRegistration.h"
+#include "kit/KitRegistration.h"
 #include "player/PlayerRegistration.h"
 #include "services/ServicesRegistration.h"
 
@@ -55,5 +56,6 @@ void RegisterContentTypes(engine::Registry& registry) {
     Veltrum::RegisterFrameworkComponents(registry);
     RegisterPlayerComponents(registry);
     RegisterServicesComponents(registry);
+    Tessivar::RegisterKitComponents(registry);
     RegisterAssetGenerators();
 }
