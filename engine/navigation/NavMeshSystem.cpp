@@ -1,0 +1,281 @@
+#include "engine/navigation/NavMeshSystem.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int MaxAgents = 256;
+constexpr int MaxSearchNodes = 4096;
+constexpr int MaxPathCorners = 256;
+// How far a point may lie from the mesh and still count as on it; a second, wider search finds
+// the nearest mesh point for destinations further away.
+constexpr float NearReach = 2.0f;
+constexpr float FarReach = 50.0f;
+
+Vector3 FromDetour(const float* v) { return {v[0], v[1], v[2]}; }
+
+void AppendStaticGeometry(const Scene& scene, std::vector<Vector3>& vertices, std::vector<int>& indices) {
+    for (const GameObject* root : scene.RootObjects()) {
+        for (const Collider* collider : root->GetComponentsInChildren<Collider>()) {
+            if (!collider->Enabled() || collider->isTrigger || collider->GetComponentInParent<Rigidbody>()) continue;
+            collider->AppendTriangles(vertices, indices);
+        }
+    }
+}
+
+}  // namespace
+
+void NavMeshSystem::MeshFree::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+void NavMeshSystem::QueryFree::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+void NavMeshSystem::CrowdFree::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+
+NavMeshSystem::NavMeshSystem() = default;
+
+NavMeshSystem::~NavMeshSystem() {
+    for (NavMeshAgent* agent : _agents) {
+        agent->_crowdIndex = -1;
+        agent->_system = nullptr;
+    }
+}
+
+NavMeshSystem& NavMeshSystem::Current() {
+    NavMeshSystem* system = CurrentOrNull();
+    if (!system) throw std::logic_error("no navigation: add a NavMeshSystem module to the engine first");
+    return *system;
+}
+
+NavMeshSystem* NavMeshSystem::CurrentOrNull() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->GetModule<NavMeshSystem>() : nullptr;
+}
+
+bool NavMeshSystem::Build(const Scene& scene, const NavMeshBuildSettings& settings) {
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+    AppendStaticGeometry(scene, vertices, indices);
+    return Build(vertices, indices, settings);
+}
+
+bool NavMeshSystem::Build(std::span<const Vector3> vertices, std::span<const int> indices,
+                          const NavMeshBuildSettings& settings) {
+    Clear();
+    std::string failure;
+    std::unique_ptr<dtNavMesh, MeshFree> mesh(NavMeshBuilder::Build(vertices, indices, settings, failure));
+    std::unique_ptr<dtNavMeshQuery, QueryFree> query(dtAllocNavMeshQuery());
+    std::unique_ptr<dtCrowd, CrowdFree> crowd(dtAllocCrowd());
+    if (mesh && dtStatusFailed(query->init(mesh.get(), MaxSearchNodes))) failure = "the path search could not start";
+    if (mesh && failure.empty() && !crowd->init(MaxAgents, std::max(settings.agentRadius * 4.0f, 2.0f), mesh.get())) {
+        failure = "the crowd could not start";
+    }
+    if (!failure.empty()) {
+        Log::Warning("Navigation mesh not built: " + failure);
+        return false;
+    }
+    _settings = settings;
+    _mesh = std::move(mesh);
+    _query = std::move(query);
+    _crowd = std::move(crowd);
+    for (NavMeshAgent* agent : _agents) Attach(*agent);
+    return true;
+}
+
+void NavMeshSystem::Clear() {
+    for (NavMeshAgent* agent : _agents) agent->_crowdIndex = -1;
+    _crowd.reset();
+    _query.reset();
+    _mesh.reset();
+}
+
+NavMeshHit NavMeshSystem::SamplePosition(const Vector3& point, float maxDistance) const {
+    NavMeshHit hit = Nearest(point, Vector3(maxDistance), nullptr);
+    if (hit.hit && hit.distance > maxDistance) hit = NavMeshHit{};
+    return hit;
+}
+
+NavMeshHit NavMeshSystem::Nearest(const Vector3& point, const Vector3& halfExtents, dtPolyRef* polygon) const {
+    if (!_query) return {};
+    const dtQueryFilter* filter = _crowd->getFilter(0);
+    dtPolyRef found = 0;
+    float nearest[3];
+    if (dtStatusFailed(_query->findNearestPoly(&point.x, &halfExtents.x, filter, &found, nearest)) || !found) {
+        return {};
+    }
+    if (polygon) *polygon = found;
+    return {FromDetour(nearest), glm::distance(point, FromDetour(nearest)), true};
+}
+
+// ---------------------------------------------------------------- agents
+
+void NavMeshSystem::Register(NavMeshAgent& agent) {
+    agent._system = this;
+    _agents.push_back(&agent);
+    if (_crowd) Attach(agent);
+}
+
+void NavMeshSystem::Unregister(NavMeshAgent& agent) {
+    Detach(agent);
+    _agents.erase(std::remove(_agents.begin(), _agents.end(), &agent), _agents.end());
+    agent._system = nullptr;
+}
+
+void NavMeshSystem::Attach(NavMeshAgent& agent) {
+    const Vector3 feet = agent.GetTransform()->Position() - VectorUp * agent.baseOffset;
+    const NavMeshHit place = Nearest(feet, Vector3(NearReach, agent.height + NearReach, NearReach), nullptr);
+    if (!place.hit) {
+        Log::Warning("NavMeshAgent on '" + agent.GetName() + "' is not near the navigation mesh");
+        return;
+    }
+    dtCrowdAgentParams params{};
+    params.radius = agent.radius;
+    params.height = agent.height;
+    params.maxAcceleration = agent.acceleration;
+    params.maxSpeed = agent.speed;
+    params.collisionQueryRange = agent.radius * 12.0f;
+    params.pathOptimizationRange = agent.radius * 30.0f;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    params.separationWeight = 2.0f;
+    params.userData = &agent;
+    agent._crowdIndex = _crowd->addAgent(&place.position.x, &params);
+    if (agent._crowdIndex < 0) {
+        Log::Warning("NavMeshAgent on '" + agent.GetName() + "': the crowd is full");
+        return;
+    }
+    agent._appliedSpeed = agent.speed;
+    agent._appliedAcceleration = agent.acceleration;
+    agent._appliedRadius = agent.radius;
+    agent._appliedHeight = agent.height;
+    agent.GetTransform()->SetPosition(place.position + VectorUp * agent.baseOffset);
+    agent._placed = agent.GetTransform()->Position();
+    if (agent._hasDestination) {
+        RequestMove(agent, agent._destination);
+    } else {
+        agent._destination = place.position;
+    }
+}
+
+void NavMeshSystem::Detach(NavMeshAgent& agent) {
+    if (_crowd && agent._crowdIndex >= 0) _crowd->removeAgent(agent._crowdIndex);
+    agent._crowdIndex = -1;
+}
+
+bool NavMeshSystem::RequestMove(NavMeshAgent& agent, const Vector3& target) {
+    dtPolyRef polygon = 0;
+    NavMeshHit goal = Nearest(target, Vector3(NearReach, agent.height + NearReach, NearReach), &polygon);
+    if (!goal.hit) goal = Nearest(target, Vector3(FarReach), &polygon);
+    if (!goal.hit) {
+        Log::Warning("NavMeshAgent on '" + agent.GetName() + "': no way to the destination; it stays where it is");
+        _crowd->resetMoveTarget(agent._crowdIndex);
+        agent._destination = FromDetour(_crowd->getAgent(agent._crowdIndex)->npos);
+        agent._hasDestination = false;
+        return false;
+    }
+    agent._destination = goal.position;
+    agent._hasDestination = true;
+    agent._arrived = false;
+    if (agent._stopped) {
+        const float still[3] = {0.0f, 0.0f, 0.0f};
+        _crowd->requestMoveVelocity(agent._crowdIndex, still);
+        return true;
+    }
+    return _crowd->requestMoveTarget(agent._crowdIndex, polygon, &goal.position.x);
+}
+
+float NavMeshSystem::RemainingDistance(const NavMeshAgent& agent) const {
+    const dtCrowdAgent* crowdAgent = _crowd->getAgent(agent._crowdIndex);
+    if (crowdAgent->targetState != DT_CROWDAGENT_TARGET_VALID) {
+        return crowdAgent->targetState == DT_CROWDAGENT_TARGET_NONE ||
+                       crowdAgent->targetState == DT_CROWDAGENT_TARGET_VELOCITY
+                   ? 0.0f
+                   : Math::Infinity;
+    }
+    const dtPathCorridor& corridor = crowdAgent->corridor;
+    float corners[MaxPathCorners * 3];
+    int count = 0;
+    if (dtStatusFailed(_query->findStraightPath(corridor.getPos(), corridor.getTarget(), corridor.getPath(),
+                                                corridor.getPathCount(), corners, nullptr, nullptr, &count,
+                                                MaxPathCorners))) {
+        return Math::Infinity;
+    }
+    float length = 0.0f;
+    for (int i = 1; i < count; ++i) length += dtVdist(&corners[(i - 1) * 3], &corners[i * 3]);
+    return length;
+}
+
+void NavMeshSystem::Advance(float deltaTime) {
+    if (!_crowd || deltaTime <= 0.0f) return;
+    for (NavMeshAgent* agent : _agents) {
+        if (agent->_crowdIndex < 0) continue;
+        UpdateParameters(*agent);
+        // Someone else moved the object: the agent goes with it and keeps its errand.
+        if (glm::distance(agent->GetTransform()->Position(), agent->_placed) > 1e-4f) {
+            const bool going = agent->_hasDestination && !agent->_arrived;
+            const Vector3 destination = agent->_destination;
+            if (agent->Warp(agent->GetTransform()->Position()) && going) RequestMove(*agent, destination);
+        }
+    }
+    _crowd->update(deltaTime, nullptr);
+    for (NavMeshAgent* agent : _agents) {
+        if (agent->_crowdIndex >= 0) Follow(*agent, deltaTime);
+    }
+}
+
+void NavMeshSystem::UpdateParameters(NavMeshAgent& agent) {
+    if (agent._appliedSpeed == agent.speed && agent._appliedAcceleration == agent.acceleration &&
+        agent._appliedRadius == agent.radius && agent._appliedHeight == agent.height) {
+        return;
+    }
+    dtCrowdAgentParams params = _crowd->getAgent(agent._crowdIndex)->params;
+    params.maxSpeed = agent._appliedSpeed = agent.speed;
+    params.maxAcceleration = agent._appliedAcceleration = agent.acceleration;
+    params.radius = agent._appliedRadius = agent.radius;
+    params.height = agent._appliedHeight = agent.height;
+    params.collisionQueryRange = agent.radius * 12.0f;
+    params.pathOptimizationRange = agent.radius * 30.0f;
+    _crowd->updateAgentParameters(agent._crowdIndex, &params);
+}
+
+void NavMeshSystem::Follow(NavMeshAgent& agent, float deltaTime) {
+    const dtCrowdAgent* crowdAgent = _crowd->getAgent(agent._crowdIndex);
+    Transform* transform = agent.GetTransform();
+    transform->SetPosition(FromDetour(crowdAgent->npos) + VectorUp * agent.baseOffset);
+    agent._placed = transform->Position();
+    const Vector3 heading(crowdAgent->vel[0], 0.0f, crowdAgent->vel[2]);
+    if (glm::length(heading) > 0.05f) {
+        transform->SetRotation(Math::RotateTowards(transform->Rotation(), Math::LookRotation(heading),
+                                                   agent.angularSpeed * deltaTime));
+    }
+    if (crowdAgent->targetState != DT_CROWDAGENT_TARGET_VALID || agent._arrived) return;
+    // A partial path ends at the reachable point nearest the goal: that is where the agent goes.
+    if (crowdAgent->partial) agent._destination = FromDetour(crowdAgent->corridor.getTarget());
+    if (RemainingDistance(agent) <= std::max(agent.stoppingDistance, 0.01f)) {
+        agent._arrived = true;
+        _crowd->resetMoveTarget(agent._crowdIndex);
+        // Halt here rather than coast past the stopping distance.
+        dtCrowdAgent* halted = _crowd->getEditableAgent(agent._crowdIndex);
+        dtVset(halted->vel, 0.0f, 0.0f, 0.0f);
+        dtVset(halted->nvel, 0.0f, 0.0f, 0.0f);
+        dtVset(halted->dvel, 0.0f, 0.0f, 0.0f);
+    }
+}
+
+}  // namespace engine

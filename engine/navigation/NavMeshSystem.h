@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Vector.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshHit.h"
+
+class dtCrowd;
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace engine {
+
+class NavMeshAgent;
+class Scene;
+
+// The navigation mesh of the loaded level and the crowd of agents walking on it. Add it to the
+// engine (`engine.AddModule(std::make_unique<NavMeshSystem>())`) before agents are enabled; build
+// the mesh when a level loads. Each frame's Advance moves the crowd by the frame's scaled time.
+class NavMeshSystem final : public EngineModule {
+public:
+    NavMeshSystem();
+    ~NavMeshSystem() override;
+
+    // The current engine's system; throws std::logic_error when it has none.
+    static NavMeshSystem& Current();
+    static NavMeshSystem* CurrentOrNull();
+
+    // Builds from the scene's static, solid colliders (no rigid body above them, not triggers) and
+    // puts every enabled agent on it. On failure (nothing walkable) logs a warning, keeps no mesh
+    // and returns false.
+    bool Build(const Scene& scene, const NavMeshBuildSettings& settings);
+    // Builds from world-space triangles, normals (b - a) x (c - a) facing up on floors.
+    bool Build(std::span<const Vector3> vertices, std::span<const int> indices, const NavMeshBuildSettings& settings);
+    // Drops the mesh; agents stay registered and attach to the next one.
+    void Clear();
+    bool IsBuilt() const { return _mesh != nullptr; }
+    const NavMeshBuildSettings& BuildSettings() const { return _settings; }
+
+    // The nearest point on the mesh within `maxDistance` of the point.
+    NavMeshHit SamplePosition(const Vector3& point, float maxDistance) const;
+
+    void Advance(float deltaTime) override;
+
+private:
+    friend class NavMeshAgent;
+
+    struct MeshFree {
+        void operator()(dtNavMesh* mesh) const;
+    };
+    struct QueryFree {
+        void operator()(dtNavMeshQuery* query) const;
+    };
+    struct CrowdFree {
+        void operator()(dtCrowd* crowd) const;
+    };
+
+    void Register(NavMeshAgent& agent);
+    void Unregister(NavMeshAgent& agent);
+    void Attach(NavMeshAgent& agent);
+    void Detach(NavMeshAgent& agent);
+    // The nearest mesh point within the box, or a miss.
+    NavMeshHit Nearest(const Vector3& point, const Vector3& halfExtents, unsigned int* polygon) const;
+    bool RequestMove(NavMeshAgent& agent, const Vector3& target);
+    float RemainingDistance(const NavMeshAgent& agent) const;
+    void Follow(NavMeshAgent& agent, float deltaTime);
+    void UpdateParameters(NavMeshAgent& agent);
+
+    NavMeshBuildSettings _settings;
+    std::unique_ptr<dtNavMesh, MeshFree> _mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryFree> _query;
+    std::unique_ptr<dtCrowd, CrowdFree> _crowd;
+    std::vector<NavMeshAgent*> _agents;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/physics/BodyLink.h"
+
+#include "engine/physics/BulletMath.h"
+
+namespace engine {
+
+void BodyLink::Tag(btCollisionObject& object, Rigidbody& body) {
+    object.setUserPointer(&body);
+    object.setUserIndex(BodyTag);
+}
+
+void BodyLink::Tag(btCollisionObject& object, Collider& collider) {
+    object.setUserPointer(&collider);
+    object.setUserIndex(ColliderTag);
+}
+
+Rigidbody* BodyLink::BodyOf(const btCollisionObject* object) {
+    return object && object->getUserIndex() == BodyTag ? static_cast<Rigidbody*>(object->getUserPointer()) : nullptr;
+}
+
+Collider* BodyLink::OwnerOf(const btCollisionObject* object) {
+    return object && object->getUserIndex() == ColliderTag ? static_cast<Collider*>(object->getUserPointer())
+                                                           : nullptr;
+}
+
+Collider* BodyLink::OfShape(const btCollisionShape* shape) {
+    return shape ? static_cast<Collider*>(shape->getUserPointer()) : nullptr;
+}
+
+Collider* BodyLink::OfHit(const btCollisionObject* object, int childIndex) {
+    if (Rigidbody* body = BodyOf(object)) {
+        const auto& colliders = body->_colliders;
+        if (childIndex >= 0 && childIndex < static_cast<int>(colliders.size())) return colliders[childIndex];
+        return colliders.size() == 1 ? colliders.front() : nullptr;
+    }
+    return OwnerOf(object);
+}
+
+bool BodyLink::Simulated(const btCollisionObject* object) {
+    if (BodyOf(object)) return true;
+    const Collider* owner = OwnerOf(object);
+    return owner && owner->_rigidbody;
+}
+
+bool BodyLink::Dynamic(const btCollisionObject* object) { return BodyOf(object) && !object->isStaticOrKinematicObject(); }
+
+bool BodyLink::Trigger(const btCollisionObject* object) {
+    const Collider* owner = OwnerOf(object);
+    return owner && owner->_builtTrigger;
+}
+
+btTransform BodyLink::ShapeTransform(const Collider& collider) {
+    if (collider._object) return collider._object->getWorldTransform();
+    const Rigidbody* body = collider._rigidbody;
+    if (!body || !body->_body) return btTransform::getIdentity();
+    if (!body->_compound) return body->_body->getWorldTransform();
+    const auto& colliders = body->_colliders;
+    for (size_t i = 0; i < colliders.size() && static_cast<int>(i) < body->_compound->getNumChildShapes(); ++i) {
+        if (colliders[i] == &collider) {
+            return body->_body->getWorldTransform() * body->_compound->getChildTransform(static_cast<int>(i));
+        }
+    }
+    return btTransform::getIdentity();
+}
+
+btTransform BodyLink::Offset(const Rigidbody& body) {
+    return MakeTransform(body._offsetPosition, body._offsetRotation);
+}
+
+btTransform BodyLink::ObjectPose(const Rigidbody& body) {
+    return body._body->getWorldTransform() * Offset(body).inverse();
+}
+
+btCollisionObject* BodyLink::SimulationObject(const Collider& collider) {
+    if (collider._object) return collider._object.get();
+    return collider._rigidbody ? collider._rigidbody->_body.get() : nullptr;
+}
+
+Vector3 BodyLink::StepStartVelocity(const Collider& collider) {
+    return collider._rigidbody ? collider._rigidbody->_stepStartVelocity : Vector3(0.0f);
+}
+
+}  // namespace engine

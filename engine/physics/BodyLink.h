@@ -1,0 +1,65 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Vector.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+// Finds the engine's colliders and bodies behind Bullet's objects and shapes. Every leaf shape
+// points at its collider; a simulation object points at its rigid body or at the collider that
+// owns it.
+class BodyLink {
+public:
+    static void Tag(btCollisionObject& object, Rigidbody& body);
+    static void Tag(btCollisionObject& object, Collider& collider);
+
+    static Rigidbody* BodyOf(const btCollisionObject* object);
+    static Collider* OwnerOf(const btCollisionObject* object);
+    static Collider* OfShape(const btCollisionShape* shape);
+    // The collider that was struck: for compound bodies `childIndex` picks the child.
+    static Collider* OfHit(const btCollisionObject* object, int childIndex);
+
+    // Some collider of the object passes the test.
+    template <class Test>
+    static bool AnyCollider(const btCollisionObject* object, Test&& test);
+
+    // A rigid body moves the object (dynamic, kinematic, or a trigger riding on a body).
+    static bool Simulated(const btCollisionObject* object);
+    static bool Dynamic(const btCollisionObject* object);
+    static bool Trigger(const btCollisionObject* object);
+
+    // World placement of the collider's shape; identity when it is not built.
+    static btTransform ShapeTransform(const Collider& collider);
+    // The body's frame in its object's frame.
+    static btTransform Offset(const Rigidbody& body);
+    // The object's pose from the simulated body's.
+    static btTransform ObjectPose(const Rigidbody& body);
+    static const btCollisionShape* Shape(const Collider& collider) { return collider._shape.get(); }
+    // The simulation object the collider's shape lives in, or nullptr.
+    static btCollisionObject* SimulationObject(const Collider& collider);
+    static Vector3 StepStartVelocity(const Collider& collider);
+    // The body the collider is attached to, without bringing pending changes in.
+    static Rigidbody* AttachedBody(const Collider& collider) { return collider._rigidbody; }
+    static bool IsDynamicBody(const Rigidbody& body) { return body._body && !body._applied.isKinematic; }
+
+private:
+    static constexpr int BodyTag = 1;
+    static constexpr int ColliderTag = 2;
+};
+
+template <class Test>
+bool BodyLink::AnyCollider(const btCollisionObject* object, Test&& test) {
+    if (Rigidbody* body = BodyOf(object)) {
+        for (Collider* collider : body->_colliders) {
+            if (test(*collider)) return true;
+        }
+        return false;
+    }
+    Collider* owner = OwnerOf(object);
+    return owner && test(*owner);
+}
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/physics/ContactReporter.h"
+
+#include <algorithm>
+#include <span>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/BodyLink.h"
+#include "engine/physics/BulletMath.h"
+
+namespace engine {
+
+namespace {
+
+// Colliders closer than this count as touching, like resting contacts kept apart by the solver.
+constexpr btScalar ContactDistance = 0.01f;
+
+bool Before(uint64_t lowA, uint64_t highA, uint64_t lowB, uint64_t highB) {
+    return lowA != lowB ? lowA < lowB : highA < highB;
+}
+
+bool Reportable(const Collider& a, const Collider& b, bool trigger) {
+    if (trigger) return BodyLink::AttachedBody(a) || BodyLink::AttachedBody(b);
+    const auto dynamic = [](const Collider& c) {
+        const Rigidbody* body = BodyLink::AttachedBody(c);
+        return body && BodyLink::IsDynamicBody(*body);
+    };
+    return dynamic(a) || dynamic(b);
+}
+
+bool Live(const Ref<Collider>& collider) { return collider && collider->IsActiveAndEnabled(); }
+
+}  // namespace
+
+void ContactReporter::Collect(btDispatcher& dispatcher) {
+    _touches.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) AddManifold(*dispatcher.getManifoldByIndexInternal(i));
+    std::stable_sort(_touches.begin(), _touches.end(),
+                     [](const Touch& x, const Touch& y) { return Before(x.low, x.high, y.low, y.high); });
+    GroupTouches();
+}
+
+void ContactReporter::AddManifold(const btPersistentManifold& manifold) {
+    const btCollisionObject* body0 = manifold.getBody0();
+    const btCollisionObject* body1 = manifold.getBody1();
+    const bool trigger = BodyLink::Trigger(body0) || BodyLink::Trigger(body1);
+    const btScalar reach = trigger ? btScalar(0) : ContactDistance;
+    for (int i = 0; i < manifold.getNumContacts(); ++i) {
+        const btManifoldPoint& contact = manifold.getContactPoint(i);
+        if (contact.getDistance() > reach) continue;
+        Collider* c0 = BodyLink::OfHit(body0, contact.m_index0);
+        Collider* c1 = BodyLink::OfHit(body1, contact.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        const bool swap = c1->InstanceId() < c0->InstanceId();
+        Collider* a = swap ? c1 : c0;
+        Collider* b = swap ? c0 : c1;
+        // Bullet's normal points from body1 towards body0.
+        const Vector3 normal = FromBullet(contact.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
+        const Vector3 point = FromBullet((contact.getPositionWorldOnA() + contact.getPositionWorldOnB()) * 0.5f);
+        _touches.push_back({a->InstanceId(), b->InstanceId(), a, b, trigger, {point, normal, contact.getDistance()}});
+    }
+}
+
+void ContactReporter::GroupTouches() {
+    _current.clear();
+    _fromA.clear();
+    _fromB.clear();
+    for (size_t i = 0; i < _touches.size();) {
+        const Touch& first = _touches[i];
+        size_t end = i;
+        while (end < _touches.size() && _touches[end].low == first.low && _touches[end].high == first.high) ++end;
+        if (Reportable(*first.a, *first.b, first.trigger)) {
+            Pair pair{first.low, first.high, first.a, first.b, first.trigger,
+                      BodyLink::StepStartVelocity(*first.b) - BodyLink::StepStartVelocity(*first.a),
+                      static_cast<uint32_t>(_fromA.size()), static_cast<uint32_t>(end - i)};
+            for (size_t k = i; k < end; ++k) {
+                ContactPoint seen = _touches[k].point;
+                _fromA.push_back(seen);
+                seen.normal = -seen.normal;
+                _fromB.push_back(seen);
+            }
+            _current.push_back(std::move(pair));
+        }
+        i = end;
+    }
+}
+
+void ContactReporter::Dispatch(Engine& engine) {
+    size_t p = 0;
+    size_t c = 0;
+    while (p < _previous.size() || c < _current.size()) {
+        const bool hasPrevious = p < _previous.size();
+        const bool hasCurrent = c < _current.size();
+        if (hasPrevious && (!hasCurrent || Before(_previous[p].low, _previous[p].high, _current[c].low, _current[c].high))) {
+            Send(engine, _previous[p++], Callback::OnCollisionExit, Callback::OnTriggerExit, false);
+        } else if (hasCurrent && hasPrevious && _previous[p].low == _current[c].low &&
+                   _previous[p].high == _current[c].high) {
+            ++p;
+            Send(engine, _current[c++], Callback::OnCollisionStay, Callback::OnTriggerStay, true);
+        } else {
+            Send(engine, _current[c++], Callback::OnCollisionEnter, Callback::OnTriggerEnter, true);
+        }
+    }
+    std::swap(_previous, _current);
+}
+
+void ContactReporter::Send(Engine& engine, const Pair& pair, Callback collision, Callback trigger,
+                           bool withContacts) {
+    if (!Live(pair.a) || !Live(pair.b)) return;
+    if (pair.trigger) {
+        SendTo(engine, *pair.a, *pair.b, trigger, nullptr);
+        if (Live(pair.a) && Live(pair.b)) SendTo(engine, *pair.b, *pair.a, trigger, nullptr);
+        return;
+    }
+    const auto contacts = [&](const std::vector<ContactPoint>& points) {
+        return withContacts ? std::span<const ContactPoint>(points.data() + pair.first, pair.count)
+                            : std::span<const ContactPoint>();
+    };
+    Collision toA{pair.b.Get(), pair.b->GetGameObject(), pair.b->AttachedRigidbody(), pair.relativeVelocity,
+                  contacts(_fromA)};
+    SendTo(engine, *pair.a, *pair.b, collision, &toA);
+    if (!Live(pair.a) || !Live(pair.b)) return;
+    Collision toB{pair.a.Get(), pair.a->GetGameObject(), pair.a->AttachedRigidbody(), -pair.relativeVelocity,
+                  contacts(_fromB)};
+    SendTo(engine, *pair.b, *pair.a, collision, &toB);
+}
+
+void ContactReporter::SendTo(Engine& engine, Collider& receiver, Collider& other, Callback callback,
+                             const Collision* collision) {
+    Ref<Collider> self(&receiver);
+    Ref<Collider> peer(&other);
+    GameObject* own = receiver.GetGameObject();
+    const Rigidbody* body = receiver.AttachedRigidbody();
+    GameObject* bodyObject = body ? body->GetGameObject() : nullptr;
+    Ref<GameObject> bodyRef(bodyObject);
+    if (collision) {
+        engine.SendCollision(*own, callback, *collision);
+    } else {
+        engine.SendTrigger(*own, callback, &other);
+    }
+    // The body's object hears about its child colliders' contacts too, once.
+    if (!bodyObject || bodyObject == own || !bodyRef || !self || !peer) return;
+    if (collision) {
+        engine.SendCollision(*bodyObject, callback, *collision);
+    } else {
+        engine.SendTrigger(*bodyObject, callback, &other);
+    }
+}
+
+}  // namespace engine

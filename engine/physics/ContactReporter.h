@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Callback.h"
+#include "engine/core/Contact.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Collider;
+class Engine;
+
+// Turns Bullet's contact manifolds after a step into enter, stay and exit callbacks per pair of
+// colliders. Contacts are collected first and sent afterwards, each send checking that both
+// colliders still exist, because a callback may destroy either of them.
+class ContactReporter {
+public:
+    // A collision needs a dynamic body on one side; a trigger overlap needs a rigid body on one side.
+    void Collect(btDispatcher& dispatcher);
+    void Dispatch(Engine& engine);
+
+private:
+    struct Touch {
+        uint64_t low;
+        uint64_t high;
+        Collider* a;
+        Collider* b;
+        bool trigger;
+        // As seen from `a`: the normal points from b towards a.
+        ContactPoint point;
+    };
+    struct Pair {
+        uint64_t low;
+        uint64_t high;
+        Ref<Collider> a;
+        Ref<Collider> b;
+        bool trigger = false;
+        // Velocity of b relative to a when the step began.
+        Vector3 relativeVelocity{0.0f};
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
+
+    void AddManifold(const btPersistentManifold& manifold);
+    void GroupTouches();
+    void Send(Engine& engine, const Pair& pair, Callback collision, Callback trigger, bool withContacts);
+    void SendTo(Engine& engine, Collider& receiver, Collider& other, Callback callback, const Collision* collision);
+
+    std::vector<Touch> _touches;
+    std::vector<Pair> _current;
+    std::vector<Pair> _previous;
+    // Contact points of the current pairs as seen from a, and from b.
+    std::vector<ContactPoint> _fromA;
+    std::vector<ContactPoint> _fromB;
+};
+
+}  // namespace engine

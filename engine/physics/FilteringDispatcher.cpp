@@ -1,0 +1,45 @@
+#include "engine/physics/FilteringDispatcher.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include "engine/physics/BodyLink.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+const PhysicsWorld* FilteringDispatcher::_active = nullptr;
+
+FilteringDispatcher::FilteringDispatcher(btCollisionConfiguration* configuration, const PhysicsWorld& world)
+    : btCollisionDispatcher(configuration), _world(world) {
+    _active = &world;
+    gCompoundChildShapePairCallback = &ChildrenMayTouch;
+    gCompoundCompoundChildShapePairCallback = &ChildrenMayTouch;
+}
+
+FilteringDispatcher::~FilteringDispatcher() {
+    if (_active != &_world) return;
+    _active = nullptr;
+    gCompoundChildShapePairCallback = nullptr;
+    gCompoundCompoundChildShapePairCallback = nullptr;
+}
+
+bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    if (!BodyLink::Simulated(a) && !BodyLink::Simulated(b)) return false;
+    const bool trigger = BodyLink::Trigger(a) || BodyLink::Trigger(b);
+    if (!trigger && !BodyLink::Dynamic(a) && !BodyLink::Dynamic(b)) return false;
+    return BodyLink::AnyCollider(a, [&](const Collider& ca) {
+        return BodyLink::AnyCollider(b, [&](const Collider& cb) { return _world.MayTouch(ca, cb); });
+    });
+}
+
+bool FilteringDispatcher::needsResponse(const btCollisionObject* a, const btCollisionObject* b) {
+    return btCollisionDispatcher::needsResponse(a, b) && needsCollision(a, b);
+}
+
+bool FilteringDispatcher::ChildrenMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
+    const Collider* ca = BodyLink::OfShape(a);
+    const Collider* cb = BodyLink::OfShape(b);
+    return !ca || !cb || !_active || _active->MayTouch(*ca, *cb);
+}
+
+}  // namespace engine

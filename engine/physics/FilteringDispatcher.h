@@ -1,0 +1,31 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+class PhysicsWorld;
+
+// Decides, every step and for every close pair, whether Bullet should look for contacts: only
+// where a body moves something, and only where layers, the collision matrix and ignored pairs
+// let some collider of one touch some collider of the other. Because the decision is made each
+// step, layer changes and ignored pairs take effect at once.
+class FilteringDispatcher final : public btCollisionDispatcher {
+public:
+    FilteringDispatcher(btCollisionConfiguration* configuration, const PhysicsWorld& world);
+    ~FilteringDispatcher() override;
+
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override;
+
+    // Filter for single children of compound bodies, installed while a world exists.
+    static bool ChildrenMayTouch(const btCollisionShape* a, const btCollisionShape* b);
+
+private:
+    // Bullet's child filter is a plain function, so it finds the world here.
+    static const PhysicsWorld* _active;
+
+    const PhysicsWorld& _world;
+};
+
+}  // namespace engine

@@ -1,0 +1,529 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BodyLink.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/ContactReporter.h"
+#include "engine/physics/FilteringDispatcher.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SceneQuery.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float Friction = 0.6f;
+
+template <class T>
+void Erase(std::vector<T*>& list, const T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// Pose of a collider's shape: the object's pose moved by the scaled centre.
+btTransform ShapePose(const Collider& collider, const Vector3& position, const Quaternion& rotation,
+                      const Vector3& scale) {
+    return MakeTransform(position + rotation * (collider.center * scale), rotation);
+}
+
+QueryFilter FilterFor(uint32_t layerMask, QueryTriggerInteraction triggers, bool hitTriggersByDefault) {
+    const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal ? hitTriggersByDefault
+                                                                            : triggers == QueryTriggerInteraction::Collide;
+    return {layerMask, hitTriggers};
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      _dispatcher(std::make_unique<FilteringDispatcher>(_configuration.get(), *this)),
+      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _configuration.get())),
+      _contacts(std::make_unique<ContactReporter>()) {
+    // Static geometry sleeps; its boxes are refreshed by hand when it moves.
+    _world->setForceUpdateAllAabbs(false);
+    UpdateGravity();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Rigidbody* body : std::vector<Rigidbody*>(_bodies)) Delist(*body);
+    for (Collider* collider : std::vector<Collider*>(_colliders)) Delist(*collider);
+}
+
+PhysicsWorld& PhysicsWorld::Current() {
+    PhysicsWorld* world = CurrentOrNull();
+    if (!world) throw std::logic_error("no physics world: add a PhysicsWorld module to the engine first");
+    return *world;
+}
+
+PhysicsWorld* PhysicsWorld::CurrentOrNull() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->GetModule<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::FixedStep(float deltaTime) {
+    if (deltaTime <= 0.0f) return;
+    _stepLength = deltaTime;
+    SyncTransforms();
+    _world->stepSimulation(deltaTime, 0, deltaTime);
+    for (Rigidbody* body : _bodies) WriteBack(*body);
+    _contacts->Collect(*_dispatcher);
+    _contacts->Dispatch(Engine::Current());
+}
+
+void PhysicsWorld::SyncTransforms() {
+    UpdateGravity();
+    BuildPending();
+    for (Rigidbody* body : _bodies) ApplySettings(*body);
+    for (size_t i = 0; i < _colliders.size(); ++i) SyncCollider(*_colliders[i]);
+    BuildPending();
+    for (Rigidbody* body : _bodies) SyncBody(*body);
+}
+
+void PhysicsWorld::LayerChanged(GameObject& object) {
+    for (const Collider* collider : object.GetComponents<Collider>()) {
+        if (collider->_world == this) RefreshPairs(BodyLink::SimulationObject(*collider));
+    }
+}
+
+void PhysicsWorld::UpdateGravity() {
+    const Engine* engine = Engine::CurrentOrNull();
+    const Vector3 gravity = engine ? engine->Settings().physics.gravity : Vector3(0.0f, -9.81f, 0.0f);
+    if (gravity == _gravity) return;
+    _gravity = gravity;
+    _world->setGravity(ToBullet(gravity));
+}
+
+// ---------------------------------------------------------------- membership
+
+void PhysicsWorld::Enlist(Collider& collider) {
+    collider._world = this;
+    _colliders.push_back(&collider);
+    collider._pending = true;
+    _pendingColliders.push_back(&collider);
+}
+
+void PhysicsWorld::Delist(Collider& collider) {
+    Erase(_colliders, &collider);
+    Erase(_pendingColliders, &collider);
+    RemoveOwnObject(collider);
+    DetachFromBody(collider);
+    collider._rigidbody = nullptr;
+    collider._shape.reset();
+    collider._pending = false;
+    collider._world = nullptr;
+    std::erase_if(_ignored, [id = collider.InstanceId()](const PairKey& key) { return key.low == id || key.high == id; });
+}
+
+void PhysicsWorld::Enlist(Rigidbody& body) {
+    body._world = this;
+    _bodies.push_back(&body);
+    body._dirty = true;
+    _pendingBodies.push_back(&body);
+    // Colliders already below the body now move with it.
+    for (Collider* collider : body.GetGameObject()->GetComponentsInChildren<Collider>()) {
+        if (collider->_world != this || collider->_pending) continue;
+        collider->_pending = true;
+        _pendingColliders.push_back(collider);
+    }
+}
+
+void PhysicsWorld::Delist(Rigidbody& body) {
+    RemoveBody(body);
+    Erase(_bodies, &body);
+    Erase(_pendingBodies, &body);
+    for (Collider* collider : _colliders) {
+        if (collider->_rigidbody != &body) continue;
+        collider->_rigidbody = nullptr;
+        if (!collider->_pending) {
+            collider->_pending = true;
+            _pendingColliders.push_back(collider);
+        }
+    }
+    body._colliders.clear();
+    if (body._body) {
+        body._velocity = FromBullet(body._body->getLinearVelocity());
+        body._angularVelocity = FromBullet(body._body->getAngularVelocity());
+    }
+    body._body.reset();
+    body._compound.reset();
+    body._dirty = false;
+    body._world = nullptr;
+}
+
+void PhysicsWorld::BuildPending() {
+    while (!_pendingColliders.empty()) {
+        Collider* collider = _pendingColliders.back();
+        _pendingColliders.pop_back();
+        collider->_pending = false;
+        PlaceCollider(*collider);
+    }
+    while (!_pendingBodies.empty()) {
+        Rigidbody* body = _pendingBodies.back();
+        _pendingBodies.pop_back();
+        RebuildBody(*body);
+    }
+}
+
+void PhysicsWorld::PlaceCollider(Collider& collider) {
+    RemoveOwnObject(collider);
+    DetachFromBody(collider);
+    collider._shape.reset();
+    Rigidbody* home = nullptr;
+    if (!dynamic_cast<MeshCollider*>(&collider)) {
+        for (Transform* node = collider.GetTransform(); node && !home; node = node->Parent()) {
+            Rigidbody* body = node->GetGameObject()->GetComponent<Rigidbody>();
+            if (body && body->_world == this) home = body;
+        }
+    }
+    const Vector3 scale = collider.GetTransform()->LossyScale();
+    try {
+        collider._shape = collider.BuildShape(scale);
+    } catch (const std::exception& error) {
+        Log::Error(error.what());
+        return;
+    }
+    collider._shape->setUserPointer(&collider);
+    collider._builtKey = collider.Key();
+    collider._builtScale = scale;
+    collider._builtTrigger = collider.isTrigger;
+    collider._rigidbody = home;
+    if (home && !collider.isTrigger) {
+        home->_colliders.push_back(&collider);
+        RemoveBody(*home);
+    } else {
+        BuildOwnObject(collider);
+    }
+}
+
+void PhysicsWorld::BuildOwnObject(Collider& collider) {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(collider._shape.get());
+    object->setFriction(Friction);
+    BodyLink::Tag(*object, collider);
+    const Transform* transform = collider.GetTransform();
+    collider._placedPosition = transform->Position();
+    collider._placedRotation = transform->Rotation();
+    const btTransform pose = ShapePose(collider, collider._placedPosition, collider._placedRotation, collider._builtScale);
+    object->setWorldTransform(pose);
+    object->setInterpolationWorldTransform(pose);
+    int flags = collider.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    const bool moving = collider._rigidbody != nullptr;
+    flags |= moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    object->setCollisionFlags(flags);
+    object->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    const int group = moving ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter;
+    const int mask = moving ? btBroadphaseProxy::AllFilter
+                            : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+    _world->addCollisionObject(object.get(), group, mask);
+    collider._object = std::move(object);
+}
+
+void PhysicsWorld::RemoveOwnObject(Collider& collider) {
+    if (!collider._object) return;
+    _world->removeCollisionObject(collider._object.get());
+    collider._object.reset();
+}
+
+void PhysicsWorld::DetachFromBody(Collider& collider) {
+    Rigidbody* body = collider._rigidbody;
+    if (!body) return;
+    auto& colliders = body->_colliders;
+    const auto at = std::find(colliders.begin(), colliders.end(), &collider);
+    if (at != colliders.end()) {
+        colliders.erase(at);
+        RemoveBody(*body);
+    }
+    collider._rigidbody = nullptr;
+}
+
+// ---------------------------------------------------------------- bodies
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    // The body leaves the simulation until its compound is rebuilt, so nothing reads stale shapes.
+    if (body._inWorld) {
+        _world->removeRigidBody(body._body.get());
+        body._inWorld = false;
+    }
+    if (!body._dirty && body._world == this) {
+        body._dirty = true;
+        _pendingBodies.push_back(&body);
+    }
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& body) {
+    if (body._inWorld) {
+        _world->removeRigidBody(body._body.get());
+        body._inWorld = false;
+    }
+    const Transform* transform = body.GetTransform();
+    body._placedPosition = transform->Position();
+    body._placedRotation = transform->Rotation();
+    const btTransform objectPose = MakeTransform(body._placedPosition, body._placedRotation);
+    const btTransform toObject = objectPose.inverse();
+    const auto localPose = [&](const Collider& collider) {
+        const Transform* own = collider.GetTransform();
+        return toObject * ShapePose(collider, own->Position(), own->Rotation(), collider._builtScale);
+    };
+    btCollisionShape* shape = nullptr;
+    btTransform offset = btTransform::getIdentity();
+    std::unique_ptr<btCompoundShape> compound;
+    if (body._colliders.size() == 1) {
+        offset = localPose(*body._colliders.front());
+        shape = body._colliders.front()->_shape.get();
+    } else {
+        compound = std::make_unique<btCompoundShape>(false);
+        for (Collider* collider : body._colliders) compound->addChildShape(localPose(*collider), collider->_shape.get());
+        shape = compound.get();
+    }
+    body._offsetPosition = FromBullet(offset.getOrigin());
+    body._offsetRotation = FromBullet(offset.getRotation());
+    if (!body._body) {
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape);
+        info.m_friction = Friction;
+        body._body = std::make_unique<btRigidBody>(info);
+        BodyLink::Tag(*body._body, body);
+        body._body->setLinearVelocity(ToBullet(body._velocity));
+        body._body->setAngularVelocity(ToBullet(body._angularVelocity));
+    } else {
+        body._body->setCollisionShape(shape);
+    }
+    body._compound = std::move(compound);
+    const btTransform pose = objectPose * offset;
+    body._body->setWorldTransform(pose);
+    body._body->setInterpolationWorldTransform(pose);
+    body._applied.mass = -1.0f;
+    body._dirty = false;
+    ApplySettings(body);
+    body._body->forceActivationState(DISABLE_DEACTIVATION);
+    _world->addRigidBody(body._body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    body._inWorld = true;
+}
+
+void PhysicsWorld::ApplySettings(Rigidbody& body) {
+    btRigidBody* rigid = body._body.get();
+    if (!rigid || body._dirty) return;
+    Rigidbody::Applied& applied = body._applied;
+    if (applied.isKinematic != body.isKinematic && applied.mass >= 0.0f && body._inWorld) {
+        // Bullet sorts bodies by kind when they enter the world.
+        RemoveBody(body);
+        return;
+    }
+    const bool massChanged = applied.mass != body.mass || applied.isKinematic != body.isKinematic;
+    if (massChanged) {
+        const bool wasKinematic = applied.isKinematic;
+        applied.mass = body.mass;
+        applied.isKinematic = body.isKinematic;
+        // A body with no mass would be static geometry to Bullet.
+        const btScalar mass = body.isKinematic ? 0.0f : std::max(body.mass, 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        if (!body.isKinematic) {
+            if (!body._colliders.empty()) {
+                rigid->getCollisionShape()->calculateLocalInertia(mass, inertia);
+            } else {
+                inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);
+            }
+        }
+        rigid->setMassProps(mass, inertia);
+        int flags = rigid->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (body.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        rigid->setCollisionFlags(flags);
+        if (wasKinematic != body.isKinematic) {
+            // A frozen body starts moving again from rest.
+            rigid->setLinearVelocity(btVector3(0, 0, 0));
+            rigid->setAngularVelocity(btVector3(0, 0, 0));
+        }
+        rigid->updateInertiaTensor();
+        applied.constraints = static_cast<RigidbodyConstraints>(~0u);
+        applied.collisionDetectionMode = static_cast<CollisionDetectionMode>(-1);
+    }
+    if (applied.drag != body.drag || applied.angularDrag != body.angularDrag) {
+        applied.drag = body.drag;
+        applied.angularDrag = body.angularDrag;
+        // v / (1 + drag * dt) per step, as Bullet's (1 - damping)^dt.
+        const auto damping = [this](float drag) {
+            const float kept = 1.0f / (1.0f + std::max(drag, 0.0f) * _stepLength);
+            return 1.0f - std::pow(kept, 1.0f / _stepLength);
+        };
+        rigid->setDamping(damping(body.drag), damping(body.angularDrag));
+    }
+    if (applied.useGravity != body.useGravity || applied.gravity != _gravity || massChanged) {
+        applied.useGravity = body.useGravity;
+        applied.gravity = _gravity;
+        int flags = rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+        if (!body.useGravity) flags |= BT_DISABLE_WORLD_GRAVITY;
+        rigid->setFlags(flags);
+        rigid->setGravity(body.useGravity ? ToBullet(_gravity) : btVector3(0, 0, 0));
+    }
+    if (applied.constraints != body.constraints) {
+        applied.constraints = body.constraints;
+        const auto factor = [&](RigidbodyConstraints flag) { return HasConstraint(body.constraints, flag) ? 0.0f : 1.0f; };
+        rigid->setLinearFactor(btVector3(factor(RigidbodyConstraints::FreezePositionX),
+                                         factor(RigidbodyConstraints::FreezePositionY),
+                                         factor(RigidbodyConstraints::FreezePositionZ)));
+        rigid->setAngularFactor(btVector3(factor(RigidbodyConstraints::FreezeRotationX),
+                                          factor(RigidbodyConstraints::FreezeRotationY),
+                                          factor(RigidbodyConstraints::FreezeRotationZ)));
+    }
+    if (applied.collisionDetectionMode != body.collisionDetectionMode) {
+        applied.collisionDetectionMode = body.collisionDetectionMode;
+        btScalar threshold = 0;
+        btScalar sphere = 0;
+        if (body.collisionDetectionMode != CollisionDetectionMode::Discrete && !body._colliders.empty()) {
+            btVector3 min, max;
+            rigid->getCollisionShape()->getAabb(btTransform::getIdentity(), min, max);
+            const btVector3 half = (max - min) * 0.5f;
+            // Sweep once the body moves further than half its thinnest side in one step.
+            threshold = std::max(half[half.minAxis()] * 0.5f, btScalar(1e-3f));
+            sphere = half[half.minAxis()] * 0.9f;
+        }
+        rigid->setCcdMotionThreshold(threshold);
+        rigid->setCcdSweptSphereRadius(sphere);
+    }
+}
+
+void PhysicsWorld::SyncBody(Rigidbody& body) {
+    btRigidBody* rigid = body._body.get();
+    if (!rigid || !body._inWorld) return;
+    const Transform* transform = body.GetTransform();
+    const Vector3 position = transform->Position();
+    const Quaternion rotation = transform->Rotation();
+    const bool moved = position != body._placedPosition || rotation != body._placedRotation;
+    const bool travelling = body._movePosition || body._moveRotation;
+    if (moved || travelling) {
+        btTransform objectPose = moved ? MakeTransform(position, rotation) : BodyLink::ObjectPose(body);
+        if (body._movePosition) objectPose.setOrigin(ToBullet(*body._movePosition));
+        if (body._moveRotation) objectPose.setRotation(ToBullet(*body._moveRotation));
+        const btTransform pose = objectPose * BodyLink::Offset(body);
+        rigid->setWorldTransform(pose);
+        // A kinematic body travels (Bullet derives its velocity from the last pose); others jump.
+        if (!(travelling && body._applied.isKinematic)) rigid->setInterpolationWorldTransform(pose);
+        body._placedPosition = position;
+        body._placedRotation = rotation;
+    }
+    body._stepStartVelocity = FromBullet(rigid->getLinearVelocity());
+}
+
+void PhysicsWorld::WriteBack(Rigidbody& body) {
+    btRigidBody* rigid = body._body.get();
+    const bool travelled = body._movePosition || body._moveRotation;
+    body._movePosition.reset();
+    body._moveRotation.reset();
+    if (!rigid || !body._inWorld || (body._applied.isKinematic && !travelled)) return;
+    const btTransform pose = BodyLink::ObjectPose(body);
+    Transform* transform = body.GetTransform();
+    transform->SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+    body._placedPosition = transform->Position();
+    body._placedRotation = transform->Rotation();
+}
+
+// ---------------------------------------------------------------- colliders
+
+void PhysicsWorld::SyncCollider(Collider& collider) {
+    if (!collider._shape || collider._pending) return;
+    const Transform* transform = collider.GetTransform();
+    if (collider.Key() != collider._builtKey || collider.isTrigger != collider._builtTrigger ||
+        transform->LossyScale() != collider._builtScale) {
+        PlaceCollider(collider);
+        return;
+    }
+    btCollisionObject* object = collider._object.get();
+    if (!object) return;
+    const Vector3 position = transform->Position();
+    const Quaternion rotation = transform->Rotation();
+    if (position == collider._placedPosition && rotation == collider._placedRotation) return;
+    collider._placedPosition = position;
+    collider._placedRotation = rotation;
+    const btTransform pose = ShapePose(collider, position, rotation, collider._builtScale);
+    object->setWorldTransform(pose);
+    object->setInterpolationWorldTransform(pose);
+    _world->updateSingleAabb(object);
+}
+
+void PhysicsWorld::RefreshPairs(btCollisionObject* object) {
+    if (!object || !object->getBroadphaseHandle()) return;
+    _world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(),
+                                                                             _dispatcher.get());
+}
+
+// ---------------------------------------------------------------- pairs and queries
+
+PhysicsWorld::PairKey PhysicsWorld::KeyOf(const Collider& a, const Collider& b) {
+    const uint64_t x = a.InstanceId();
+    const uint64_t y = b.InstanceId();
+    return {std::min(x, y), std::max(x, y)};
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    if (ignore) {
+        _ignored.insert(KeyOf(a, b));
+    } else {
+        _ignored.erase(KeyOf(a, b));
+    }
+    RefreshPairs(BodyLink::SimulationObject(a));
+    RefreshPairs(BodyLink::SimulationObject(b));
+}
+
+bool PhysicsWorld::IsIgnored(const Collider& a, const Collider& b) const {
+    return !_ignored.empty() && _ignored.contains(KeyOf(a, b));
+}
+
+bool PhysicsWorld::MayTouch(const Collider& a, const Collider& b) const {
+    if (&a == &b) return false;
+    if (a._rigidbody && a._rigidbody == b._rigidbody) return false;
+    const Engine* engine = Engine::CurrentOrNull();
+    if (engine && !engine->Settings().physics.LayersCollide(a.GetGameObject()->Layer(), b.GetGameObject()->Layer())) {
+        return false;
+    }
+    return !IsIgnored(a, b);
+}
+
+void PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
+                           QueryTriggerInteraction triggers, HitSink& sink) {
+    BuildPending();
+    const QueryFilter filter = FilterFor(layerMask, triggers, _queriesHitTriggers);
+    SceneQuery(*_world, filter).Ray(ToBullet(origin), ToBullet(direction), maxDistance, sink);
+}
+
+void PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                              uint32_t layerMask, QueryTriggerInteraction triggers, HitSink& sink) {
+    BuildPending();
+    const QueryFilter filter = FilterFor(layerMask, triggers, _queriesHitTriggers);
+    const btSphereShape sphere(std::max(radius, 1e-4f));
+    SceneQuery(*_world, filter)
+        .Sweep(sphere, btTransform(btQuaternion::getIdentity(), ToBullet(origin)), ToBullet(direction), maxDistance,
+               sink);
+}
+
+void PhysicsWorld::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
+                               float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers,
+                               HitSink& sink) {
+    BuildPending();
+    const QueryFilter filter = FilterFor(layerMask, triggers, _queriesHitTriggers);
+    const btVector3 a = ToBullet(point1);
+    const btVector3 b = ToBullet(point2);
+    const btVector3 axis = b - a;
+    const btCapsuleShape capsule(std::max(radius, 1e-4f), axis.length());
+    // The capsule's own axis is Y; turn it onto the segment.
+    btVector3 up(0, 1, 0);
+    btVector3 towards = axis;
+    const btQuaternion turn = axis.fuzzyZero() ? btQuaternion::getIdentity() : shortestArcQuatNormalize2(up, towards);
+    SceneQuery(*_world, filter)
+        .Sweep(capsule, btTransform(turn, (a + b) * 0.5f), ToBullet(direction), maxDistance, sink);
+}
+
+int PhysicsWorld::OverlapSphere(const Vector3& position, float radius, uint32_t layerMask,
+                                QueryTriggerInteraction triggers, std::span<Collider*> buffer,
+                                std::vector<Collider*>* list) {
+    BuildPending();
+    const QueryFilter filter = FilterFor(layerMask, triggers, _queriesHitTriggers);
+    return SceneQuery(*_world, filter).OverlapSphere(ToBullet(position), radius, buffer, list);
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/EngineModule.h"
+#include "engine/core/Vector.h"
+#include "engine/physics/HitSink.h"
+#include "engine/physics/QueryTriggerInteraction.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionObject;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class Collider;
+class ContactReporter;
+class FilteringDispatcher;
+class Rigidbody;
+
+// The rigid-body simulation of one engine. Add it to the engine before objects with colliders or
+// rigid bodies are enabled (`engine.AddModule(std::make_unique<PhysicsWorld>())`); enabling one
+// without a world throws. Each fixed step it brings in changed colliders, bodies and transforms,
+// advances the simulation by the step, writes dynamic bodies back to their transforms and then
+// sends the contact callbacks. Gravity and the layer collision matrix come from the project's
+// physics settings and are read every step.
+class PhysicsWorld final : public EngineModule {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The current engine's world; throws std::logic_error when it has none.
+    static PhysicsWorld& Current();
+    static PhysicsWorld* CurrentOrNull();
+
+    void FixedStep(float deltaTime) override;
+    void LayerChanged(GameObject& object) override;
+
+    // Brings new colliders and bodies, moved transforms and changed fields into the simulation now.
+    // Steps do this by themselves; queries only bring in new colliders and bodies.
+    void SyncTransforms();
+
+    bool QueriesHitTriggers() const { return _queriesHitTriggers; }
+    void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
+
+    // Casts fill the sink nearest first; the direction need not be normalised. An infinite
+    // distance reaches the end of the simulated geometry.
+    void Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
+                 QueryTriggerInteraction triggers, HitSink& sink);
+    void SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                    uint32_t layerMask, QueryTriggerInteraction triggers, HitSink& sink);
+    void CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
+                     float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers, HitSink& sink);
+    // Colliders whose volume reaches within `radius` of `position`. Fills the buffer (and returns
+    // how many it holds) or, with no buffer, appends to the list.
+    int OverlapSphere(const Vector3& position, float radius, uint32_t layerMask, QueryTriggerInteraction triggers,
+                      std::span<Collider*> buffer, std::vector<Collider*>* list);
+
+    // While ignored, the two colliders pass through each other and report no contacts. Disabling
+    // either collider forgets the pair.
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+    bool IsIgnored(const Collider& a, const Collider& b) const;
+    // Layers, the collision matrix and ignored pairs allow the two colliders to touch.
+    bool MayTouch(const Collider& a, const Collider& b) const;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class FilteringDispatcher;
+    friend class SceneQuery;
+
+    struct PairKey {
+        uint64_t low;
+        uint64_t high;
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairKeyHash {
+        size_t operator()(const PairKey& key) const { return key.low * 0x9E3779B97F4A7C15ull ^ key.high; }
+    };
+    static PairKey KeyOf(const Collider& a, const Collider& b);
+
+    void Enlist(Collider& collider);
+    void Delist(Collider& collider);
+    void Enlist(Rigidbody& body);
+    void Delist(Rigidbody& body);
+    // Homes pending colliders and rebuilds changed bodies.
+    void BuildPending();
+    void PlaceCollider(Collider& collider);
+    void RemoveOwnObject(Collider& collider);
+    void BuildOwnObject(Collider& collider);
+    void DetachFromBody(Collider& collider);
+    void RemoveBody(Rigidbody& body);
+    void RebuildBody(Rigidbody& body);
+    void ApplySettings(Rigidbody& body);
+    void SyncBody(Rigidbody& body);
+    void SyncCollider(Collider& collider);
+    void WriteBack(Rigidbody& body);
+    void RefreshPairs(btCollisionObject* object);
+    void UpdateGravity();
+
+    std::unique_ptr<btCollisionConfiguration> _configuration;
+    std::unique_ptr<FilteringDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<ContactReporter> _contacts;
+
+    std::vector<Collider*> _colliders;
+    std::vector<Rigidbody*> _bodies;
+    std::vector<Collider*> _pendingColliders;
+    std::vector<Rigidbody*> _pendingBodies;
+    std::unordered_set<PairKey, PairKeyHash> _ignored;
+    Vector3 _gravity{0.0f};
+    float _stepLength = 0.02f;
+    bool _queriesHitTriggers = true;
+};
+
+}  // namespace engine

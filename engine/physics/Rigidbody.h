@@ -1,0 +1,118 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector.h"
+#include "engine/physics/CollisionDetectionMode.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/physics/RigidbodyConstraints.h"
+
+class btCompoundShape;
+class btRigidBody;
+
+namespace engine {
+
+class Collider;
+class PhysicsWorld;
+
+// Puts an object under the simulation. The colliders on the object and on its descendants (up to
+// the next rigid body) form the body's shape. A dynamic body's pose drives its transform after
+// every step; moving the transform of any body teleports it, and a kinematic body follows its
+// transform (or MovePosition / MoveRotation) and pushes dynamic bodies out of its way.
+//
+// Field changes take effect at the next simulation step. Bodies never fall asleep, so contacts
+// and triggers report every step.
+class Rigidbody final : public Component {
+public:
+    float mass = 1.0f;
+    // Linear and angular damping: the share of velocity lost per second is about drag / (1 + drag).
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
+
+    Rigidbody();
+    ~Rigidbody() override;
+
+    Vector3 Velocity() const;
+    void SetVelocity(const Vector3& velocity);
+    // Radians per second about each world axis.
+    Vector3 AngularVelocity() const;
+    void SetAngularVelocity(const Vector3& velocity);
+    // The body's pose in the simulation (the transform's until the body is first simulated).
+    Vector3 Position() const;
+    Quaternion Rotation() const;
+
+    // Moves the body to the pose at the next step. A kinematic body travels there, pushing what is
+    // in the way; a dynamic one is placed there.
+    void MovePosition(const Vector3& position);
+    void MoveRotation(const Quaternion& rotation);
+
+    // Forces act on the centre of the body; kinematic bodies ignore them.
+    void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    // The force is given in the body's local frame.
+    void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    // World-space torque: the axis is the direction, the magnitude its strength.
+    void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    void AddRelativeTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    // A force applied at a world point also turns the body.
+    void AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode = ForceMode::Force);
+    // Pushes the body away from `centre` with `force`, falling off linearly to nothing at `radius`
+    // (radius 0: no fall-off). The push direction is taken from a centre lowered by
+    // `upwardsModifier`, which lifts bodies near the ground.
+    void AddExplosionForce(float force, const Vector3& centre, float radius, float upwardsModifier = 0.0f,
+                           ForceMode mode = ForceMode::Force);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    friend class BodyLink;
+
+    // The Bullet body after bringing pending changes in, or nullptr when not simulated.
+    btRigidBody* LiveBody() const;
+    void ApplyCentral(const Vector3& vector, ForceMode mode, bool linear);
+
+    struct Applied {
+        float mass = -1.0f;
+        float drag = -1.0f;
+        float angularDrag = -1.0f;
+        bool useGravity = true;
+        bool isKinematic = false;
+        RigidbodyConstraints constraints = RigidbodyConstraints::None;
+        CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
+        Vector3 gravity{0.0f};
+    };
+
+    PhysicsWorld* _world = nullptr;
+    std::unique_ptr<btRigidBody> _body;
+    // Several colliders share a compound; a lone collider's shape is the body's own, centred on
+    // the shape, so that Bullet can sweep it for continuous detection.
+    std::unique_ptr<btCompoundShape> _compound;
+    // Where the simulated body sits in the object's frame.
+    Vector3 _offsetPosition{0.0f};
+    Quaternion _offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Non-trigger colliders in compound child order.
+    std::vector<Collider*> _colliders;
+    Applied _applied;
+    bool _dirty = false;
+    bool _inWorld = false;
+    bool _meshWarned = false;
+    // The transform values the body was last placed from or wrote.
+    Vector3 _placedPosition{0.0f};
+    Quaternion _placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Kept while the body is not simulated.
+    Vector3 _velocity{0.0f};
+    Vector3 _angularVelocity{0.0f};
+    Vector3 _stepStartVelocity{0.0f};
+    std::optional<Vector3> _movePosition;
+    std::optional<Quaternion> _moveRotation;
+};
+
+}  // namespace engine

@@ -1,0 +1,201 @@
+#include "engine/physics/SceneQuery.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BodyLink.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/ShapeGeometry.h"
+
+namespace engine {
+
+namespace {
+
+RaycastHit MakeHit(Collider& collider, const btVector3& point, const btVector3& normal, btScalar distance) {
+    RaycastHit hit;
+    hit.point = FromBullet(point);
+    hit.normal = FromBullet(normal.fuzzyZero() ? normal : normal.normalized());
+    hit.distance = distance;
+    hit.collider = &collider;
+    hit.gameObject = collider.GetGameObject();
+    hit.transform = collider.GetTransform();
+    hit.rigidbody = BodyLink::AttachedBody(collider);
+    return hit;
+}
+
+int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+class RayCollector final : public btCollisionWorld::RayResultCallback {
+public:
+    RayCollector(const QueryFilter& filter, const btVector3& from, const btVector3& direction, btScalar length,
+                 HitSink& sink)
+        : _filter(filter), _from(from), _direction(direction), _length(length), _sink(sink) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return _filter.AcceptsAny(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        Collider* collider = BodyLink::OfHit(result.m_collisionObject, ChildIndex(result.m_localShapeInfo));
+        if (!collider || !_filter.Accepts(*collider)) return m_closestHitFraction;
+        const btScalar distance = result.m_hitFraction * _length;
+        if (distance > _sink.Horizon()) return m_closestHitFraction;
+        if (const btCollisionShape* shape = BodyLink::Shape(*collider);
+            shape && ShapeGeometry::Contains(*shape, BodyLink::ShapeTransform(*collider), _from)) {
+            return m_closestHitFraction;
+        }
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        _sink.Add(MakeHit(*collider, _from + _direction * distance, normal, distance));
+        m_collisionObject = result.m_collisionObject;
+        if (_sink.ClosestOnly()) m_closestHitFraction = result.m_hitFraction;
+        return m_closestHitFraction;
+    }
+
+private:
+    const QueryFilter& _filter;
+    btVector3 _from;
+    btVector3 _direction;
+    btScalar _length;
+    HitSink& _sink;
+};
+
+class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
+public:
+    SweepCollector(const QueryFilter& filter, const btConvexShape& shape, const btTransform& start,
+                   btScalar length, HitSink& sink)
+        : _filter(filter), _shape(shape), _start(start), _length(length), _sink(sink) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return _filter.AcceptsAny(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        Collider* collider = BodyLink::OfHit(result.m_hitCollisionObject, ChildIndex(result.m_localShapeInfo));
+        if (!collider || !_filter.Accepts(*collider)) return m_closestHitFraction;
+        const btScalar distance = result.m_hitFraction * _length;
+        if (distance > _sink.Horizon() || StartsInside(*collider)) return m_closestHitFraction;
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        _sink.Add(MakeHit(*collider, result.m_hitPointLocal, normal, distance));
+        if (_sink.ClosestOnly()) m_closestHitFraction = result.m_hitFraction;
+        return m_closestHitFraction;
+    }
+
+private:
+    // Overlapping at the start: the nearest point of the collider lies within the cast shape.
+    bool StartsInside(const Collider& collider) const {
+        const btCollisionShape* shape = BodyLink::Shape(collider);
+        if (!shape) return false;
+        const btTransform toWorld = BodyLink::ShapeTransform(collider);
+        if (_shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+            const btScalar radius = static_cast<const btSphereShape&>(_shape).getRadius();
+            return ShapeGeometry::Distance(*shape, toWorld, _start.getOrigin(), radius) < radius - 1e-4f;
+        }
+        const auto& capsule = static_cast<const btCapsuleShape&>(_shape);
+        btVector3 end(0, 0, 0);
+        end[capsule.getUpAxis()] = capsule.getHalfHeight();
+        const btScalar radius = capsule.getRadius();
+        constexpr int Samples = 5;
+        for (int i = 0; i < Samples; ++i) {
+            const btVector3 along = _start(end * (btScalar(2 * i) / (Samples - 1) - 1));
+            if (ShapeGeometry::Distance(*shape, toWorld, along, radius) < radius - 1e-4f) return true;
+        }
+        return false;
+    }
+
+    const QueryFilter& _filter;
+    const btConvexShape& _shape;
+    btTransform _start;
+    btScalar _length;
+    HitSink& _sink;
+};
+
+class OverlapCollector final : public btBroadphaseAabbCallback {
+public:
+    OverlapCollector(const QueryFilter& filter, const btVector3& centre, btScalar radius, std::span<Collider*> buffer,
+                     std::vector<Collider*>* list)
+        : _filter(filter), _centre(centre), _radius(radius), _buffer(buffer), _list(list) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        BodyLink::AnyCollider(object, [this](Collider& collider) {
+            Consider(collider);
+            return false;
+        });
+        return true;
+    }
+
+    int count = 0;
+
+private:
+    void Consider(Collider& collider) {
+        if (!_filter.Accepts(collider)) return;
+        const btCollisionShape* shape = BodyLink::Shape(collider);
+        if (!shape || ShapeGeometry::Distance(*shape, BodyLink::ShapeTransform(collider), _centre, _radius) > _radius) {
+            return;
+        }
+        if (_list) {
+            _list->push_back(&collider);
+            ++count;
+        } else if (count < static_cast<int>(_buffer.size())) {
+            _buffer[count++] = &collider;
+        }
+    }
+
+    const QueryFilter& _filter;
+    btVector3 _centre;
+    btScalar _radius;
+    std::span<Collider*> _buffer;
+    std::vector<Collider*>* _list;
+};
+
+}  // namespace
+
+bool QueryFilter::Accepts(const Collider& collider) const {
+    if (collider.isTrigger && !hitTriggers) return false;
+    return (layerMask >> (collider.GetGameObject()->Layer() & 31)) & 1u;
+}
+
+bool QueryFilter::AcceptsAny(const btCollisionObject* object) const {
+    return BodyLink::AnyCollider(object, [this](const Collider& collider) { return Accepts(collider); });
+}
+
+void SceneQuery::Ray(const btVector3& origin, const btVector3& direction, btScalar maxDistance, HitSink& sink) const {
+    if (direction.fuzzyZero() || !(maxDistance > 0)) return;
+    const btVector3 unit = direction.normalized();
+    const btScalar length = Reach(origin, maxDistance);
+    RayCollector collector(_filter, origin, unit, length, sink);
+    _world.rayTest(origin, origin + unit * length, collector);
+}
+
+void SceneQuery::Sweep(const btConvexShape& shape, const btTransform& start, const btVector3& direction,
+                       btScalar maxDistance, HitSink& sink) const {
+    if (direction.fuzzyZero() || !(maxDistance > 0)) return;
+    const btVector3 unit = direction.normalized();
+    const btScalar length = Reach(start.getOrigin(), maxDistance);
+    SweepCollector collector(_filter, shape, start, length, sink);
+    btTransform end = start;
+    end.setOrigin(start.getOrigin() + unit * length);
+    _world.convexSweepTest(&shape, start, end, collector);
+}
+
+int SceneQuery::OverlapSphere(const btVector3& centre, btScalar radius, std::span<Collider*> buffer,
+                              std::vector<Collider*>* list) const {
+    OverlapCollector collector(_filter, centre, std::max(radius, btScalar(0)), buffer, list);
+    const btVector3 span(radius, radius, radius);
+    _world.getBroadphase()->aabbTest(centre - span, centre + span, collector);
+    return collector.count;
+}
+
+btScalar SceneQuery::Reach(const btVector3& origin, btScalar maxDistance) const {
+    btVector3 min, max;
+    _world.getBroadphase()->getBroadphaseAabb(min, max);
+    const btScalar across = (origin - (min + max) * 0.5f).length() + ((max - min) * 0.5f).length() + 1;
+    return std::isfinite(maxDistance) ? std::min(maxDistance, across) : across;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/HitSink.h"
+
+namespace engine {
+
+class Collider;
+
+// Which colliders a query sees.
+struct QueryFilter {
+    uint32_t layerMask = 0xFFFFFFFFu;
+    bool hitTriggers = true;
+
+    bool Accepts(const Collider& collider) const;
+    bool AcceptsAny(const btCollisionObject* object) const;
+};
+
+// Ray, shape-cast and overlap queries against a Bullet world. Casts skip colliders that already
+// hold (ray) or overlap (shapes) the starting point, so a caster never sees its own inside.
+class SceneQuery {
+public:
+    SceneQuery(btCollisionWorld& world, const QueryFilter& filter) : _world(world), _filter(filter) {}
+
+    void Ray(const btVector3& origin, const btVector3& direction, btScalar maxDistance, HitSink& sink) const;
+    // Sweeps `shape` from `start` along the direction without turning it.
+    void Sweep(const btConvexShape& shape, const btTransform& start, const btVector3& direction,
+               btScalar maxDistance, HitSink& sink) const;
+    int OverlapSphere(const btVector3& centre, btScalar radius, std::span<Collider*> buffer,
+                      std::vector<Collider*>* list) const;
+
+private:
+    // A finite length that reaches past everything in the world, for unlimited queries.
+    btScalar Reach(const btVector3& origin, btScalar maxDistance) const;
+
+    btCollisionWorld& _world;
+    QueryFilter _filter;
+};
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsScene.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> journal;
+
+// Notes "<object>.<callback>:<other object>" for every contact callback.
+class ContactLog : public Behaviour {
+public:
+    void OnCollisionEnter(const Collision& c) override { Note("Enter", c); }
+    void OnCollisionStay(const Collision& c) override {
+        lastStay = c;
+        points.assign(c.contacts.begin(), c.contacts.end());
+        ++stays;
+    }
+    void OnCollisionExit(const Collision& c) override { Note("Exit", c); }
+    void OnTriggerEnter(Collider* other) override { NoteTrigger("TriggerEnter", other); }
+    void OnTriggerStay(Collider*) override { ++triggerStays; }
+    void OnTriggerExit(Collider* other) override { NoteTrigger("TriggerExit", other); }
+
+    Collision lastStay;
+    std::vector<ContactPoint> points;
+    int stays = 0;
+    int triggerStays = 0;
+
+private:
+    void Note(const char* what, const Collision& c) {
+        journal.push_back(GetGameObject()->GetName() + "." + what + ":" + c.gameObject->GetName());
+    }
+    void NoteTrigger(const char* what, Collider* other) {
+        journal.push_back(GetGameObject()->GetName() + "." + what + ":" + other->GetGameObject()->GetName());
+    }
+};
+
+class DestroyOnContact : public Behaviour {
+public:
+    void OnCollisionEnter(const Collision& c) override {
+        Object::Destroy(GetGameObject());
+        Object::Destroy(c.gameObject);
+    }
+};
+
+class ContactTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    std::vector<std::string> Entries(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const std::string& line : journal) {
+            if (line.rfind(prefix, 0) == 0) found.push_back(line);
+        }
+        return found;
+    }
+    PhysicsScene scene;
+};
+
+TEST_F(ContactTest, CollisionEntersStaysAndExitsOnce) {
+    GameObject* floor = scene.Floor();
+    floor->AddComponent<ContactLog>();
+    GameObject* ball = scene.Ball("ball", Vector3(0.0f, 1.0f, 0.0f), 0.5f);
+    auto* log = ball->AddComponent<ContactLog>();
+    scene.world.StepSeconds(1.5f);
+    EXPECT_THAT(journal, ::testing::UnorderedElementsAre("ball.Enter:floor", "floor.Enter:ball"));
+    EXPECT_GT(log->stays, 10);
+    EXPECT_EQ(log->lastStay.collider, floor->GetComponent<Collider>());
+    EXPECT_EQ(log->lastStay.rigidbody, nullptr);
+    ASSERT_FALSE(log->points.empty());
+    EXPECT_NEAR(log->points[0].normal.y, 1.0f, 1e-3f) << "from the floor towards the ball";
+    EXPECT_NEAR(log->points[0].point.y, 0.0f, 0.02f);
+
+    ball->GetComponent<Rigidbody>()->SetVelocity(Vector3(0.0f, 8.0f, 0.0f));
+    scene.world.StepSeconds(0.2f);
+    EXPECT_EQ(Entries("ball.Exit"), (std::vector<std::string>{"ball.Exit:floor"}));
+    EXPECT_EQ(Entries("floor.Exit"), (std::vector<std::string>{"floor.Exit:ball"}));
+}
+
+TEST_F(ContactTest, EnterCarriesTheImpactVelocity) {
+    scene.Floor();
+    GameObject* ball = scene.Ball("ball", Vector3(0.0f, 2.0f, 0.0f), 0.5f);
+    struct Impact : Behaviour {
+        void OnCollisionEnter(const Collision& c) override { velocity = c.relativeVelocity; }
+        Vector3 velocity{0.0f};
+    };
+    auto* impact = ball->AddComponent<Impact>();
+    ball->GetComponent<Rigidbody>()->SetVelocity(Vector3(0.0f, -10.0f, 0.0f));
+    scene.world.StepSeconds(0.5f);
+    EXPECT_GT(impact->velocity.y, 9.0f) << "the floor rushes up at the ball";
+}
+
+TEST_F(ContactTest, TriggerReportsEnterAndExitOnceEach) {
+    GameObject* zone = scene.Box("zone", Vector3(0.0f, 0.0f, 5.0f), Vector3(2.0f));
+    zone->GetComponent<Collider>()->isTrigger = true;
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    GameObject* ball = scene.Ball("ball", Vector3(0.0f), 0.25f);
+    ball->AddComponent<ContactLog>();
+    Rigidbody* body = ball->GetComponent<Rigidbody>();
+    body->useGravity = false;
+    body->SetVelocity(Vector3(0.0f, 0.0f, 5.0f));
+    scene.world.StepSeconds(2.0f);
+    EXPECT_THAT(Entries("zone."), ::testing::ElementsAre("zone.TriggerEnter:ball", "zone.TriggerExit:ball"));
+    EXPECT_THAT(Entries("ball."), ::testing::ElementsAre("ball.TriggerEnter:zone", "ball.TriggerExit:zone"));
+    EXPECT_GT(zoneLog->triggerStays, 10);
+    EXPECT_NEAR(body->Velocity().z, 5.0f, 1e-3f) << "triggers do not push";
+}
+
+TEST_F(ContactTest, ChildCollidersReportToTheirObjectAndToTheBodyOnce) {
+    scene.Floor();
+    GameObject* root = scene.world.CreateObject("root");
+    root->GetTransform()->SetPosition(Vector3(0.0f, 1.0f, 0.0f));
+    root->AddComponent<Rigidbody>();
+    root->AddComponent<ContactLog>();
+    root->AddComponent<SphereCollider>()->radius = 0.5f;
+    GameObject* arm = scene.world.CreateObject("arm", root->GetTransform());
+    arm->GetTransform()->SetLocalPosition(Vector3(2.0f, 0.0f, 0.0f));
+    arm->AddComponent<SphereCollider>()->radius = 0.5f;
+    arm->AddComponent<ContactLog>();
+    scene.world.StepSeconds(1.0f);
+    EXPECT_EQ(Entries("arm.Enter"), (std::vector<std::string>{"arm.Enter:floor"}));
+    EXPECT_EQ(Entries("root.Enter"), (std::vector<std::string>{"root.Enter:floor", "root.Enter:floor"}))
+        << "once for its own collider, once for the arm's";
+}
+
+TEST_F(ContactTest, LayersSwitchedOffInTheMatrixPassThrough) {
+    scene.world.GetEngine().Settings().physics.SetLayersCollide(0, 9, false);
+    GameObject* floor = scene.Floor();
+    floor->SetLayer(9);
+    GameObject* ball = scene.Ball("ball", Vector3(0.0f, 1.0f, 0.0f), 0.5f);
+    ball->AddComponent<ContactLog>();
+    scene.world.StepSeconds(1.0f);
+    EXPECT_LT(ball->GetTransform()->Position().y, -1.0f);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(Physics::Raycast(Vector3(0.0f, 5.0f, 0.0f), -VectorUp)) << "queries still see the layer";
+}
+
+TEST_F(ContactTest, IgnoredColliderPairPassesThroughWhileOthersStillCollide) {
+    GameObject* floor = scene.Floor();
+    GameObject* ghost = scene.Ball("ghost", Vector3(0.0f, 1.0f, 0.0f), 0.5f);
+    GameObject* solid = scene.Ball("solid", Vector3(3.0f, 1.0f, 0.0f), 0.5f);
+    Physics::IgnoreCollision(ghost->GetComponent<Collider>(), floor->GetComponent<Collider>());
+    EXPECT_TRUE(Physics::GetIgnoreCollision(floor->GetComponent<Collider>(), ghost->GetComponent<Collider>()));
+    scene.world.StepSeconds(1.0f);
+    EXPECT_LT(ghost->GetTransform()->Position().y, -1.0f);
+    EXPECT_NEAR(solid->GetTransform()->Position().y, 0.5f, 0.05f);
+}
+
+TEST_F(ContactTest, ALayerChangeOfAMovingBodyTakesEffectAtOnce) {
+    scene.world.GetEngine().Settings().physics.SetLayersCollide(9, 0, false);
+    scene.Box("wall", Vector3(0.0f, 0.0f, 3.0f), Vector3(4.0f, 4.0f, 0.5f));
+    GameObject* runner = scene.Ball("runner", Vector3(0.0f), 0.25f);
+    runner->AddComponent<ContactLog>();
+    Rigidbody* body = runner->GetComponent<Rigidbody>();
+    body->useGravity = false;
+    body->SetVelocity(Vector3(0.0f, 0.0f, 4.0f));
+    scene.world.StepSeconds(0.4f);
+    runner->SetLayer(9);  // just before it reaches the wall
+    scene.world.StepSeconds(1.0f);
+    EXPECT_GT(runner->GetTransform()->Position().z, 4.0f) << "went through";
+    EXPECT_TRUE(journal.empty());
+
+    runner->SetLayer(0);
+    body->SetVelocity(Vector3(0.0f, 0.0f, -4.0f));
+    scene.world.StepSeconds(1.0f);
+    EXPECT_GT(runner->GetTransform()->Position().z, 3.0f) << "blocked on the way back";
+    EXPECT_EQ(Entries("runner.Enter"), (std::vector<std::string>{"runner.Enter:wall"}));
+}
+
+TEST_F(ContactTest, DestroyingBothPartiesInsideACallbackIsSafe) {
+    struct Counter : Behaviour {
+        void OnCollisionEnter(const Collision&) override { ++enters; }
+        int enters = 0;
+    };
+    GameObject* a = scene.Ball("a", Vector3(0.0f), 0.5f);
+    GameObject* b = scene.Ball("b", Vector3(3.0f, 0.0f, 0.0f), 0.5f);
+    GameObject* witness = scene.Ball("witness", Vector3(1.5f, 2.0f, 0.0f), 0.5f);
+    witness->AddComponent<Counter>();
+    for (GameObject* ball : {a, b, witness}) ball->GetComponent<Rigidbody>()->useGravity = false;
+    a->AddComponent<DestroyOnContact>();
+    b->AddComponent<DestroyOnContact>();
+    a->GetComponent<Rigidbody>()->SetVelocity(Vector3(3.0f, 0.0f, 0.0f));
+    b->GetComponent<Rigidbody>()->SetVelocity(Vector3(-3.0f, 0.0f, 0.0f));
+    Ref<GameObject> first(a), second(b);
+    scene.world.StepSeconds(1.0f);
+    EXPECT_TRUE(first.IsEmpty());
+    EXPECT_TRUE(second.IsEmpty());
+    EXPECT_EQ(scene.world.Logs().Count(LogLevel::Error), 0) << scene.world.Logs().Dump(LogLevel::Error);
+    EXPECT_EQ(witness->GetComponent<Counter>()->enters, 0);
+    EXPECT_TRUE(Physics::OverlapSphere(Vector3(1.5f, 0.0f, 0.0f), 1.0f).empty()) << "their colliders left the world";
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsScene.h"
+
+namespace engine {
+namespace {
+
+void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 2e-3f) {
+    EXPECT_LT(glm::distance(actual, expected), tolerance) << "got (" << actual.x << ", " << actual.y << ", "
+                                                           << actual.z << ")";
+}
+
+class QueryTest : public ::testing::Test {
+protected:
+    QueryTest() {
+        near = scene.Box("near", Vector3(0.0f, 0.0f, 5.0f), Vector3(2.0f));   // faces z = 4
+        far = scene.Box("far", Vector3(0.0f, 0.0f, 12.0f), Vector3(2.0f));    // faces z = 11
+    }
+    PhysicsScene scene;
+    GameObject* near;
+    GameObject* far;
+};
+
+TEST_F(QueryTest, RaycastReportsTheNearestSurface) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0.5f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 3.0f), hit));
+    EXPECT_EQ(hit.collider, near->GetComponent<Collider>());
+    EXPECT_EQ(hit.gameObject, near);
+    EXPECT_EQ(hit.transform, near->GetTransform());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    ExpectNear(hit.point, Vector3(0.5f, 0.0f, 4.0f));
+    ExpectNear(hit.normal, Vector3(0.0f, 0.0f, -1.0f));
+
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), VectorForward, 3.9f)) << "too short";
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), -VectorForward)) << "nothing behind";
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f, 0.0f, 5.0f), VectorForward, hit, 3.0f)) << "starts inside near";
+}
+
+TEST_F(QueryTest, AllHitsComeNearestFirstAndBuffersKeepTheNearest) {
+    const std::vector<RaycastHit> all = Physics::RaycastAll(Vector3(0.0f), VectorForward);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].gameObject, near);
+    EXPECT_NEAR(all[1].distance, 11.0f, 1e-3f);
+
+    std::array<RaycastHit, 1> one;
+    EXPECT_EQ(Physics::RaycastNonAlloc(Vector3(0.0f), VectorForward, one), 1);
+    EXPECT_EQ(one[0].gameObject, near);
+    std::array<RaycastHit, 4> four;
+    EXPECT_EQ(Physics::RaycastNonAlloc(Vector3(0.0f), VectorForward, four), 2);
+    EXPECT_EQ(four[1].gameObject, far);
+}
+
+TEST_F(QueryTest, LayerMasksAndTriggerChoicesFilterHits) {
+    far->SetLayer(9);
+    near->GetComponent<Collider>()->isTrigger = true;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), VectorForward, hit));
+    EXPECT_EQ(hit.gameObject, near) << "triggers are hit by default";
+    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), VectorForward, hit, Physics::Unlimited, Physics::AllLayers,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.gameObject, far);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), VectorForward, hit, Physics::Unlimited, ~(1u << 9),
+                                  QueryTriggerInteraction::Ignore));
+    Physics::SetQueriesHitTriggers(false);
+    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), VectorForward, hit));
+    EXPECT_EQ(hit.gameObject, far);
+    far->SetLayer(2);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), VectorForward)) << "Ignore Raycast is not in the default mask";
+}
+
+TEST_F(QueryTest, SphereCastStopsWhereTheSphereTouches) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast(Vector3(0.0f, 0.0f, 0.0f), 0.5f, VectorForward, hit));
+    EXPECT_EQ(hit.gameObject, near);
+    EXPECT_NEAR(hit.distance, 3.5f, 5e-3f);
+    ExpectNear(hit.normal, Vector3(0.0f, 0.0f, -1.0f), 1e-2f);
+    EXPECT_NEAR(hit.point.z, 4.0f, 5e-3f);
+
+    // Passing beside the box: the sphere's rim catches its edge, a ray would not.
+    ASSERT_TRUE(Physics::SphereCast(Vector3(1.3f, 0.0f, 0.0f), 0.5f, VectorForward, hit));
+    EXPECT_FALSE(Physics::Raycast(Vector3(1.3f, 0.0f, 0.0f), VectorForward, 20.0f));
+
+    std::array<RaycastHit, 8> hits;
+    EXPECT_EQ(Physics::SphereCastNonAlloc(Vector3(0.0f, 0.0f, 5.0f), 0.5f, VectorForward, hits), 1)
+        << "the box it starts in is skipped";
+    EXPECT_EQ(hits[0].gameObject, far);
+}
+
+TEST_F(QueryTest, CapsuleCastHitsWithItsSideAndItsEnds) {
+    RaycastHit hit;
+    // Upright capsule moving forward: its side meets the near box.
+    ASSERT_TRUE(Physics::CapsuleCast(Vector3(0.0f, -0.5f, 0.0f), Vector3(0.0f, 0.5f, 0.0f), 0.5f, VectorForward, hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 5e-3f);
+    ExpectNear(hit.normal, Vector3(0.0f, 0.0f, -1.0f), 1e-2f);
+    // Lying along the way: its front end leads.
+    ASSERT_TRUE(Physics::CapsuleCast(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 2.0f), 0.25f, VectorForward, hit));
+    EXPECT_NEAR(hit.distance, 1.75f, 5e-3f);
+    // Going down onto a floor, as a ground check would.
+    scene.Floor();
+    std::array<RaycastHit, 8> hits;
+    ASSERT_EQ(Physics::CapsuleCastNonAlloc(Vector3(-5.0f, 2.0f, 0.0f), Vector3(-5.0f, 3.0f, 0.0f), 0.5f,
+                                           -VectorUp, hits, 10.0f),
+              1);
+    EXPECT_NEAR(hits[0].distance, 1.5f, 5e-3f);
+    ExpectNear(hits[0].normal, VectorUp, 1e-2f);
+}
+
+TEST_F(QueryTest, OverlapSphereFindsCollidersReachingIntoIt) {
+    GameObject* ball = scene.Ball("ball", Vector3(3.0f, 0.0f, 5.0f), 0.5f);  // 1.5 from near's right face
+    const auto found = [](const std::vector<Collider*>& colliders, const GameObject* object) {
+        return std::find(colliders.begin(), colliders.end(), object->GetComponent<Collider>()) != colliders.end();
+    };
+    std::vector<Collider*> hits = Physics::OverlapSphere(Vector3(0.0f, 0.0f, 2.5f), 1.6f);
+    EXPECT_TRUE(found(hits, near)) << "near's face is 1.5 away";
+    EXPECT_FALSE(found(hits, far));
+    hits = Physics::OverlapSphere(Vector3(5.0f, 0.0f, 5.0f), 1.6f);
+    EXPECT_TRUE(found(hits, ball));
+    EXPECT_FALSE(found(hits, near)) << "its box corner region is further than the box's bounds suggest";
+
+    std::array<Collider*, 1> one{};
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3(1.5f, 0.0f, 5.0f), 2.0f, one), 1) << "limited by the buffer";
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3(1.5f, 0.0f, 5.0f), 2.0f, one, 1u << 9), 0);
+}
+
+TEST_F(QueryTest, MeshColliderIsHitOnItsTriangles) {
+    GameObject* ramp = scene.world.CreateObject("ramp");
+    ramp->GetTransform()->SetPosition(Vector3(20.0f, 0.0f, 0.0f));
+    auto* mesh = ramp->AddComponent<MeshCollider>();
+    mesh->vertices = {{-1.0f, 0.0f, -1.0f}, {1.0f, 0.0f, -1.0f}, {-1.0f, 2.0f, 1.0f}, {1.0f, 2.0f, 1.0f}};
+    mesh->indices = {0, 2, 1, 1, 2, 3};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(20.0f, 5.0f, 0.0f), -VectorUp, hit));
+    EXPECT_EQ(hit.gameObject, ramp);
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    ExpectNear(hit.normal, glm::normalize(Vector3(0.0f, 1.0f, -1.0f)));
+    EXPECT_EQ(Physics::OverlapSphere(Vector3(20.0f, 1.5f, 0.0f), 0.8f).size(), 1u);
+}
+
+TEST_F(QueryTest, HitsOnACompoundChildNameThatChildAndItsBody) {
+    GameObject* body = scene.world.CreateObject("body");
+    body->GetTransform()->SetPosition(Vector3(-10.0f, 0.0f, 0.0f));
+    Rigidbody* rigidbody = body->AddComponent<Rigidbody>();
+    rigidbody->isKinematic = true;
+    GameObject* head = scene.world.CreateObject("head", body->GetTransform());
+    head->GetTransform()->SetLocalPosition(Vector3(0.0f, 2.0f, 0.0f));
+    head->AddComponent<SphereCollider>()->radius = 0.3f;
+    body->AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(-10.0f, 2.0f, -5.0f), VectorForward, hit));
+    EXPECT_EQ(hit.gameObject, head);
+    EXPECT_EQ(hit.rigidbody, rigidbody);
+    EXPECT_NEAR(hit.distance, 4.7f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast(Vector3(-10.0f, 0.0f, -5.0f), VectorForward, hit));
+    EXPECT_EQ(hit.gameObject, body);
+}
+
+}  // namespace
+}  // namespace engine
