@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void NavMeshAgent::OnEnable() { NavMeshSystem::Current().Register(*this); }
+void NavMeshAgent::OnEnable() {
+    NavMeshSystem::Current().Register(*this);
+}
 
 void NavMeshAgent::OnDisable() {
     if (_system) _system->Unregister(*this);
@@ -46,7 +48,8 @@ bool NavMeshAgent::HasPath() const {
 void NavMeshAgent::SetIsStopped(bool stopped) {
     if (_stopped == stopped) return;
     _stopped = stopped;
-    if (_system && _crowdIndex >= 0 && _hasDestination && !_arrived) _system->RequestMove(*this, _destination);
+    if (_system && _crowdIndex >= 0 && _hasDestination && !_arrived)
+        _system->RequestMove(*this, _destination);
 }
 
 void NavMeshAgent::ResetPath() {

@@ -1,11 +1,11 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
 #include <cmath>
 #include <memory>
 #include <vector>
-
-#include <DetourNavMeshBuilder.h>
-#include <Recast.h>
 
 namespace engine {
 
@@ -60,8 +60,8 @@ dtNavMesh* NavMeshBuilder::Build(std::span<const Vector3> vertices, std::span<co
     const rcConfig config = MakeConfig(settings, points, pointCount);
 
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-    if (!rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, config.cs,
-                             config.ch)) {
+    if (!rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax,
+                             config.cs, config.ch)) {
         failure = "the level is too large for its cell size";
         return nullptr;
     }
@@ -80,12 +80,13 @@ dtNavMesh* NavMeshBuilder::Build(std::span<const Vector3> vertices, std::span<co
     RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
     const bool built =
         rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb, *solid, *compact) &&
-        rcErodeWalkableArea(&context, config.walkableRadius, *compact) && rcBuildDistanceField(&context, *compact) &&
+        rcErodeWalkableArea(&context, config.walkableRadius, *compact) &&
+        rcBuildDistanceField(&context, *compact) &&
         rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea) &&
         rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours) &&
         rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polygons) &&
-        rcBuildPolyMeshDetail(&context, *polygons, *compact, config.detailSampleDist, config.detailSampleMaxError,
-                              *detail);
+        rcBuildPolyMeshDetail(&context, *polygons, *compact, config.detailSampleDist,
+                              config.detailSampleMaxError, *detail);
     if (!built || polygons->npolys == 0) {
         failure = built ? "no walkable surface" : "voxelisation failed";
         return nullptr;

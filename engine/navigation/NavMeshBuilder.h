@@ -1,9 +1,9 @@
 #pragma once
 
+#include <DetourNavMesh.h>
+
 #include <span>
 #include <string>
-
-#include <DetourNavMesh.h>
 
 #include "engine/core/Vector.h"
 #include "engine/navigation/NavMeshBuildSettings.h"

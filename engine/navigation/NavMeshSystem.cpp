@@ -31,12 +31,15 @@ constexpr int MaxPathCorners = 256;
 constexpr float NearReach = 2.0f;
 constexpr float FarReach = 50.0f;
 
-Vector3 FromDetour(const float* v) { return {v[0], v[1], v[2]}; }
+Vector3 FromDetour(const float* v) {
+    return {v[0], v[1], v[2]};
+}
 
 void AppendStaticGeometry(const Scene& scene, std::vector<Vector3>& vertices, std::vector<int>& indices) {
     for (const GameObject* root : scene.RootObjects()) {
         for (const Collider* collider : root->GetComponentsInChildren<Collider>()) {
-            if (!collider->Enabled() || collider->isTrigger || collider->GetComponentInParent<Rigidbody>()) continue;
+            if (!collider->Enabled() || collider->isTrigger || collider->GetComponentInParent<Rigidbody>())
+                continue;
             collider->AppendTriangles(vertices, indices);
         }
     }
@@ -44,9 +47,15 @@ void AppendStaticGeometry(const Scene& scene, std::vector<Vector3>& vertices, st
 
 }  // namespace
 
-void NavMeshSystem::MeshFree::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
-void NavMeshSystem::QueryFree::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
-void NavMeshSystem::CrowdFree::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+void NavMeshSystem::MeshFree::operator()(dtNavMesh* mesh) const {
+    dtFreeNavMesh(mesh);
+}
+void NavMeshSystem::QueryFree::operator()(dtNavMeshQuery* query) const {
+    dtFreeNavMeshQuery(query);
+}
+void NavMeshSystem::CrowdFree::operator()(dtCrowd* crowd) const {
+    dtFreeCrowd(crowd);
+}
 
 NavMeshSystem::NavMeshSystem() = default;
 
@@ -82,8 +91,10 @@ bool NavMeshSystem::Build(std::span<const Vector3> vertices, std::span<const int
     std::unique_ptr<dtNavMesh, MeshFree> mesh(NavMeshBuilder::Build(vertices, indices, settings, failure));
     std::unique_ptr<dtNavMeshQuery, QueryFree> query(dtAllocNavMeshQuery());
     std::unique_ptr<dtCrowd, CrowdFree> crowd(dtAllocCrowd());
-    if (mesh && dtStatusFailed(query->init(mesh.get(), MaxSearchNodes))) failure = "the path search could not start";
-    if (mesh && failure.empty() && !crowd->init(MaxAgents, std::max(settings.agentRadius * 4.0f, 2.0f), mesh.get())) {
+    if (mesh && dtStatusFailed(query->init(mesh.get(), MaxSearchNodes)))
+        failure = "the path search could not start";
+    if (mesh && failure.empty() &&
+        !crowd->init(MaxAgents, std::max(settings.agentRadius * 4.0f, 2.0f), mesh.get())) {
         failure = "the crowd could not start";
     }
     if (!failure.empty()) {
@@ -111,12 +122,14 @@ NavMeshHit NavMeshSystem::SamplePosition(const Vector3& point, float maxDistance
     return hit;
 }
 
-NavMeshHit NavMeshSystem::Nearest(const Vector3& point, const Vector3& halfExtents, dtPolyRef* polygon) const {
+NavMeshHit NavMeshSystem::Nearest(const Vector3& point, const Vector3& halfExtents,
+                                  dtPolyRef* polygon) const {
     if (!_query) return {};
     const dtQueryFilter* filter = _crowd->getFilter(0);
     dtPolyRef found = 0;
     float nearest[3];
-    if (dtStatusFailed(_query->findNearestPoly(&point.x, &halfExtents.x, filter, &found, nearest)) || !found) {
+    if (dtStatusFailed(_query->findNearestPoly(&point.x, &halfExtents.x, filter, &found, nearest)) ||
+        !found) {
         return {};
     }
     if (polygon) *polygon = found;
@@ -183,7 +196,8 @@ bool NavMeshSystem::RequestMove(NavMeshAgent& agent, const Vector3& target) {
     NavMeshHit goal = Nearest(target, Vector3(NearReach, agent.height + NearReach, NearReach), &polygon);
     if (!goal.hit) goal = Nearest(target, Vector3(FarReach), &polygon);
     if (!goal.hit) {
-        Log::Warning("NavMeshAgent on '" + agent.GetName() + "': no way to the destination; it stays where it is");
+        Log::Warning("NavMeshAgent on '" + agent.GetName() +
+                     "': no way to the destination; it stays where it is");
         _crowd->resetMoveTarget(agent._crowdIndex);
         agent._destination = FromDetour(_crowd->getAgent(agent._crowdIndex)->npos);
         agent._hasDestination = false;

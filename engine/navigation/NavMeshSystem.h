@@ -35,7 +35,8 @@ public:
     // and returns false.
     bool Build(const Scene& scene, const NavMeshBuildSettings& settings);
     // Builds from world-space triangles, normals (b - a) x (c - a) facing up on floors.
-    bool Build(std::span<const Vector3> vertices, std::span<const int> indices, const NavMeshBuildSettings& settings);
+    bool Build(std::span<const Vector3> vertices, std::span<const int> indices,
+               const NavMeshBuildSettings& settings);
     // Drops the mesh; agents stay registered and attach to the next one.
     void Clear();
     bool IsBuilt() const { return _mesh != nullptr; }

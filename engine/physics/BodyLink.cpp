@@ -15,7 +15,8 @@ void BodyLink::Tag(btCollisionObject& object, Collider& collider) {
 }
 
 Rigidbody* BodyLink::BodyOf(const btCollisionObject* object) {
-    return object && object->getUserIndex() == BodyTag ? static_cast<Rigidbody*>(object->getUserPointer()) : nullptr;
+    return object && object->getUserIndex() == BodyTag ? static_cast<Rigidbody*>(object->getUserPointer())
+                                                       : nullptr;
 }
 
 Collider* BodyLink::OwnerOf(const btCollisionObject* object) {
@@ -42,7 +43,9 @@ bool BodyLink::Simulated(const btCollisionObject* object) {
     return owner && owner->_rigidbody;
 }
 
-bool BodyLink::Dynamic(const btCollisionObject* object) { return BodyOf(object) && !object->isStaticOrKinematicObject(); }
+bool BodyLink::Dynamic(const btCollisionObject* object) {
+    return BodyOf(object) && !object->isStaticOrKinematicObject();
+}
 
 bool BodyLink::Trigger(const btCollisionObject* object) {
     const Collider* owner = OwnerOf(object);
@@ -55,7 +58,8 @@ btTransform BodyLink::ShapeTransform(const Collider& collider) {
     if (!body || !body->_body) return btTransform::getIdentity();
     if (!body->_compound) return body->_body->getWorldTransform();
     const auto& colliders = body->_colliders;
-    for (size_t i = 0; i < colliders.size() && static_cast<int>(i) < body->_compound->getNumChildShapes(); ++i) {
+    for (size_t i = 0; i < colliders.size() && static_cast<int>(i) < body->_compound->getNumChildShapes();
+         ++i) {
         if (colliders[i] == &collider) {
             return body->_body->getWorldTransform() * body->_compound->getChildTransform(static_cast<int>(i));
         }

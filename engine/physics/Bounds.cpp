@@ -16,7 +16,9 @@ bool Bounds::Intersects(const Bounds& other) const {
     return gap.x <= 0.0f && gap.y <= 0.0f && gap.z <= 0.0f;
 }
 
-void Bounds::Encapsulate(const Vector3& point) { *this = FromMinMax(glm::min(Min(), point), glm::max(Max(), point)); }
+void Bounds::Encapsulate(const Vector3& point) {
+    *this = FromMinMax(glm::min(Min(), point), glm::max(Max(), point));
+}
 
 void Bounds::Encapsulate(const Bounds& other) {
     *this = FromMinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max()));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/physics/BulletMath.h"
@@ -18,7 +17,8 @@ void BoxCollider::AppendBox(const Matrix4& toWorld, const Vector3& size, std::ve
     const int first = static_cast<int>(vertices.size());
     const Vector3 half = size * 0.5f;
     for (int i = 0; i < 8; ++i) {
-        const Vector3 corner((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
+        const Vector3 corner((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                             (i & 4) ? half.z : -half.z);
         vertices.push_back(Vector3(toWorld * Vector4(corner, 1.0f)));
     }
     // Two triangles per face, wound so that (b - a) x (c - a) points out of the box.
@@ -41,6 +41,8 @@ std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vector3& scale) 
     return box;
 }
 
-Collider::ShapeKey BoxCollider::Key() const { return {center.x, center.y, center.z, size.x, size.y, size.z, 0, 0}; }
+Collider::ShapeKey BoxCollider::Key() const {
+    return {center.x, center.y, center.z, size.x, size.y, size.z, 0, 0};
+}
 
 }  // namespace engine

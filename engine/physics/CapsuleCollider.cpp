@@ -19,9 +19,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& sca
     // Bullet measures only the straight part between the two caps.
     const float straight = std::max(0.0f, height * magnitude[axis] - 2.0f * scaledRadius);
     switch (axis) {
-        case 0: return std::make_unique<btCapsuleShapeX>(scaledRadius, straight);
-        case 2: return std::make_unique<btCapsuleShapeZ>(scaledRadius, straight);
-        default: return std::make_unique<btCapsuleShape>(scaledRadius, straight);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(scaledRadius, straight);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(scaledRadius, straight);
+        default:
+            return std::make_unique<btCapsuleShape>(scaledRadius, straight);
     }
 }
 
@@ -29,7 +32,9 @@ Collider::ShapeKey CapsuleCollider::Key() const {
     return {center.x, center.y, center.z, radius, height, static_cast<float>(direction), 0, 0};
 }
 
-int CapsuleCollider::Axis() const { return std::clamp(direction, 0, 2); }
+int CapsuleCollider::Axis() const {
+    return std::clamp(direction, 0, 2);
+}
 
 Vector3 CapsuleCollider::BoxSize() const {
     Vector3 size(radius * 2.0f);

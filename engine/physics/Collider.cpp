@@ -26,12 +26,16 @@ Bounds Collider::GetBounds() const {
     return Bounds::FromMinMax(FromBullet(min), FromBullet(max));
 }
 
-void Collider::OnEnable() { PhysicsWorld::Current().Enlist(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Current().Enlist(*this);
+}
 
 void Collider::OnDisable() {
     if (_world) _world->Delist(*this);
 }
 
-Matrix4 Collider::ShapeToWorld() const { return glm::translate(GetTransform()->LocalToWorldMatrix(), center); }
+Matrix4 Collider::ShapeToWorld() const {
+    return glm::translate(GetTransform()->LocalToWorldMatrix(), center);
+}
 
 }  // namespace engine

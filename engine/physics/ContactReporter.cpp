@@ -27,7 +27,9 @@ bool Reportable(const Collider& a, const Collider& b, bool trigger) {
     return dynamic(a) || dynamic(b);
 }
 
-bool Live(const Ref<Collider>& collider) { return collider && collider->IsActiveAndEnabled(); }
+bool Live(const Ref<Collider>& collider) {
+    return collider && collider->IsActiveAndEnabled();
+}
 
 }  // namespace
 
@@ -56,8 +58,10 @@ void ContactReporter::AddManifold(const btPersistentManifold& manifold) {
         Collider* b = swap ? c0 : c1;
         // Bullet's normal points from body1 towards body0.
         const Vector3 normal = FromBullet(contact.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
-        const Vector3 point = FromBullet((contact.getPositionWorldOnA() + contact.getPositionWorldOnB()) * 0.5f);
-        _touches.push_back({a->InstanceId(), b->InstanceId(), a, b, trigger, {point, normal, contact.getDistance()}});
+        const Vector3 point =
+            FromBullet((contact.getPositionWorldOnA() + contact.getPositionWorldOnB()) * 0.5f);
+        _touches.push_back(
+            {a->InstanceId(), b->InstanceId(), a, b, trigger, {point, normal, contact.getDistance()}});
     }
 }
 
@@ -68,11 +72,17 @@ void ContactReporter::GroupTouches() {
     for (size_t i = 0; i < _touches.size();) {
         const Touch& first = _touches[i];
         size_t end = i;
-        while (end < _touches.size() && _touches[end].low == first.low && _touches[end].high == first.high) ++end;
+        while (end < _touches.size() && _touches[end].low == first.low && _touches[end].high == first.high)
+            ++end;
         if (Reportable(*first.a, *first.b, first.trigger)) {
-            Pair pair{first.low, first.high, first.a, first.b, first.trigger,
+            Pair pair{first.low,
+                      first.high,
+                      first.a,
+                      first.b,
+                      first.trigger,
                       BodyLink::StepStartVelocity(*first.b) - BodyLink::StepStartVelocity(*first.a),
-                      static_cast<uint32_t>(_fromA.size()), static_cast<uint32_t>(end - i)};
+                      static_cast<uint32_t>(_fromA.size()),
+                      static_cast<uint32_t>(end - i)};
             for (size_t k = i; k < end; ++k) {
                 ContactPoint seen = _touches[k].point;
                 _fromA.push_back(seen);
@@ -91,7 +101,8 @@ void ContactReporter::Dispatch(Engine& engine) {
     while (p < _previous.size() || c < _current.size()) {
         const bool hasPrevious = p < _previous.size();
         const bool hasCurrent = c < _current.size();
-        if (hasPrevious && (!hasCurrent || Before(_previous[p].low, _previous[p].high, _current[c].low, _current[c].high))) {
+        if (hasPrevious &&
+            (!hasCurrent || Before(_previous[p].low, _previous[p].high, _current[c].low, _current[c].high))) {
             Send(engine, _previous[p++], Callback::OnCollisionExit, Callback::OnTriggerExit, false);
         } else if (hasCurrent && hasPrevious && _previous[p].low == _current[c].low &&
                    _previous[p].high == _current[c].high) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Callback.h"
 #include "engine/core/Contact.h"
@@ -48,7 +48,8 @@ private:
     void AddManifold(const btPersistentManifold& manifold);
     void GroupTouches();
     void Send(Engine& engine, const Pair& pair, Callback collision, Callback trigger, bool withContacts);
-    void SendTo(Engine& engine, Collider& receiver, Collider& other, Callback callback, const Collision* collision);
+    void SendTo(Engine& engine, Collider& receiver, Collider& other, Callback callback,
+                const Collision* collision);
 
     std::vector<Touch> _touches;
     std::vector<Pair> _current;

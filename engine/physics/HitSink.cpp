@@ -6,7 +6,9 @@
 namespace engine {
 
 namespace {
-bool Nearer(const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; }
+bool Nearer(const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance;
+}
 }  // namespace
 
 void HitSink::Add(const RaycastHit& hit) {
@@ -18,7 +20,8 @@ void HitSink::Add(const RaycastHit& hit) {
     const auto used = _buffer.begin() + _count;
     const auto at = std::upper_bound(_buffer.begin(), used, hit, Nearer);
     if (at == _buffer.end()) return;
-    std::move_backward(at, used == _buffer.end() ? used - 1 : used, (used == _buffer.end() ? used : used + 1));
+    std::move_backward(at, used == _buffer.end() ? used - 1 : used,
+                       (used == _buffer.end() ? used : used + 1));
     *at = hit;
     _count = std::min<int>(_count + 1, static_cast<int>(_buffer.size()));
 }

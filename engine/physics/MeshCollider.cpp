@@ -10,7 +10,8 @@ namespace engine {
 MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;
 
-void MeshCollider::AppendTriangles(std::vector<Vector3>& worldVertices, std::vector<int>& worldIndices) const {
+void MeshCollider::AppendTriangles(std::vector<Vector3>& worldVertices,
+                                   std::vector<int>& worldIndices) const {
     const int first = static_cast<int>(worldVertices.size());
     const Matrix4 toWorld = ShapeToWorld();
     for (const Vector3& vertex : vertices) worldVertices.push_back(Vector3(toWorld * Vector4(vertex, 1.0f)));
@@ -19,7 +20,8 @@ void MeshCollider::AppendTriangles(std::vector<Vector3>& worldVertices, std::vec
 
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale) {
     if (indices.size() % 3 != 0 || indices.empty()) {
-        throw std::invalid_argument("MeshCollider on '" + GetName() + "' needs whole triangles (3 indices each)");
+        throw std::invalid_argument("MeshCollider on '" + GetName() +
+                                    "' needs whole triangles (3 indices each)");
     }
     for (int index : indices) {
         if (index < 0 || index >= static_cast<int>(vertices.size())) {
@@ -47,7 +49,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale)
 
 Collider::ShapeKey MeshCollider::Key() const {
     // Cheap stand-ins for the lists' contents: assigning new lists changes them.
-    const float first = vertices.empty() ? 0.0f : vertices.front().x + vertices.front().y + vertices.front().z;
+    const float first =
+        vertices.empty() ? 0.0f : vertices.front().x + vertices.front().y + vertices.front().z;
     const float last = vertices.empty() ? 0.0f : vertices.back().x + vertices.back().y + vertices.back().z;
     return {center.x,
             center.y,

@@ -16,11 +16,13 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       uint32_t layerMask, QueryTriggerInteraction triggers) {
-    return RaycastNonAlloc(origin, direction, std::span<RaycastHit>(&hit, 1), maxDistance, layerMask, triggers) > 0;
+    return RaycastNonAlloc(origin, direction, std::span<RaycastHit>(&hit, 1), maxDistance, layerMask,
+                           triggers) > 0;
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            uint32_t layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     HitSink sink(hits);
     PhysicsWorld::Current().Raycast(origin, direction, maxDistance, layerMask, triggers, sink);
@@ -36,8 +38,8 @@ int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, st
 
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
-    return SphereCastNonAlloc(origin, radius, direction, std::span<RaycastHit>(&hit, 1), maxDistance, layerMask,
-                              triggers) > 0;
+    return SphereCastNonAlloc(origin, radius, direction, std::span<RaycastHit>(&hit, 1), maxDistance,
+                              layerMask, triggers) > 0;
 }
 
 std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
@@ -57,8 +59,9 @@ int Physics::SphereCastNonAlloc(const Vector3& origin, float radius, const Vecto
     return sink.Count();
 }
 
-bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                          RaycastHit& hit, float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                          const Vector3& direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                          QueryTriggerInteraction triggers) {
     return CapsuleCastNonAlloc(point1, point2, radius, direction, std::span<RaycastHit>(&hit, 1), maxDistance,
                                layerMask, triggers) > 0;
 }
@@ -67,7 +70,8 @@ int Physics::CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, f
                                  const Vector3& direction, std::span<RaycastHit> results, float maxDistance,
                                  uint32_t layerMask, QueryTriggerInteraction triggers) {
     HitSink sink(results);
-    PhysicsWorld::Current().CapsuleCast(point1, point2, radius, direction, maxDistance, layerMask, triggers, sink);
+    PhysicsWorld::Current().CapsuleCast(point1, point2, radius, direction, maxDistance, layerMask, triggers,
+                                        sink);
     return sink.Count();
 }
 
@@ -100,14 +104,24 @@ bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
     return !Engine::Current().Settings().physics.LayersCollide(layerA, layerB);
 }
 
-Vector3 Physics::Gravity() { return Engine::Current().Settings().physics.gravity; }
+Vector3 Physics::Gravity() {
+    return Engine::Current().Settings().physics.gravity;
+}
 
-void Physics::SetGravity(const Vector3& gravity) { Engine::Current().Settings().physics.gravity = gravity; }
+void Physics::SetGravity(const Vector3& gravity) {
+    Engine::Current().Settings().physics.gravity = gravity;
+}
 
-bool Physics::QueriesHitTriggers() { return PhysicsWorld::Current().QueriesHitTriggers(); }
+bool Physics::QueriesHitTriggers() {
+    return PhysicsWorld::Current().QueriesHitTriggers();
+}
 
-void Physics::SetQueriesHitTriggers(bool hit) { PhysicsWorld::Current().SetQueriesHitTriggers(hit); }
+void Physics::SetQueriesHitTriggers(bool hit) {
+    PhysicsWorld::Current().SetQueriesHitTriggers(hit);
+}
 
-void Physics::SyncTransforms() { PhysicsWorld::Current().SyncTransforms(); }
+void Physics::SyncTransforms() {
+    PhysicsWorld::Current().SyncTransforms();
+}
 
 }  // namespace engine

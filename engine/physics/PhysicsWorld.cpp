@@ -31,8 +31,9 @@ btTransform ShapePose(const Collider& collider, const Vector3& position, const Q
 }
 
 QueryFilter FilterFor(uint32_t layerMask, QueryTriggerInteraction triggers, bool hitTriggersByDefault) {
-    const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal ? hitTriggersByDefault
-                                                                            : triggers == QueryTriggerInteraction::Collide;
+    const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
+                                 ? hitTriggersByDefault
+                                 : triggers == QueryTriggerInteraction::Collide;
     return {layerMask, hitTriggers};
 }
 
@@ -118,7 +119,9 @@ void PhysicsWorld::Delist(Collider& collider) {
     collider._shape.reset();
     collider._pending = false;
     collider._world = nullptr;
-    std::erase_if(_ignored, [id = collider.InstanceId()](const PairKey& key) { return key.low == id || key.high == id; });
+    std::erase_if(_ignored, [id = collider.InstanceId()](const PairKey& key) {
+        return key.low == id || key.high == id;
+    });
 }
 
 void PhysicsWorld::Enlist(Rigidbody& body) {
@@ -210,7 +213,8 @@ void PhysicsWorld::BuildOwnObject(Collider& collider) {
     const Transform* transform = collider.GetTransform();
     collider._placedPosition = transform->Position();
     collider._placedRotation = transform->Rotation();
-    const btTransform pose = ShapePose(collider, collider._placedPosition, collider._placedRotation, collider._builtScale);
+    const btTransform pose =
+        ShapePose(collider, collider._placedPosition, collider._placedRotation, collider._builtScale);
     object->setWorldTransform(pose);
     object->setInterpolationWorldTransform(pose);
     int flags = collider.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
@@ -279,7 +283,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
         shape = body._colliders.front()->_shape.get();
     } else {
         compound = std::make_unique<btCompoundShape>(false);
-        for (Collider* collider : body._colliders) compound->addChildShape(localPose(*collider), collider->_shape.get());
+        for (Collider* collider : body._colliders)
+            compound->addChildShape(localPose(*collider), collider->_shape.get());
         shape = compound.get();
     }
     body._offsetPosition = FromBullet(offset.getOrigin());
@@ -363,7 +368,9 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
     }
     if (applied.constraints != body.constraints) {
         applied.constraints = body.constraints;
-        const auto factor = [&](RigidbodyConstraints flag) { return HasConstraint(body.constraints, flag) ? 0.0f : 1.0f; };
+        const auto factor = [&](RigidbodyConstraints flag) {
+            return HasConstraint(body.constraints, flag) ? 0.0f : 1.0f;
+        };
         rigid->setLinearFactor(btVector3(factor(RigidbodyConstraints::FreezePositionX),
                                          factor(RigidbodyConstraints::FreezePositionY),
                                          factor(RigidbodyConstraints::FreezePositionZ)));
@@ -449,7 +456,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
 void PhysicsWorld::RefreshPairs(btCollisionObject* object) {
     if (!object || !object->getBroadphaseHandle()) return;
     _world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(),
-                                                                             _dispatcher.get());
+                                                                            _dispatcher.get());
 }
 
 // ---------------------------------------------------------------- pairs and queries
@@ -478,32 +485,34 @@ bool PhysicsWorld::MayTouch(const Collider& a, const Collider& b) const {
     if (&a == &b) return false;
     if (a._rigidbody && a._rigidbody == b._rigidbody) return false;
     const Engine* engine = Engine::CurrentOrNull();
-    if (engine && !engine->Settings().physics.LayersCollide(a.GetGameObject()->Layer(), b.GetGameObject()->Layer())) {
+    if (engine &&
+        !engine->Settings().physics.LayersCollide(a.GetGameObject()->Layer(), b.GetGameObject()->Layer())) {
         return false;
     }
     return !IsIgnored(a, b);
 }
 
-void PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
-                           QueryTriggerInteraction triggers, HitSink& sink) {
+void PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           uint32_t layerMask, QueryTriggerInteraction triggers, HitSink& sink) {
     BuildPending();
     const QueryFilter filter = FilterFor(layerMask, triggers, _queriesHitTriggers);
     SceneQuery(*_world, filter).Ray(ToBullet(origin), ToBullet(direction), maxDistance, sink);
 }
 
-void PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                              uint32_t layerMask, QueryTriggerInteraction triggers, HitSink& sink) {
+void PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                              float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers,
+                              HitSink& sink) {
     BuildPending();
     const QueryFilter filter = FilterFor(layerMask, triggers, _queriesHitTriggers);
     const btSphereShape sphere(std::max(radius, 1e-4f));
     SceneQuery(*_world, filter)
-        .Sweep(sphere, btTransform(btQuaternion::getIdentity(), ToBullet(origin)), ToBullet(direction), maxDistance,
-               sink);
+        .Sweep(sphere, btTransform(btQuaternion::getIdentity(), ToBullet(origin)), ToBullet(direction),
+               maxDistance, sink);
 }
 
-void PhysicsWorld::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                               float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers,
-                               HitSink& sink) {
+void PhysicsWorld::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                               const Vector3& direction, float maxDistance, uint32_t layerMask,
+                               QueryTriggerInteraction triggers, HitSink& sink) {
     BuildPending();
     const QueryFilter filter = FilterFor(layerMask, triggers, _queriesHitTriggers);
     const btVector3 a = ToBullet(point1);
@@ -513,7 +522,8 @@ void PhysicsWorld::CapsuleCast(const Vector3& point1, const Vector3& point2, flo
     // The capsule's own axis is Y; turn it onto the segment.
     btVector3 up(0, 1, 0);
     btVector3 towards = axis;
-    const btQuaternion turn = axis.fuzzyZero() ? btQuaternion::getIdentity() : shortestArcQuatNormalize2(up, towards);
+    const btQuaternion turn =
+        axis.fuzzyZero() ? btQuaternion::getIdentity() : shortestArcQuatNormalize2(up, towards);
     SceneQuery(*_world, filter)
         .Sweep(capsule, btTransform(turn, (a + b) * 0.5f), ToBullet(direction), maxDistance, sink);
 }

@@ -59,8 +59,9 @@ public:
                      float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers, HitSink& sink);
     // Colliders whose volume reaches within `radius` of `position`. Fills the buffer (and returns
     // how many it holds) or, with no buffer, appends to the list.
-    int OverlapSphere(const Vector3& position, float radius, uint32_t layerMask, QueryTriggerInteraction triggers,
-                      std::span<Collider*> buffer, std::vector<Collider*>* list);
+    int OverlapSphere(const Vector3& position, float radius, uint32_t layerMask,
+                      QueryTriggerInteraction triggers, std::span<Collider*> buffer,
+                      std::vector<Collider*>* list);
 
     // While ignored, the two colliders pass through each other and report no contacts. Disabling
     // either collider forgets the pair.

@@ -14,10 +14,11 @@ void RegisterPhysicsComponents(Registry& registry) {
                               {"Acceleration", ForceMode::Acceleration},
                               {"Impulse", ForceMode::Impulse},
                               {"VelocityChange", ForceMode::VelocityChange}});
-    registry.Enum<CollisionDetectionMode>({{"Discrete", CollisionDetectionMode::Discrete},
-                                           {"Continuous", CollisionDetectionMode::Continuous},
-                                           {"ContinuousDynamic", CollisionDetectionMode::ContinuousDynamic},
-                                           {"ContinuousSpeculative", CollisionDetectionMode::ContinuousSpeculative}});
+    registry.Enum<CollisionDetectionMode>(
+        {{"Discrete", CollisionDetectionMode::Discrete},
+         {"Continuous", CollisionDetectionMode::Continuous},
+         {"ContinuousDynamic", CollisionDetectionMode::ContinuousDynamic},
+         {"ContinuousSpeculative", CollisionDetectionMode::ContinuousSpeculative}});
     registry.Enum<RigidbodyConstraints>({{"None", RigidbodyConstraints::None},
                                          {"FreezePositionX", RigidbodyConstraints::FreezePositionX},
                                          {"FreezePositionY", RigidbodyConstraints::FreezePositionY},
@@ -37,9 +38,13 @@ void RegisterPhysicsComponents(Registry& registry) {
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("constraints", &Rigidbody::constraints)
         .Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode);
-    registry.Component<Collider>("Collider").Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+    registry.Component<Collider>("Collider")
+        .Field("isTrigger", &Collider::isTrigger)
+        .Field("center", &Collider::center);
     registry.Component<BoxCollider>("BoxCollider").Base<Collider>().Field("size", &BoxCollider::size);
-    registry.Component<SphereCollider>("SphereCollider").Base<Collider>().Field("radius", &SphereCollider::radius);
+    registry.Component<SphereCollider>("SphereCollider")
+        .Base<Collider>()
+        .Field("radius", &SphereCollider::radius);
     registry.Component<CapsuleCollider>("CapsuleCollider")
         .Base<Collider>()
         .Field("radius", &CapsuleCollider::radius)

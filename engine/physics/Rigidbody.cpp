@@ -11,7 +11,9 @@ namespace engine {
 Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
-void Rigidbody::OnEnable() { PhysicsWorld::Current().Enlist(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Current().Enlist(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (_world) _world->Delist(*this);
@@ -56,17 +58,25 @@ Quaternion Rigidbody::Rotation() const {
     return LiveBody() ? FromBullet(BodyLink::ObjectPose(*this).getRotation()) : GetTransform()->Rotation();
 }
 
-void Rigidbody::MovePosition(const Vector3& position) { _movePosition = position; }
+void Rigidbody::MovePosition(const Vector3& position) {
+    _movePosition = position;
+}
 
-void Rigidbody::MoveRotation(const Quaternion& rotation) { _moveRotation = glm::normalize(rotation); }
+void Rigidbody::MoveRotation(const Quaternion& rotation) {
+    _moveRotation = glm::normalize(rotation);
+}
 
-void Rigidbody::AddForce(const Vector3& force, ForceMode mode) { ApplyCentral(force, mode, true); }
+void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    ApplyCentral(force, mode, true);
+}
 
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) {
     ApplyCentral(Rotation() * force, mode, true);
 }
 
-void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) { ApplyCentral(torque, mode, false); }
+void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    ApplyCentral(torque, mode, false);
+}
 
 void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) {
     ApplyCentral(Rotation() * torque, mode, false);
@@ -95,9 +105,15 @@ void Rigidbody::ApplyCentral(const Vector3& vector, ForceMode mode, bool linear)
     const btVector3 value = ToBullet(vector);
     if (linear) {
         switch (mode) {
-            case ForceMode::Force: body->applyCentralForce(value); break;
-            case ForceMode::Acceleration: body->applyCentralForce(value / body->getInvMass()); break;
-            case ForceMode::Impulse: body->applyCentralImpulse(value); break;
+            case ForceMode::Force:
+                body->applyCentralForce(value);
+                break;
+            case ForceMode::Acceleration:
+                body->applyCentralForce(value / body->getInvMass());
+                break;
+            case ForceMode::Impulse:
+                body->applyCentralImpulse(value);
+                break;
             case ForceMode::VelocityChange:
                 body->setLinearVelocity(body->getLinearVelocity() + value * body->getLinearFactor());
                 break;
@@ -106,12 +122,18 @@ void Rigidbody::ApplyCentral(const Vector3& vector, ForceMode mode, bool linear)
     }
     const btVector3 step = value * body->getAngularFactor();
     switch (mode) {
-        case ForceMode::Force: body->applyTorque(value); break;
+        case ForceMode::Force:
+            body->applyTorque(value);
+            break;
         case ForceMode::Acceleration:
             body->setAngularVelocity(body->getAngularVelocity() + step * _world->_stepLength);
             break;
-        case ForceMode::Impulse: body->applyTorqueImpulse(value); break;
-        case ForceMode::VelocityChange: body->setAngularVelocity(body->getAngularVelocity() + step); break;
+        case ForceMode::Impulse:
+            body->applyTorqueImpulse(value);
+            break;
+        case ForceMode::VelocityChange:
+            body->setAngularVelocity(body->getAngularVelocity() + step);
+            break;
     }
 }
 

@@ -24,12 +24,14 @@ RaycastHit MakeHit(Collider& collider, const btVector3& point, const btVector3& 
     return hit;
 }
 
-int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
 
 class RayCollector final : public btCollisionWorld::RayResultCallback {
 public:
-    RayCollector(const QueryFilter& filter, const btVector3& from, const btVector3& direction, btScalar length,
-                 HitSink& sink)
+    RayCollector(const QueryFilter& filter, const btVector3& from, const btVector3& direction,
+                 btScalar length, HitSink& sink)
         : _filter(filter), _from(from), _direction(direction), _length(length), _sink(sink) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -45,9 +47,10 @@ public:
             shape && ShapeGeometry::Contains(*shape, BodyLink::ShapeTransform(*collider), _from)) {
             return m_closestHitFraction;
         }
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         _sink.Add(MakeHit(*collider, _from + _direction * distance, normal, distance));
         m_collisionObject = result.m_collisionObject;
         if (_sink.ClosestOnly()) m_closestHitFraction = result.m_hitFraction;
@@ -73,13 +76,15 @@ public:
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        Collider* collider = BodyLink::OfHit(result.m_hitCollisionObject, ChildIndex(result.m_localShapeInfo));
+        Collider* collider =
+            BodyLink::OfHit(result.m_hitCollisionObject, ChildIndex(result.m_localShapeInfo));
         if (!collider || !_filter.Accepts(*collider)) return m_closestHitFraction;
         const btScalar distance = result.m_hitFraction * _length;
         if (distance > _sink.Horizon() || StartsInside(*collider)) return m_closestHitFraction;
         const btVector3 normal =
-            normalInWorldSpace ? result.m_hitNormalLocal
-                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         _sink.Add(MakeHit(*collider, result.m_hitPointLocal, normal, distance));
         if (_sink.ClosestOnly()) m_closestHitFraction = result.m_hitFraction;
         return m_closestHitFraction;
@@ -116,8 +121,8 @@ private:
 
 class OverlapCollector final : public btBroadphaseAabbCallback {
 public:
-    OverlapCollector(const QueryFilter& filter, const btVector3& centre, btScalar radius, std::span<Collider*> buffer,
-                     std::vector<Collider*>* list)
+    OverlapCollector(const QueryFilter& filter, const btVector3& centre, btScalar radius,
+                     std::span<Collider*> buffer, std::vector<Collider*>* list)
         : _filter(filter), _centre(centre), _radius(radius), _buffer(buffer), _list(list) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -135,7 +140,8 @@ private:
     void Consider(Collider& collider) {
         if (!_filter.Accepts(collider)) return;
         const btCollisionShape* shape = BodyLink::Shape(collider);
-        if (!shape || ShapeGeometry::Distance(*shape, BodyLink::ShapeTransform(collider), _centre, _radius) > _radius) {
+        if (!shape ||
+            ShapeGeometry::Distance(*shape, BodyLink::ShapeTransform(collider), _centre, _radius) > _radius) {
             return;
         }
         if (_list) {
@@ -164,7 +170,8 @@ bool QueryFilter::AcceptsAny(const btCollisionObject* object) const {
     return BodyLink::AnyCollider(object, [this](const Collider& collider) { return Accepts(collider); });
 }
 
-void SceneQuery::Ray(const btVector3& origin, const btVector3& direction, btScalar maxDistance, HitSink& sink) const {
+void SceneQuery::Ray(const btVector3& origin, const btVector3& direction, btScalar maxDistance,
+                     HitSink& sink) const {
     if (direction.fuzzyZero() || !(maxDistance > 0)) return;
     const btVector3 unit = direction.normalized();
     const btScalar length = Reach(origin, maxDistance);

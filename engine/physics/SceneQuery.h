@@ -1,10 +1,10 @@
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/HitSink.h"
 

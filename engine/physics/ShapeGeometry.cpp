@@ -10,7 +10,8 @@ namespace {
 btVector3 ClosestOnSegment(const btVector3& a, const btVector3& b, const btVector3& p) {
     const btVector3 ab = b - a;
     const btScalar length2 = ab.length2();
-    const btScalar t = length2 > 0 ? btClamped((p - a).dot(ab) / length2, btScalar(0), btScalar(1)) : btScalar(0);
+    const btScalar t =
+        length2 > 0 ? btClamped((p - a).dot(ab) / length2, btScalar(0), btScalar(1)) : btScalar(0);
     return a + ab * t;
 }
 
@@ -30,7 +31,8 @@ btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVect
     const btScalar vb = d5 * d2 - d1 * d6;
     if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
     const btScalar va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     const btScalar denominator = 1 / (va + vb + vc);
     return a + ab * (vb * denominator) + ac * (vc * denominator);
 }
@@ -39,7 +41,8 @@ class NearestTriangle final : public btTriangleCallback {
 public:
     explicit NearestTriangle(const btVector3& point) : _point(point) {}
     void processTriangle(btVector3* triangle, int, int) override {
-        const btScalar distance = (ClosestOnTriangle(_point, triangle[0], triangle[1], triangle[2]) - _point).length();
+        const btScalar distance =
+            (ClosestOnTriangle(_point, triangle[0], triangle[1], triangle[2]) - _point).length();
         nearest = std::min(nearest, distance);
     }
     btScalar nearest = std::numeric_limits<btScalar>::infinity();
@@ -50,21 +53,26 @@ private:
 
 }  // namespace
 
-btScalar ShapeGeometry::Distance(const btCollisionShape& shape, const btTransform& toWorld, const btVector3& point,
-                                 btScalar reach) {
+btScalar ShapeGeometry::Distance(const btCollisionShape& shape, const btTransform& toWorld,
+                                 const btVector3& point, btScalar reach) {
     const btVector3 local = toWorld.invXform(point);
     switch (shape.getShapeType()) {
-        case BOX_SHAPE_PROXYTYPE: return BoxDistance(static_cast<const btBoxShape&>(shape), local);
+        case BOX_SHAPE_PROXYTYPE:
+            return BoxDistance(static_cast<const btBoxShape&>(shape), local);
         case SPHERE_SHAPE_PROXYTYPE:
-            return std::max(btScalar(0), local.length() - static_cast<const btSphereShape&>(shape).getRadius());
-        case CAPSULE_SHAPE_PROXYTYPE: return CapsuleDistance(static_cast<const btCapsuleShape&>(shape), local);
+            return std::max(btScalar(0),
+                            local.length() - static_cast<const btSphereShape&>(shape).getRadius());
+        case CAPSULE_SHAPE_PROXYTYPE:
+            return CapsuleDistance(static_cast<const btCapsuleShape&>(shape), local);
         case TRIANGLE_MESH_SHAPE_PROXYTYPE:
             return MeshDistance(static_cast<const btBvhTriangleMeshShape&>(shape), local, reach);
-        default: return std::numeric_limits<btScalar>::infinity();
+        default:
+            return std::numeric_limits<btScalar>::infinity();
     }
 }
 
-bool ShapeGeometry::Contains(const btCollisionShape& shape, const btTransform& toWorld, const btVector3& point) {
+bool ShapeGeometry::Contains(const btCollisionShape& shape, const btTransform& toWorld,
+                             const btVector3& point) {
     return shape.getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE && Distance(shape, toWorld, point, 0) <= 0;
 }
 
@@ -83,7 +91,8 @@ btScalar ShapeGeometry::CapsuleDistance(const btCapsuleShape& capsule, const btV
     return std::max(btScalar(0), axisDistance - capsule.getRadius());
 }
 
-btScalar ShapeGeometry::MeshDistance(const btBvhTriangleMeshShape& mesh, const btVector3& local, btScalar reach) {
+btScalar ShapeGeometry::MeshDistance(const btBvhTriangleMeshShape& mesh, const btVector3& local,
+                                     btScalar reach) {
     NearestTriangle nearest(local);
     const btVector3 span(reach, reach, reach);
     const_cast<btBvhTriangleMeshShape&>(mesh).processAllTriangles(&nearest, local - span, local + span);

@@ -9,8 +9,8 @@ class ShapeGeometry {
 public:
     // Distance from the point to the solid shape (0 inside); for triangle meshes, to the nearest
     // triangle within `reach`, or a value above `reach` when none is that close.
-    static btScalar Distance(const btCollisionShape& shape, const btTransform& toWorld, const btVector3& point,
-                             btScalar reach);
+    static btScalar Distance(const btCollisionShape& shape, const btTransform& toWorld,
+                             const btVector3& point, btScalar reach);
     // The point lies inside a solid shape (never inside a triangle mesh).
     static bool Contains(const btCollisionShape& shape, const btTransform& toWorld, const btVector3& point);
 

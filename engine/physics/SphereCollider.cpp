@@ -13,9 +13,12 @@ void SphereCollider::AppendTriangles(std::vector<Vector3>& vertices, std::vector
 
 std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vector3& scale) {
     const Vector3 magnitude = glm::abs(scale);
-    return std::make_unique<btSphereShape>(radius * std::max(magnitude.x, std::max(magnitude.y, magnitude.z)));
+    return std::make_unique<btSphereShape>(radius *
+                                           std::max(magnitude.x, std::max(magnitude.y, magnitude.z)));
 }
 
-Collider::ShapeKey SphereCollider::Key() const { return {center.x, center.y, center.z, radius, 0, 0, 0, 0}; }
+Collider::ShapeKey SphereCollider::Key() const {
+    return {center.x, center.y, center.z, radius, 0, 0, 0, 0};
+}
 
 }  // namespace engine

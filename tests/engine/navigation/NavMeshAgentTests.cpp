@@ -42,7 +42,9 @@ protected:
         return object->AddComponent<NavMeshAgent>();
     }
 
-    static float Flat(const Vector3& a, const Vector3& b) { return glm::length(Vector2(a.x - b.x, a.z - b.z)); }
+    static float Flat(const Vector3& a, const Vector3& b) {
+        return glm::length(Vector2(a.x - b.x, a.z - b.z));
+    }
 
     TestWorld world;
 };
@@ -114,7 +116,8 @@ TEST_F(NavMeshAgentTest, TwentyAgentsCrossWithoutPassingThroughEachOther) {
     }
     EXPECT_GT(closest, 0.7f) << "two agents of radius 0.5 overlapped";
     int arrived = 0;
-    for (const NavMeshAgent* agent : agents) arrived += Flat(agent->GetTransform()->Position(), agent->Destination()) < 1.0f;
+    for (const NavMeshAgent* agent : agents)
+        arrived += Flat(agent->GetTransform()->Position(), agent->Destination()) < 1.0f;
     EXPECT_GE(arrived, 18);
 }
 

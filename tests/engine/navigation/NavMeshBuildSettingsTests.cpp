@@ -7,8 +7,8 @@ namespace engine {
 namespace {
 
 TEST(NavMeshBuildSettingsTest, ReadsGivenKeysAndKeepsDefaultsForTheRest) {
-    const NavMeshBuildSettings settings =
-        NavMeshBuildSettings::FromJson(Json::parse(R"({"agentRadius": 0.3, "agentSlope": 30, "cellSize": 0.1})"));
+    const NavMeshBuildSettings settings = NavMeshBuildSettings::FromJson(
+        Json::parse(R"({"agentRadius": 0.3, "agentSlope": 30, "cellSize": 0.1})"));
     EXPECT_FLOAT_EQ(settings.agentRadius, 0.3f);
     EXPECT_FLOAT_EQ(settings.agentSlope, 30.0f);
     EXPECT_FLOAT_EQ(settings.cellSize, 0.1f);

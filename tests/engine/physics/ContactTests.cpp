@@ -146,7 +146,8 @@ TEST_F(ContactTest, IgnoredColliderPairPassesThroughWhileOthersStillCollide) {
     GameObject* ghost = scene.Ball("ghost", Vector3(0.0f, 1.0f, 0.0f), 0.5f);
     GameObject* solid = scene.Ball("solid", Vector3(3.0f, 1.0f, 0.0f), 0.5f);
     Physics::IgnoreCollision(ghost->GetComponent<Collider>(), floor->GetComponent<Collider>());
-    EXPECT_TRUE(Physics::GetIgnoreCollision(floor->GetComponent<Collider>(), ghost->GetComponent<Collider>()));
+    EXPECT_TRUE(
+        Physics::GetIgnoreCollision(floor->GetComponent<Collider>(), ghost->GetComponent<Collider>()));
     scene.world.StepSeconds(1.0f);
     EXPECT_LT(ghost->GetTransform()->Position().y, -1.0f);
     EXPECT_NEAR(solid->GetTransform()->Position().y, 0.5f, 0.05f);
@@ -193,7 +194,8 @@ TEST_F(ContactTest, DestroyingBothPartiesInsideACallbackIsSafe) {
     EXPECT_TRUE(second.IsEmpty());
     EXPECT_EQ(scene.world.Logs().Count(LogLevel::Error), 0) << scene.world.Logs().Dump(LogLevel::Error);
     EXPECT_EQ(witness->GetComponent<Counter>()->enters, 0);
-    EXPECT_TRUE(Physics::OverlapSphere(Vector3(1.5f, 0.0f, 0.0f), 1.0f).empty()) << "their colliders left the world";
+    EXPECT_TRUE(Physics::OverlapSphere(Vector3(1.5f, 0.0f, 0.0f), 1.0f).empty())
+        << "their colliders left the world";
 }
 
 }  // namespace

@@ -12,15 +12,15 @@ namespace engine {
 namespace {
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 2e-3f) {
-    EXPECT_LT(glm::distance(actual, expected), tolerance) << "got (" << actual.x << ", " << actual.y << ", "
-                                                           << actual.z << ")";
+    EXPECT_LT(glm::distance(actual, expected), tolerance)
+        << "got (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
 }
 
 class QueryTest : public ::testing::Test {
 protected:
     QueryTest() {
-        near = scene.Box("near", Vector3(0.0f, 0.0f, 5.0f), Vector3(2.0f));   // faces z = 4
-        far = scene.Box("far", Vector3(0.0f, 0.0f, 12.0f), Vector3(2.0f));    // faces z = 11
+        near = scene.Box("near", Vector3(0.0f, 0.0f, 5.0f), Vector3(2.0f));  // faces z = 4
+        far = scene.Box("far", Vector3(0.0f, 0.0f, 12.0f), Vector3(2.0f));   // faces z = 11
     }
     PhysicsScene scene;
     GameObject* near;
@@ -40,7 +40,8 @@ TEST_F(QueryTest, RaycastReportsTheNearestSurface) {
 
     EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), VectorForward, 3.9f)) << "too short";
     EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), -VectorForward)) << "nothing behind";
-    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f, 0.0f, 5.0f), VectorForward, hit, 3.0f)) << "starts inside near";
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f, 0.0f, 5.0f), VectorForward, hit, 3.0f))
+        << "starts inside near";
 }
 
 TEST_F(QueryTest, AllHitsComeNearestFirstAndBuffersKeepTheNearest) {
@@ -72,7 +73,8 @@ TEST_F(QueryTest, LayerMasksAndTriggerChoicesFilterHits) {
     ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), VectorForward, hit));
     EXPECT_EQ(hit.gameObject, far);
     far->SetLayer(2);
-    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), VectorForward)) << "Ignore Raycast is not in the default mask";
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), VectorForward))
+        << "Ignore Raycast is not in the default mask";
 }
 
 TEST_F(QueryTest, SphereCastStopsWhereTheSphereTouches) {
@@ -96,11 +98,13 @@ TEST_F(QueryTest, SphereCastStopsWhereTheSphereTouches) {
 TEST_F(QueryTest, CapsuleCastHitsWithItsSideAndItsEnds) {
     RaycastHit hit;
     // Upright capsule moving forward: its side meets the near box.
-    ASSERT_TRUE(Physics::CapsuleCast(Vector3(0.0f, -0.5f, 0.0f), Vector3(0.0f, 0.5f, 0.0f), 0.5f, VectorForward, hit));
+    ASSERT_TRUE(Physics::CapsuleCast(Vector3(0.0f, -0.5f, 0.0f), Vector3(0.0f, 0.5f, 0.0f), 0.5f,
+                                     VectorForward, hit));
     EXPECT_NEAR(hit.distance, 3.5f, 5e-3f);
     ExpectNear(hit.normal, Vector3(0.0f, 0.0f, -1.0f), 1e-2f);
     // Lying along the way: its front end leads.
-    ASSERT_TRUE(Physics::CapsuleCast(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 2.0f), 0.25f, VectorForward, hit));
+    ASSERT_TRUE(Physics::CapsuleCast(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 2.0f), 0.25f,
+                                     VectorForward, hit));
     EXPECT_NEAR(hit.distance, 1.75f, 5e-3f);
     // Going down onto a floor, as a ground check would.
     scene.Floor();
@@ -115,17 +119,19 @@ TEST_F(QueryTest, CapsuleCastHitsWithItsSideAndItsEnds) {
 TEST_F(QueryTest, OverlapSphereFindsCollidersReachingIntoIt) {
     GameObject* ball = scene.Ball("ball", Vector3(3.0f, 0.0f, 5.0f), 0.5f);  // 1.5 from near's right face
     const auto found = [](const std::vector<Collider*>& colliders, const GameObject* object) {
-        return std::find(colliders.begin(), colliders.end(), object->GetComponent<Collider>()) != colliders.end();
+        return std::find(colliders.begin(), colliders.end(), object->GetComponent<Collider>()) !=
+               colliders.end();
     };
     std::vector<Collider*> hits = Physics::OverlapSphere(Vector3(0.0f, 0.0f, 2.5f), 1.6f);
     EXPECT_TRUE(found(hits, near)) << "near's face is 1.5 away";
     EXPECT_FALSE(found(hits, far));
     hits = Physics::OverlapSphere(Vector3(5.0f, 0.0f, 5.0f), 1.6f);
     EXPECT_TRUE(found(hits, ball));
-    EXPECT_FALSE(found(hits, near)) << "its box corner region is further than the box's bounds suggest";
+    EXPECT_FALSE(found(hits, near)) << "near's face is 4 away";
 
     std::array<Collider*, 1> one{};
-    EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3(1.5f, 0.0f, 5.0f), 2.0f, one), 1) << "limited by the buffer";
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3(1.5f, 0.0f, 5.0f), 2.0f, one), 1)
+        << "limited by the buffer";
     EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3(1.5f, 0.0f, 5.0f), 2.0f, one, 1u << 9), 0);
 }
 

@@ -44,7 +44,8 @@ TEST_P(ForceModeTest, ChangesVelocityAsTheModeSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
-                         ::testing::Values(ForceCase{ForceMode::Force, 0.1f}, ForceCase{ForceMode::Acceleration, 0.2f},
+                         ::testing::Values(ForceCase{ForceMode::Force, 0.1f},
+                                           ForceCase{ForceMode::Acceleration, 0.2f},
                                            ForceCase{ForceMode::Impulse, 5.0f},
                                            ForceCase{ForceMode::VelocityChange, 10.0f}));
 
@@ -143,8 +144,9 @@ TEST_F(RigidbodyTest, CollidersBelowABodyFormOneCompound) {
 
     Object::DestroyImmediate(body);
     scene.world.Step();
-    EXPECT_EQ(dumbbell->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<Collider>()->AttachedRigidbody(),
-              nullptr)
+    EXPECT_EQ(
+        dumbbell->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<Collider>()->AttachedRigidbody(),
+        nullptr)
         << "without a body the colliders are static";
 }
 

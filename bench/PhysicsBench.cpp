@@ -1,0 +1,163 @@
+// Physics and navigation costs against the frame budget: closest-hit rays into a level, one
+// simulation step of a skirmish's bodies and bullets, a level's navmesh build and a crowd update.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/support/TestWorld.h"
+
+namespace engine {
+namespace {
+
+class Arena {
+public:
+    Arena() {
+        world.GetEngine().AddModule(std::make_unique<PhysicsWorld>());
+        world.GetEngine().AddModule(std::make_unique<NavMeshSystem>());
+    }
+
+    GameObject* Box(const Vector3& position, const Vector3& size) {
+        GameObject* object = world.CreateObject("box");
+        object->GetTransform()->SetPosition(position);
+        object->AddComponent<BoxCollider>()->size = size;
+        return object;
+    }
+
+    // A 60 x 60 floor with its top at y = 0 and `count` pillars scattered on it.
+    void Map(int count) {
+        Box(Vector3(0.0f, -0.5f, 0.0f), Vector3(60.0f, 1.0f, 60.0f));
+        for (int i = 0; i < count; ++i) {
+            Box(Vector3(Random::Shared().Range(-27.0f, 27.0f), 1.0f, Random::Shared().Range(-27.0f, 27.0f)),
+                Vector3(Random::Shared().Range(1.0f, 3.0f), 2.0f, Random::Shared().Range(1.0f, 3.0f)));
+        }
+    }
+
+    PhysicsWorld& Physics() { return *world.GetEngine().GetModule<PhysicsWorld>(); }
+    NavMeshSystem& Navigation() { return *world.GetEngine().GetModule<NavMeshSystem>(); }
+
+    TestWorld world{42};
+};
+
+void BM_RaycastClosestHitIntoLevelMesh(benchmark::State& state) {
+    Arena arena;
+    GameObject* level = arena.world.CreateObject("level");
+    auto* mesh = level->AddComponent<MeshCollider>();
+    const Matrix4 identity(1.0f);
+    BoxCollider::AppendBox(glm::translate(identity, Vector3(0.0f, -0.5f, 0.0f)), Vector3(60.0f, 1.0f, 60.0f),
+                           mesh->vertices, mesh->indices);
+    while (mesh->indices.size() / 3 < 2000) {
+        const Vector3 at(Random::Shared().Range(-28.0f, 28.0f), 1.0f, Random::Shared().Range(-28.0f, 28.0f));
+        BoxCollider::AppendBox(glm::translate(identity, at), Vector3(1.0f, 2.0f, 1.0f), mesh->vertices,
+                               mesh->indices);
+    }
+    std::vector<std::pair<Vector3, Vector3>> rays;
+    for (int i = 0; i < 256; ++i) {
+        const float angle = Random::Shared().Range(0.0f, 6.2831f);
+        rays.emplace_back(
+            Vector3(Random::Shared().Range(-25.0f, 25.0f), 1.2f, Random::Shared().Range(-25.0f, 25.0f)),
+            Vector3(std::cos(angle), -0.02f, std::sin(angle)));
+    }
+    Physics::SyncTransforms();
+    size_t next = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        const auto& [origin, direction] = rays[next++ & 255];
+        RaycastHit hit;
+        hits += Physics::Raycast(origin, direction, hit);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["triangles"] = static_cast<double>(mesh->indices.size() / 3);
+    state.counters["hitShare"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RaycastClosestHitIntoLevelMesh);
+
+void BM_StepThirtyBodiesAndTenBullets(benchmark::State& state) {
+    Arena arena;
+    arena.Map(12);
+    std::vector<Rigidbody*> bullets;
+    for (int i = 0; i < 30; ++i) {
+        GameObject* crate =
+            arena.Box(Vector3(Random::Shared().Range(-20.0f, 20.0f), Random::Shared().Range(1.0f, 6.0f),
+                              Random::Shared().Range(-20.0f, 20.0f)),
+                      Vector3(0.8f));
+        crate->AddComponent<Rigidbody>()->mass = 5.0f;
+    }
+    for (int i = 0; i < 10; ++i) {
+        GameObject* bullet = arena.world.CreateObject("bullet");
+        bullet->AddComponent<SphereCollider>()->radius = 0.03f;
+        auto* body = bullet->AddComponent<Rigidbody>();
+        body->mass = 0.02f;
+        body->collisionDetectionMode = CollisionDetectionMode::Continuous;
+        bullets.push_back(body);
+    }
+    const auto fire = [&] {
+        for (Rigidbody* bullet : bullets) {
+            bullet->GetTransform()->SetPosition(Vector3(Random::Shared().Range(-20.0f, 20.0f), 1.0f, -29.0f));
+            bullet->SetVelocity(Vector3(Random::Shared().Range(-20.0f, 20.0f), 0.0f, 400.0f));
+        }
+    };
+    fire();
+    PhysicsWorld& physics = arena.Physics();
+    for (int i = 0; i < 100; ++i) physics.FixedStep(0.02f);  // let the crates settle
+    int step = 0;
+    for (auto _ : state) {
+        if (++step % 10 == 0) fire();
+        physics.FixedStep(0.02f);
+    }
+}
+BENCHMARK(BM_StepThirtyBodiesAndTenBullets)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildNavMeshSixtyByFortyObstacles(benchmark::State& state) {
+    Arena arena;
+    arena.Map(40);
+    const Scene& scene = *arena.world.GetEngine().ActiveScene();
+    for (auto _ : state) benchmark::DoNotOptimize(arena.Navigation().Build(scene, NavMeshBuildSettings{}));
+}
+BENCHMARK(BM_BuildNavMeshSixtyByFortyObstacles)->Unit(benchmark::kMillisecond);
+
+void BM_CrowdOfTwentyAgentsPerFrame(benchmark::State& state) {
+    Arena arena;
+    arena.Map(20);
+    arena.Navigation().Build(*arena.world.GetEngine().ActiveScene(), NavMeshBuildSettings{});
+    std::vector<NavMeshAgent*> agents;
+    const auto somewhere = [&] {
+        return arena.Navigation()
+            .SamplePosition(
+                Vector3(Random::Shared().Range(-28.0f, 28.0f), 0.0f, Random::Shared().Range(-28.0f, 28.0f)),
+                4.0f)
+            .position;
+    };
+    for (int i = 0; i < 20; ++i) {
+        GameObject* bot = arena.world.CreateObject("bot");
+        bot->GetTransform()->SetPosition(somewhere());
+        agents.push_back(bot->AddComponent<NavMeshAgent>());
+        agents.back()->SetDestination(somewhere());
+    }
+    NavMeshSystem& navigation = arena.Navigation();
+    for (auto _ : state) {
+        navigation.Advance(1.0f / 60.0f);
+        for (NavMeshAgent* agent : agents) {
+            if (!agent->PathPending() && agent->RemainingDistance() < 1.0f)
+                agent->SetDestination(somewhere());
+        }
+    }
+}
+BENCHMARK(BM_CrowdOfTwentyAgentsPerFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace engine
+
+BENCHMARK_MAIN();
