@@ -72,7 +72,6 @@ int main(int argc, char** argv) {
         observer.Observe();
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
-    game.Quit();
     engine::Json summary;
     summary["scene"] = arguments.scene;
     summary["seed"] = arguments.seed;
@@ -82,6 +81,7 @@ int main(int argc, char** argv) {
     summary["enemiesKills"] = observer.EnemiesKills();
     summary["deaths"] = observer.Deaths();
     summary["respawns"] = observer.Respawns();
+    game.Quit();
     summary["warnings"] = engine::Log::Count(engine::LogLevel::Warning);
     summary["errors"] = engine::Log::Count(engine::LogLevel::Error);
     std::cout << summary.dump() << std::endl;

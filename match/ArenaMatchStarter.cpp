@@ -2,9 +2,12 @@
 
 #include "combat/LeaderboardSystem.h"
 #include "framework/Bootstrap.h"
+#include "framework/GameBalance.h"
 #include "match/MatchManager.h"
 
 void ArenaMatchStarter::Start() {
+    Veltrum::GameData& game = *Veltrum::Bootstrap::Instance()->GetGameData();
+    if (!game.BalanceConfig) game.BalanceConfig = _balance;
     StartCoroutine(BeginMatch());
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Registry.h"
 #include "match/ArenaMatchStarter.h"
 #include "framework/Bootstrap.h"
+#include "framework/GameBalance.h"
 
 engine::Ref<MatchManager> MatchManager::_instance;
 
@@ -46,5 +47,5 @@ void RegisterMatchManager(engine::Registry& registry) {
         .Field("_enemiesSpawner", &MatchManager::_enemiesSpawner)
         .Method("StartMatch", &MatchManager::StartMatch)
         .Method("StopMatch", &MatchManager::StopMatch);
-    registry.Component<ArenaMatchStarter>("ArenaMatchStarter");
+    registry.Component<ArenaMatchStarter>("ArenaMatchStarter").Field("_balance", &ArenaMatchStarter::_balance);
 }
