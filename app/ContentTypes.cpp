@@ -40,8 +40,9 @@ void RegisterAssetGenerators() {
     });
     // Controllers name their hook clips by asset id too.
     assets.RegisterGenerator("animator:", [](std::string_view path) -> std::shared_ptr<const Asset> {
-        return engine::AnimatorController::Load(engine::ContentFolder::Resolve(path),
-                                                [](std::string_view id) { return engine::Assets::Instance().Load(id); });
+        return engine::AnimatorController::Load(
+            engine::ContentFolder::Resolve(path),
+            [](std::string_view id) { return engine::Assets::Instance().Load(id); });
     });
 }
 

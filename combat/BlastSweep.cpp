@@ -53,8 +53,10 @@ void BlastSweep::Apply(engine::Collider& collider, const Settings& settings) {
     }
 }
 
-void BlastSweep::Strike(engine::GameObject* owner, const engine::Collider& collider, const Settings& settings) {
-    if (Character* character = owner->GetComponent<Character>()) character->OnHit(HitRecord(collider, settings));
+void BlastSweep::Strike(engine::GameObject* owner, const engine::Collider& collider,
+                        const Settings& settings) {
+    if (Character* character = owner->GetComponent<Character>())
+        character->OnHit(HitRecord(collider, settings));
 }
 
 BodyPart::HitData BlastSweep::HitRecord(const engine::Collider& collider, const Settings& settings) {
@@ -76,5 +78,6 @@ bool BlastSweep::ShotByPlayer(const Settings& settings) {
 void BlastSweep::SpawnOnGround(const engine::GameObject* effect, const engine::Vector3& from) {
     engine::RaycastHit hit;
     if (!effect || !engine::Physics::Raycast(from, -engine::VectorUp, hit, GROUND_RAY_LENGTH)) return;
-    engine::Object::Instantiate(*effect, hit.point, engine::Math::FromToRotation(engine::VectorForward, hit.normal));
+    engine::Object::Instantiate(*effect, hit.point,
+                                engine::Math::FromToRotation(engine::VectorForward, hit.normal));
 }

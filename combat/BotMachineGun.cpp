@@ -98,7 +98,8 @@ void BotMachineGun::SetTarget(CharacterHealth* target) {
     StartCoroutine(Engage());
 }
 
-void BotMachineGun::Initialize(const std::vector<engine::Ref<engine::Transform>>& targetPoints, const BotData& data) {
+void BotMachineGun::Initialize(const std::vector<engine::Ref<engine::Transform>>& targetPoints,
+                               const BotData& data) {
     _targetPoints = targetPoints;
     IsCommandos = data.IsCommandos;
     Id = data.Id;
@@ -127,7 +128,8 @@ engine::Transform* BotMachineGun::SightRay(const Vector3& point, bool& tooFar) c
     const Vector3 origin = _bulletSpawnPoint->Position();
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(origin, (point - origin) * RAY_LENGHT, hit)) return nullptr;
-    if (engine::Math::Distance(hit.transform->Position(), GetTransform()->Position()) > _maxShootingDistance) {
+    if (engine::Math::Distance(hit.transform->Position(), GetTransform()->Position()) >
+        _maxShootingDistance) {
         tooFar = true;
         return nullptr;
     }
@@ -168,7 +170,8 @@ bool BotMachineGun::IsTargetInSight() const {
 }
 
 Quaternion BotMachineGun::AimingRotation() const {
-    Vector3 direction = engine::Math::Normalize(_target->GetTransform()->Position() - GetTransform()->Position());
+    Vector3 direction =
+        engine::Math::Normalize(_target->GetTransform()->Position() - GetTransform()->Position());
     direction.y = 0.0f;
     const Quaternion look = engine::Math::LookRotation(direction);
     return engine::Math::Euler(0.0f, _weaponOffset, 0.0f) * look;
@@ -176,7 +179,8 @@ Quaternion BotMachineGun::AimingRotation() const {
 
 void BotMachineGun::TurnStep(const Quaternion& aim) {
     engine::Transform* transform = GetTransform();
-    transform->SetRotation(engine::Math::Slerp(transform->Rotation(), aim, engine::Time::DeltaTime() * _rotationSpeed));
+    transform->SetRotation(
+        engine::Math::Slerp(transform->Rotation(), aim, engine::Time::DeltaTime() * _rotationSpeed));
 }
 
 float BotMachineGun::DistanceToDestination() const {
@@ -258,8 +262,8 @@ engine::Routine BotMachineGun::Burst() {
 
 void BotMachineGun::FireBullet() {
     const Vector3 muzzle = _bulletSpawnPoint->Position();
-    BulletScript* bullet = Instantiate(*_bulletTemplate->GetComponent<BulletScript>(), muzzle,
-                                       _bulletSpawnPoint->Rotation());
+    BulletScript* bullet =
+        Instantiate(*_bulletTemplate->GetComponent<BulletScript>(), muzzle, _bulletSpawnPoint->Rotation());
     const engine::GameObject* target = _target->GetGameObject();
     const float height = target->CompareTag("Player") ? PLAYER_AIM_HEIGHT : BOT_AIM_HEIGHT;
     const Vector3 aimPoint = target->GetTransform()->Position() + Vector3(0.0f, height, 0.0f);
@@ -269,8 +273,10 @@ void BotMachineGun::FireBullet() {
     const float sz = random.Range(-_shootingSprint, _shootingSprint);
     bullet->ShooterType = IsCommandos ? BodyPart::HitterType::Commandos : BodyPart::HitterType::Enemy;
     bullet->Shooter = _characterHealth;
-    bullet->BulletBody->SetVelocity(Vector3((d.x + sx) * _bulletForce, d.y * _bulletForce, (d.z + sz) * _bulletForce));
-    if (_casingTemplate) Instantiate(*_casingTemplate, _casingSpawnPoint->Position(), _casingSpawnPoint->Rotation());
+    bullet->BulletBody->SetVelocity(
+        Vector3((d.x + sx) * _bulletForce, d.y * _bulletForce, (d.z + sz) * _bulletForce));
+    if (_casingTemplate)
+        Instantiate(*_casingTemplate, _casingSpawnPoint->Position(), _casingSpawnPoint->Rotation());
 }
 
 int BotMachineGun::CalculateDamage(BodyPart::BodyType bodyType, WeaponType weaponType) {
@@ -310,7 +316,8 @@ void BotMachineGun::OnHit(BodyPart::HitData data) {
 void BotMachineGun::ShowDamage(int damage) const {
     if (!_damageTemplate || !_damageSpawnPoint) return;
     engine::GameObject* popup = Instantiate(*_damageTemplate, _damageSpawnPoint.Get());
-    if (engine::Text* text = popup->GetComponentInChildren<engine::Text>()) text->Value = std::to_string(damage);
+    if (engine::Text* text = popup->GetComponentInChildren<engine::Text>())
+        text->Value = std::to_string(damage);
 }
 
 void BotMachineGun::TurnOnShooter(const BodyPart::HitData& data) {

@@ -73,8 +73,10 @@ void BulletScript::HitPlayer(const engine::Collision& collision) {
 void BulletScript::SpawnImpact(const std::vector<engine::Ref<engine::GameObject>>& templates,
                                const engine::Collision& collision) const {
     if (templates.empty()) return;
-    const auto pick = static_cast<size_t>(engine::Random::Shared().Range(0, static_cast<int>(templates.size())));
-    const engine::Vector3 normal = collision.contacts.empty() ? -GetTransform()->Forward() : collision.contacts[0].normal;
+    const auto pick =
+        static_cast<size_t>(engine::Random::Shared().Range(0, static_cast<int>(templates.size())));
+    const engine::Vector3 normal =
+        collision.contacts.empty() ? -GetTransform()->Forward() : collision.contacts[0].normal;
     Instantiate(*templates[pick], GetTransform()->Position(), engine::Math::LookRotation(normal));
 }
 

@@ -32,7 +32,8 @@ void GasTankScript::Burn(float deltaTime) {
     if (engine::Rigidbody* body = GetComponent<engine::Rigidbody>()) {
         body->AddRelativeForce(-engine::VectorUp * moveSpeed * 50.0f * deltaTime);
     }
-    GetTransform()->Rotate(engine::Math::Euler(randomRotationValue, 0.0f, randomValue * rotationSpeed * deltaTime));
+    GetTransform()->Rotate(
+        engine::Math::Euler(randomRotationValue, 0.0f, randomValue * rotationSpeed * deltaTime));
     if (flameParticles && !flameParticles->IsEmitting()) flameParticles->Play();
     if (smokeParticles && !smokeParticles->IsEmitting()) smokeParticles->Play();
     if (flameSound) {

@@ -30,11 +30,12 @@ void Leaderboard::UpdateItems() {
     const int wanted = RowsWanted(static_cast<int>(game.LeaderboardItems.size()));
     EnsureRows(wanted);
     std::vector<Veltrum::GameData::LeaderboardItemData> sorted = game.LeaderboardItems;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.Kills > b.Kills; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.Kills > b.Kills; });
     for (int index = 0; index < wanted; ++index) {
         const auto& entry = sorted[static_cast<size_t>(index)];
-        _spawnedItems[static_cast<size_t>(index)]->UpdateItem(entry.Kills, index + 1, entry.Icon, entry.IsCommandos,
-                                                              entry.IsPlayer);
+        _spawnedItems[static_cast<size_t>(index)]->UpdateItem(entry.Kills, index + 1, entry.Icon,
+                                                              entry.IsCommandos, entry.IsPlayer);
     }
     if (_commandosScore) _commandosScore->Value = std::to_string(game.CommandosKills);
     if (_enemyScore) _enemyScore->Value = std::to_string(game.EnemiesKills);

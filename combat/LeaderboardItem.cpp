@@ -7,8 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-void LeaderboardItem::UpdateItem(int kills, int number, std::shared_ptr<const engine::Sprite> icon, bool isCommandos,
-                                 bool isPlayer) {
+void LeaderboardItem::UpdateItem(int kills, int number, std::shared_ptr<const engine::Sprite> icon,
+                                 bool isCommandos, bool isPlayer) {
     _killsCountText->Color = isCommandos ? _commandosColor : _enemyColor;
     _killsCountText->Value = std::to_string(kills);
     _numberText->Value = std::to_string(number);

@@ -17,7 +17,8 @@ class Text;
 // One row of the leaderboard: rank, picture and kills coloured by side.
 class LeaderboardItem : public engine::Behaviour {
 public:
-    void UpdateItem(int kills, int number, std::shared_ptr<const engine::Sprite> icon, bool isCommandos, bool isPlayer);
+    void UpdateItem(int kills, int number, std::shared_ptr<const engine::Sprite> icon, bool isCommandos,
+                    bool isPlayer);
 
 private:
     friend class CombatRegistration;

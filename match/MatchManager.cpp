@@ -5,9 +5,9 @@
 #include "combat/BotMachineGun.h"
 #include "combat/BotSpawner.h"
 #include "engine/core/Registry.h"
-#include "match/ArenaMatchStarter.h"
 #include "framework/Bootstrap.h"
 #include "framework/GameBalance.h"
+#include "match/ArenaMatchStarter.h"
 
 engine::Ref<MatchManager> MatchManager::_instance;
 
@@ -47,5 +47,6 @@ void RegisterMatchManager(engine::Registry& registry) {
         .Field("_enemiesSpawner", &MatchManager::_enemiesSpawner)
         .Method("StartMatch", &MatchManager::StartMatch)
         .Method("StopMatch", &MatchManager::StopMatch);
-    registry.Component<ArenaMatchStarter>("ArenaMatchStarter").Field("_balance", &ArenaMatchStarter::_balance);
+    registry.Component<ArenaMatchStarter>("ArenaMatchStarter")
+        .Field("_balance", &ArenaMatchStarter::_balance);
 }

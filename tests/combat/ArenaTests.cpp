@@ -47,7 +47,8 @@ protected:
         }
     }
     CharacterHealth* PlayerStandIn() {
-        engine::GameObject* player = game->GetEngine().CreateObject("Player", nullptr, game->GetEngine().ActiveScene());
+        engine::GameObject* player =
+            game->GetEngine().CreateObject("Player", nullptr, game->GetEngine().ActiveScene());
         player->SetTag("Player");
         return player->AddComponent<CharacterHealth>();
     }
@@ -65,7 +66,8 @@ TEST_F(ArenaTest, BothTeamsFightForTwoMinutesAndEveryFallenSlotReturnsFourSecond
     EXPECT_GT(data.EnemiesKills, 0);
     ASSERT_GT(observer.Respawns(), 0);
     for (const MatchObserver::Respawn& respawn : observer.RespawnLog()) {
-        EXPECT_NEAR(respawn.Delay, 4.0, 0.05) << (respawn.IsCommandos ? "Commandos " : "Enemy ") << respawn.Id;
+        EXPECT_NEAR(respawn.Delay, 4.0, 0.05)
+            << (respawn.IsCommandos ? "Commandos " : "Enemy ") << respawn.Id;
     }
     int commandos = 0;
     int enemies = 0;
@@ -168,8 +170,12 @@ TEST_F(ArenaTest, LeaderboardRanksByKillsKeepsListOrderOnTiesAndShowsAtMostItsRo
     Leaderboard* board = game->GetEngine().FindObjectOfType<Leaderboard>();
     const auto& rows = board->SpawnedItems();
     ASSERT_EQ(rows.size(), 8u);
-    const auto kills = [&](size_t row) { return FieldOf<engine::Ref<engine::Text>>(*rows[row], "_killsCountText")->Value; };
-    const auto rank = [&](size_t row) { return FieldOf<engine::Ref<engine::Text>>(*rows[row], "_numberText")->Value; };
+    const auto kills = [&](size_t row) {
+        return FieldOf<engine::Ref<engine::Text>>(*rows[row], "_killsCountText")->Value;
+    };
+    const auto rank = [&](size_t row) {
+        return FieldOf<engine::Ref<engine::Text>>(*rows[row], "_numberText")->Value;
+    };
     EXPECT_EQ(kills(0), "3");
     EXPECT_EQ(kills(1), "2");
     EXPECT_TRUE(FieldOf<engine::Ref<engine::GameObject>>(*rows[1], "_playerPopup")->ActiveSelf());

@@ -114,7 +114,8 @@ TEST_P(BulletOnSurface, SpawnsOneEffectFromThatSurfacesListAndDisappears) {
     world.StepSeconds(0.3f);
     EXPECT_FALSE(bullet);
     int spawned = 0;
-    for (const std::string name : {"BloodImpact", "MetalImpactA", "MetalImpactB", "DirtImpact", "ConcreteImpact"}) {
+    for (const std::string name :
+         {"BloodImpact", "MetalImpactA", "MetalImpactB", "DirtImpact", "ConcreteImpact"}) {
         const int count = Count(name);
         spawned += count;
         if (count > 0) {
