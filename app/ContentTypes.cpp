@@ -1,5 +1,6 @@
 #include "app/ContentTypes.h"
 
+#include "combat/CombatRegistration.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
@@ -10,11 +11,14 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/input/InputRegistration.h"
+#include "engine/navigation/RegisterNavigationComponents.h"
+#include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/ContentFolder.h"
 #include "engine/scene/SceneTypes.h"
 #include "engine/ui/UiRegistration.h"
 #include "framework/FrameworkRegistration.h"
+#include "match/MatchManager.h"
 
 namespace {
 
@@ -36,8 +40,9 @@ void RegisterAssetGenerators() {
     });
     // Controllers name their hook clips by asset id too.
     assets.RegisterGenerator("animator:", [](std::string_view path) -> std::shared_ptr<const Asset> {
-        return engine::AnimatorController::Load(engine::ContentFolder::Resolve(path),
-                                                [](std::string_view id) { return engine::Assets::Instance().Load(id); });
+        return engine::AnimatorController::Load(
+            engine::ContentFolder::Resolve(path),
+            [](std::string_view id) { return engine::Assets::Instance().Load(id); });
     });
 }
 
@@ -50,6 +55,10 @@ void RegisterContentTypes(engine::Registry& registry) {
     engine::RegisterGraphicsComponents(registry);
     engine::RegisterAudioComponents(registry);
     engine::RegisterAnimationComponents(registry);
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterNavigationComponents(registry);
     Veltrum::RegisterFrameworkComponents(registry);
+    RegisterCombatComponents(registry);
+    RegisterMatchManager(registry);
     RegisterAssetGenerators();
 }
