@@ -8,6 +8,7 @@
 #include "combat/GunRotation.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -123,11 +124,17 @@ void BotMachineGun::SetKills(int kills) {
     if (_killsText) _killsText->Value = std::to_string(kills);
 }
 
+uint32_t BotMachineGun::SightLayers() {
+    return engine::Physics::DefaultRaycastLayers & ~engine::Engine::Current().Settings().LayerMask({"Debris"});
+}
+
 engine::Transform* BotMachineGun::SightRay(const Vector3& point, bool& tooFar) const {
     tooFar = false;
     const Vector3 origin = _bulletSpawnPoint->Position();
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, (point - origin) * RAY_LENGHT, hit)) return nullptr;
+    if (!engine::Physics::Raycast(origin, (point - origin) * RAY_LENGHT, hit, engine::Physics::Unlimited, SightLayers())) {
+        return nullptr;
+    }
     if (engine::Math::Distance(hit.transform->Position(), GetTransform()->Position()) >
         _maxShootingDistance) {
         tooFar = true;
@@ -165,7 +172,8 @@ bool BotMachineGun::IsTargetInSight() const {
     if (!_target) return false;
     const Vector3 origin = _bulletSpawnPoint->Position();
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, _target->GetTransform()->Position() - origin, hit)) return false;
+    const Vector3 toTarget = _target->GetTransform()->Position() - origin;
+    if (!engine::Physics::Raycast(origin, toTarget, hit, engine::Physics::Unlimited, SightLayers())) return false;
     return hit.transform->Root() == _target->GetTransform()->Root();
 }
 

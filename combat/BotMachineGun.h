@@ -65,6 +65,8 @@ private:
     // The struck object's root, when a sight ray toward the point strikes something within the
     // sight distance; sets `tooFar` when the strike lies beyond it.
     engine::Transform* SightRay(const engine::Vector3& point, bool& tooFar) const;
+    // The layers sight rays see: those casts see by default, less flying debris such as casings.
+    static uint32_t SightLayers();
     bool IsTargetInSight() const;
     engine::Quaternion AimingRotation() const;
     void TurnStep(const engine::Quaternion& aim);
