@@ -1,5 +1,6 @@
 #include "app/ContentTypes.h"
 
+#include "combat/CombatRegistration.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
@@ -10,12 +11,15 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/input/InputRegistration.h"
+#include "engine/navigation/RegisterNavigationComponents.h"
+#include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/ContentFolder.h"
 #include "engine/scene/SceneTypes.h"
 #include "engine/ui/UiRegistration.h"
 #include "framework/FrameworkRegistration.h"
 #include "kit/KitRegistration.h"
+#include "match/MatchManager.h"
 #include "player/PlayerRegistration.h"
 #include "services/ServicesRegistration.h"
 
@@ -39,8 +43,9 @@ void RegisterAssetGenerators() {
     });
     // Controllers name their hook clips by asset id too.
     assets.RegisterGenerator("animator:", [](std::string_view path) -> std::shared_ptr<const Asset> {
-        return engine::AnimatorController::Load(engine::ContentFolder::Resolve(path),
-                                                [](std::string_view id) { return engine::Assets::Instance().Load(id); });
+        return engine::AnimatorController::Load(
+            engine::ContentFolder::Resolve(path),
+            [](std::string_view id) { return engine::Assets::Instance().Load(id); });
     });
 }
 
@@ -53,7 +58,11 @@ void RegisterContentTypes(engine::Registry& registry) {
     engine::RegisterGraphicsComponents(registry);
     engine::RegisterAudioComponents(registry);
     engine::RegisterAnimationComponents(registry);
+    engine::RegisterPhysicsComponents(registry);
+    engine::RegisterNavigationComponents(registry);
     Veltrum::RegisterFrameworkComponents(registry);
+    RegisterCombatComponents(registry);
+    RegisterMatchManager(registry);
     RegisterPlayerComponents(registry);
     RegisterServicesComponents(registry);
     Tessivar::RegisterKitComponents(registry);

@@ -101,12 +101,23 @@ bool NavMeshSystem::Build(std::span<const Vector3> vertices, std::span<const int
         Log::Warning("Navigation mesh not built: " + failure);
         return false;
     }
+    TuneAvoidance(*crowd);
     _settings = settings;
     _mesh = std::move(mesh);
     _query = std::move(query);
     _crowd = std::move(crowd);
     for (NavMeshAgent* agent : _agents) Attach(*agent);
     return true;
+}
+
+void NavMeshSystem::TuneAvoidance(dtCrowd& crowd) {
+    // The crowd's own default samples the velocity space about four times as densely; fighters
+    // dodging each other need no more than this, and avoidance is the crowd's largest cost.
+    dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
+    params.adaptiveDivs = 5;
+    params.adaptiveRings = 2;
+    params.adaptiveDepth = 2;
+    crowd.setObstacleAvoidanceParams(0, &params);
 }
 
 void NavMeshSystem::Clear() {

@@ -62,6 +62,7 @@ private:
 
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
+    static void TuneAvoidance(dtCrowd& crowd);
     void Attach(NavMeshAgent& agent);
     void Detach(NavMeshAgent& agent);
     // The nearest mesh point within the box, or a miss.

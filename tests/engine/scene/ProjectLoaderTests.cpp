@@ -15,7 +15,8 @@ TEST(ProjectFile, TheGamesProjectFileLoadsCleanly) {
     EXPECT_EQ(ProjectLoader::Load(world.GetEngine()), 0) << world.Logs().Dump(LogLevel::Error);
     ContentFolder::Set(previous);
     const ProjectSettings& settings = world.GetEngine().Settings();
-    ASSERT_EQ(settings.scenes.size(), 5u);
+    // Boot, menu and the three maps come first; demo and test scenes may follow.
+    ASSERT_GE(settings.scenes.size(), 5u);
     EXPECT_EQ(settings.scenes[1], "scenes/menu.json");
     for (const char* tag : {"Player", "Commandos", "Enemy", "Blood", "Metal", "Dirt", "Concrete", "Target",
                             "ExplosiveBarrel", "GasTank", "MainCamera", "Untagged"}) {

@@ -1,0 +1,82 @@
+#include "app/HeadlessGame.h"
+
+#include <cctype>
+
+#include "app/ContentTypes.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/scene/ContentFolder.h"
+#include "engine/scene/ProjectLoader.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+bool IsBuildIndex(const std::string& scene) {
+    if (scene.empty()) return false;
+    for (const char c : scene) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+HeadlessGame::HeadlessGame(const Options& options) : _frameTime(options.FrameTime) {
+    engine::Random::Shared().Seed(options.Seed);
+    engine::ContentFolder::Set(options.ContentDir);
+    if (!options.DataDir.empty()) engine::DataFolder::Set(options.DataDir);
+    RegisterContentTypes(engine::Registry::Instance());
+    _engine = std::make_unique<engine::Engine>();
+    _projectErrors = engine::ProjectLoader::Load(*_engine);
+    AddModules();
+}
+
+HeadlessGame::~HeadlessGame() = default;
+
+void HeadlessGame::AddModules() {
+    engine::Engine& engine = *_engine;
+    engine.AddModule(std::make_unique<engine::PhysicsWorld>());
+    auto navigation = std::make_unique<engine::NavMeshSystem>();
+    engine::NavMeshSystem* mesh = navigation.get();
+    engine.AddModule(std::move(navigation));
+    engine.AddModule(std::make_unique<engine::AnimationSystem>());
+    engine.AddModule(engine::AudioSystem::CreateNull());
+    _input = &engine::ScriptedInput::Install(engine);
+    auto scenes = std::make_unique<engine::SceneManager>(engine);
+    scenes->SceneLoaded.AddListener([mesh](engine::Scene& scene, const engine::Json& file) {
+        if (file.contains("navigation")) {
+            mesh->Build(scene, engine::NavMeshBuildSettings::FromJson(file["navigation"]));
+        } else {
+            mesh->Clear();
+        }
+    });
+    engine.AddModule(std::move(scenes));
+}
+
+void HeadlessGame::LoadScene(const std::string& scene) {
+    engine::SceneManager& scenes = *_engine->GetModule<engine::SceneManager>();
+    if (IsBuildIndex(scene)) {
+        scenes.LoadScene(std::stoi(scene));
+    } else {
+        scenes.LoadScene(scene);
+    }
+}
+
+void HeadlessGame::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        _engine->Tick(_frameTime);
+        ++_frames;
+    }
+}
+
+void HeadlessGame::Quit() {
+    _engine->SendApplicationQuit();
+}

@@ -1,0 +1,362 @@
+#include "combat/BotMachineGun.h"
+
+#include <string>
+
+#include "combat/BulletScript.h"
+#include "combat/CharacterHealth.h"
+#include "combat/CharacterRagdoll.h"
+#include "combat/GunRotation.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
+#include "framework/Bootstrap.h"
+#include "framework/GameBalance.h"
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+constexpr float SIDE_STEP = 1.0f;
+constexpr float SIDE_STEP_ARRIVAL = 0.2f;
+constexpr float PATROL_ARRIVAL = 1.0f;
+constexpr float AIM_TOLERANCE_DEGREES = 0.1f;
+constexpr float AIM_DELAY = 0.5f;
+constexpr int BURST_SHOTS = 3;
+constexpr float PLAYER_AIM_HEIGHT = 0.5f;
+constexpr float BOT_AIM_HEIGHT = 1.2f;
+constexpr float RAGDOLL_PUSH = 40.0f;
+constexpr float REMOVAL_DELAY = 3.0f;
+
+Veltrum::GameData& Game() {
+    return *Veltrum::Bootstrap::Instance()->GetGameData();
+}
+
+const Veltrum::GameBalance& Balance() {
+    return *Game().BalanceConfig;
+}
+
+float Draw(const engine::Vector2& range) {
+    return engine::Random::Shared().Range(range.x, range.y);
+}
+
+bool SameRotation(const Quaternion& a, const Quaternion& b) {
+    const float dot = glm::dot(a, b);
+    return dot * dot > 0.999999f || engine::Math::Angle(a, b) <= AIM_TOLERANCE_DEGREES;
+}
+
+}  // namespace
+
+void BotMachineGun::Start() {
+    _animator = GetComponent<engine::Animator>();
+    _characterHealth = GetComponent<CharacterHealth>();
+    _characterRagdoll = GetComponent<CharacterRagdoll>();
+    _navMeshAgent = GetComponent<engine::NavMeshAgent>();
+    _audioSource = GetComponent<engine::AudioSource>();
+    ChangeGunPose("Idle");
+    _maxShootingDistance = Draw(_maxShootingDistanceBalance);
+    if (AutoStart) StartCoroutine(Patrol(Vector3(0.0f)));
+}
+
+bool BotMachineGun::InGame() const {
+    const Veltrum::Bootstrap* bootstrap = Veltrum::Bootstrap::Instance();
+    return bootstrap && bootstrap->GetCurrentGamestateID() == Veltrum::GameStateID::Game;
+}
+
+bool BotMachineGun::IsDead() const {
+    return _characterHealth->Health() == 0;
+}
+
+void BotMachineGun::Update() {
+    // A fallen bot looks for nobody: its ragdoll must not open fire.
+    if (!InGame() || IsDead()) return;
+    if (!_target) {
+        SetTarget(FindTarget());
+    } else {
+        _targetLastPos = _target->GetTransform()->Position();
+    }
+}
+
+void BotMachineGun::OnDestroy() {
+    if (InGame()) OnDestroyed.Raise();
+}
+
+void BotMachineGun::SetTarget(CharacterHealth* target) {
+    _target = target;
+    if (!target) return;
+    StopAllCoroutines();
+    StartCoroutine(Engage());
+}
+
+void BotMachineGun::Initialize(const std::vector<engine::Ref<engine::Transform>>& targetPoints,
+                               const BotData& data) {
+    _targetPoints = targetPoints;
+    IsCommandos = data.IsCommandos;
+    Id = data.Id;
+    SetName(data.Name);
+    SetKills(data.Kills);
+}
+
+void BotMachineGun::StartPlaying() {
+    StartCoroutine(Patrol(Vector3(0.0f)));
+}
+
+void BotMachineGun::StopPlaying() {
+    StopAllCoroutines();
+}
+
+void BotMachineGun::SetName(const std::string& name) {
+    if (_nameText) _nameText->Value = name;
+}
+
+void BotMachineGun::SetKills(int kills) {
+    if (_killsText) _killsText->Value = std::to_string(kills);
+}
+
+uint32_t BotMachineGun::SightLayers() {
+    return engine::Physics::DefaultRaycastLayers & ~engine::Engine::Current().Settings().LayerMask({"Debris"});
+}
+
+engine::Transform* BotMachineGun::SightRay(const Vector3& point, bool& tooFar) const {
+    tooFar = false;
+    const Vector3 origin = _bulletSpawnPoint->Position();
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(origin, (point - origin) * RAY_LENGHT, hit, engine::Physics::Unlimited, SightLayers())) {
+        return nullptr;
+    }
+    if (engine::Math::Distance(hit.transform->Position(), GetTransform()->Position()) >
+        _maxShootingDistance) {
+        tooFar = true;
+        return nullptr;
+    }
+    return hit.transform->Root();
+}
+
+CharacterHealth* BotMachineGun::FindTarget() {
+    Veltrum::GameData& game = Game();
+    const std::vector<BotData>& opponents = IsCommandos ? game.EnemiesBots : game.CommandosBots;
+    const char* opponentTag = IsCommandos ? "Enemy" : "Commandos";
+    bool tooFar = false;
+    if (!IsCommandos && game.Player) {
+        engine::Transform* root = SightRay(game.Player->Position(), tooFar);
+        if (tooFar) return nullptr;
+        if (root && root->GetGameObject()->CompareTag("Player")) {
+            _shootingSprint = Draw(Balance().EnemyMachineGunSprintForPlayer);
+            return root->GetGameObject()->GetComponent<CharacterHealth>();
+        }
+    }
+    for (const BotData& opponent : opponents) {
+        if (!opponent.Bot) continue;
+        engine::Transform* root = SightRay(opponent.Bot->GetTransform()->Position(), tooFar);
+        if (tooFar) return nullptr;
+        if (!root || !root->GetGameObject()->CompareTag(opponentTag)) continue;
+        _shootingSprint = Draw(IsCommandos ? Balance().CommandosMachineGunSprint
+                                           : Balance().EnemyMachineGunSprintForCommandos);
+        return root->GetGameObject()->GetComponent<CharacterHealth>();
+    }
+    return nullptr;
+}
+
+bool BotMachineGun::IsTargetInSight() const {
+    if (!_target) return false;
+    const Vector3 origin = _bulletSpawnPoint->Position();
+    engine::RaycastHit hit;
+    const Vector3 toTarget = _target->GetTransform()->Position() - origin;
+    if (!engine::Physics::Raycast(origin, toTarget, hit, engine::Physics::Unlimited, SightLayers())) return false;
+    return hit.transform->Root() == _target->GetTransform()->Root();
+}
+
+Quaternion BotMachineGun::AimingRotation() const {
+    Vector3 direction =
+        engine::Math::Normalize(_target->GetTransform()->Position() - GetTransform()->Position());
+    direction.y = 0.0f;
+    const Quaternion look = engine::Math::LookRotation(direction);
+    return engine::Math::Euler(0.0f, _weaponOffset, 0.0f) * look;
+}
+
+void BotMachineGun::TurnStep(const Quaternion& aim) {
+    engine::Transform* transform = GetTransform();
+    transform->SetRotation(
+        engine::Math::Slerp(transform->Rotation(), aim, engine::Time::DeltaTime() * _rotationSpeed));
+}
+
+float BotMachineGun::DistanceToDestination() const {
+    return engine::Math::Distance(GetTransform()->Position(), _navMeshAgent->Destination());
+}
+
+engine::Routine BotMachineGun::Patrol(Vector3 point) {
+    while (true) {
+        if (IsDead()) {
+            _navMeshAgent->SetDestination(GetTransform()->Position());
+            co_return;
+        }
+        ChangeGunPose("Running");
+        SetAnimatorBool("Is Running", true);
+        if (glm::dot(point, point) < 1e-10f) {
+            const int pick = engine::Random::Shared().Range(0, static_cast<int>(_targetPoints.size()));
+            point = _targetPoints[static_cast<size_t>(pick)]->Position();
+        }
+        _navMeshAgent->SetDestination(point);
+        co_await engine::WaitUntil{[this] { return DistanceToDestination() <= PATROL_ARRIVAL; }};
+        point = Vector3(0.0f);
+    }
+}
+
+engine::Routine BotMachineGun::Engage() {
+    while (_target && _target->Health() != 0) {
+        engine::Random& random = engine::Random::Shared();
+        const float rx = random.Range(-SIDE_STEP, SIDE_STEP);
+        const float rz = random.Range(-SIDE_STEP, SIDE_STEP);
+        _navMeshAgent->SetDestination(GetTransform()->Position() + Vector3(rx, 0.0f, rz));
+        ChangeGunPose("Running");
+        SetAnimatorBool("Is Firing", false);
+        SetAnimatorBool("Is Running", true);
+        const Quaternion aim = AimingRotation();
+        while (DistanceToDestination() > SIDE_STEP_ARRIVAL && _target) {
+            TurnStep(aim);
+            co_await engine::EndOfFrame{};
+        }
+        // Raised before the burst starts: a burst that finds its target gone ends at once and
+        // must leave the flag cleared.
+        _isShooting = true;
+        StartCoroutine(Burst());
+        co_await engine::WaitUntil{[this] { return !_isShooting; }};
+        if (IsTargetInSight()) continue;
+        SetAnimatorBool("Is Firing", false);
+        _target = nullptr;
+        break;
+    }
+    const bool farAway = engine::Math::Distance(GetTransform()->Position(), _targetLastPos) >
+                         _maxDistanceToLookingForEnemyBalance;
+    StartCoroutine(Patrol(farAway ? Vector3(0.0f) : _targetLastPos));
+}
+
+engine::Routine BotMachineGun::Burst() {
+    if (!_target || _target->Health() == 0) {
+        _isShooting = false;
+        co_return;
+    }
+    const Quaternion aim = AimingRotation();
+    while (!SameRotation(GetTransform()->Rotation(), aim)) {
+        TurnStep(aim);
+        co_await engine::EndOfFrame{};
+    }
+    ChangeGunPose("Firing");
+    SetAnimatorBool("Is Firing", true);
+    co_await engine::WaitForSeconds{AIM_DELAY};
+    for (int shot = 0; shot < BURST_SHOTS; ++shot) {
+        if (!_target) break;
+        FireBullet();
+        if (_muzzleParticles) _muzzleParticles->Emit(1);
+        if (_audioSource && _shootClip) _audioSource->PlayOneShot(_shootClip);
+        if (_muzzleFlashLight) _muzzleFlashLight->SetEnabled(true);
+        co_await engine::WaitForSeconds{_lightDuration};
+        if (_muzzleFlashLight) _muzzleFlashLight->SetEnabled(false);
+        co_await engine::WaitForSeconds{_shootDelayBalance};
+    }
+    _isShooting = false;
+}
+
+void BotMachineGun::FireBullet() {
+    const Vector3 muzzle = _bulletSpawnPoint->Position();
+    BulletScript* bullet =
+        Instantiate(*_bulletTemplate->GetComponent<BulletScript>(), muzzle, _bulletSpawnPoint->Rotation());
+    const engine::GameObject* target = _target->GetGameObject();
+    const float height = target->CompareTag("Player") ? PLAYER_AIM_HEIGHT : BOT_AIM_HEIGHT;
+    const Vector3 aimPoint = target->GetTransform()->Position() + Vector3(0.0f, height, 0.0f);
+    const Vector3 d = engine::Math::Normalize(aimPoint - muzzle);
+    engine::Random& random = engine::Random::Shared();
+    const float sx = random.Range(-_shootingSprint, _shootingSprint);
+    const float sz = random.Range(-_shootingSprint, _shootingSprint);
+    bullet->ShooterType = IsCommandos ? BodyPart::HitterType::Commandos : BodyPart::HitterType::Enemy;
+    bullet->Shooter = _characterHealth;
+    bullet->BulletBody->SetVelocity(
+        Vector3((d.x + sx) * _bulletForce, d.y * _bulletForce, (d.z + sz) * _bulletForce));
+    if (_casingTemplate)
+        Instantiate(*_casingTemplate, _casingSpawnPoint->Position(), _casingSpawnPoint->Rotation());
+}
+
+int BotMachineGun::CalculateDamage(BodyPart::BodyType bodyType, WeaponType weaponType) {
+    struct Range {
+        int low;
+        int high;
+    };
+    // Rows by body region, columns machine gun and handgun; both ends can be drawn.
+    static constexpr Range TABLE[4][2] = {
+        {{90, 99}, {70, 89}},
+        {{12, 17}, {3, 7}},
+        {{16, 23}, {12, 17}},
+        {{12, 17}, {7, 12}},
+    };
+    const auto row = static_cast<int>(bodyType);
+    const auto column = static_cast<int>(weaponType);
+    if (row < 0 || row >= 4 || column < 0 || column >= 2) return 0;
+    const Range range = TABLE[row][column];
+    return engine::Random::Shared().Range(range.low, range.high + 1);
+}
+
+void BotMachineGun::OnHit(BodyPart::HitData data) {
+    if (IsDead()) return;
+    const int damage = CalculateDamage(data.BodyType, data.WeaponType);
+    _characterHealth->OnHit(damage);
+    ShowDamage(damage);
+    TurnOnShooter(data);
+    if (IsDead()) {
+        Die(data.Velocity);
+        CharacterHealth* shooter = data.Shooter.Get();
+        Game().OnKill.Raise(engine::Ref<engine::GameObject>(shooter ? shooter->GetGameObject() : nullptr));
+    }
+    ChangeGunPose("Hit Reaction");
+    if (_animator) _animator->SetTrigger("Hit");
+}
+
+void BotMachineGun::ShowDamage(int damage) const {
+    if (!_damageTemplate || !_damageSpawnPoint) return;
+    engine::GameObject* popup = Instantiate(*_damageTemplate, _damageSpawnPoint.Get());
+    if (engine::Text* text = popup->GetComponentInChildren<engine::Text>())
+        text->Value = std::to_string(damage);
+}
+
+void BotMachineGun::TurnOnShooter(const BodyPart::HitData& data) {
+    CharacterHealth* shooter = data.Shooter.Get();
+    if (!shooter) return;
+    if (IsCommandos) {
+        if (shooter->CompareTag("Enemy")) SetTarget(shooter);
+        return;
+    }
+    if (shooter->CompareTag("Commandos")) {
+        SetTarget(shooter);
+    } else if (shooter->CompareTag("Player")) {
+        SetTarget(shooter);
+        Game().HitsCount += 1;
+    }
+}
+
+void BotMachineGun::Die(Vector3 direction) {
+    StopAllCoroutines();
+    if (_marker) _marker->SetActive(false);
+    if (_animator) _animator->SetEnabled(false);
+    _navMeshAgent->SetDestination(GetTransform()->Position());
+    _characterRagdoll->TurnOn();
+    _characterRagdoll->ThroughTo(direction, RAGDOLL_PUSH);
+    Destroy(GetGameObject(), REMOVAL_DELAY);
+}
+
+void BotMachineGun::ChangeGunPose(const char* pose) const {
+    if (_gunRotation) _gunRotation->ChangeAnglesState(pose, 0.0f);
+}
+
+void BotMachineGun::SetAnimatorBool(const char* name, bool value) const {
+    if (_animator) _animator->SetBool(name, value);
+}

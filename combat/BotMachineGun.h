@@ -1,0 +1,117 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat/Character.h"
+#include "combat/CombatRegistration.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector.h"
+#include "framework/BotData.h"
+
+namespace engine {
+class Animator;
+class AudioClip;
+class AudioSource;
+class GameObject;
+class Light;
+class NavMeshAgent;
+class ParticleSystem;
+class Sprite;
+class Text;
+class Transform;
+}  // namespace engine
+class CharacterHealth;
+class CharacterRagdoll;
+class GunRotation;
+
+// The computer-controlled fighter of either side: patrols the navigation mesh, looks for a
+// visible opponent, side-steps, turns to it and fires three-shot bursts; turns on whoever hits it
+// and falls as a ragdoll when it dies.
+class BotMachineGun : public Character {
+public:
+    static constexpr float RAY_LENGHT = 250.0f;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    CharacterHealth* Target() const { return _target.Get(); }
+    // A new opponent restarts the engage routine; an empty one is only stored.
+    void SetTarget(CharacterHealth* target);
+
+    void Initialize(const std::vector<engine::Ref<engine::Transform>>& targetPoints, const BotData& data);
+    void StartPlaying();
+    void StopPlaying();
+    void SetName(const std::string& name);
+    void SetKills(int kills);
+    void OnHit(BodyPart::HitData data) override;
+    static int CalculateDamage(BodyPart::BodyType bodyType, WeaponType weaponType);
+
+    std::shared_ptr<const engine::Sprite> Icon;
+    int Id = 0;
+    bool IsCommandos = false;
+    bool AutoStart = false;
+    engine::Event<> OnDestroyed;
+
+private:
+    friend class CombatRegistration;
+
+    bool InGame() const;
+    bool IsDead() const;
+    CharacterHealth* FindTarget();
+    // The struck object's root, when a sight ray toward the point strikes something within the
+    // sight distance; sets `tooFar` when the strike lies beyond it.
+    engine::Transform* SightRay(const engine::Vector3& point, bool& tooFar) const;
+    // The layers sight rays see: those casts see by default, less flying debris such as casings.
+    static uint32_t SightLayers();
+    bool IsTargetInSight() const;
+    engine::Quaternion AimingRotation() const;
+    void TurnStep(const engine::Quaternion& aim);
+    float DistanceToDestination() const;
+    void FireBullet();
+    void ShowDamage(int damage) const;
+    void TurnOnShooter(const BodyPart::HitData& data);
+    void Die(engine::Vector3 direction);
+    void ChangeGunPose(const char* pose) const;
+    void SetAnimatorBool(const char* name, bool value) const;
+
+    engine::Routine Patrol(engine::Vector3 point);
+    engine::Routine Engage();
+    engine::Routine Burst();
+
+    engine::Ref<engine::GameObject> _damageTemplate;
+    engine::Ref<engine::Text> _nameText;
+    engine::Ref<engine::Text> _killsText;
+    engine::Ref<engine::GameObject> _bulletTemplate;
+    engine::Ref<engine::GameObject> _casingTemplate;
+    float _bulletForce = 100.0f;
+    float _lightDuration = 0.05f;
+    float _weaponOffset = 0.0f;
+    float _maxDistanceToLookingForEnemyBalance = 20.0f;
+    engine::Vector2 _maxShootingDistanceBalance{30.0f, 40.0f};
+    float _shootDelayBalance = 0.1f;
+    float _rotationSpeed = 5.0f;
+    std::shared_ptr<const engine::AudioClip> _shootClip;
+    engine::Ref<engine::Transform> _damageSpawnPoint;
+    engine::Ref<engine::Transform> _bulletSpawnPoint;
+    engine::Ref<engine::Transform> _casingSpawnPoint;
+    engine::Ref<engine::Light> _muzzleFlashLight;
+    engine::Ref<engine::ParticleSystem> _muzzleParticles;
+    engine::Ref<engine::GameObject> _marker;
+    engine::Ref<GunRotation> _gunRotation;
+
+    engine::Ref<engine::Animator> _animator;
+    engine::Ref<CharacterHealth> _characterHealth;
+    engine::Ref<CharacterRagdoll> _characterRagdoll;
+    engine::Ref<engine::NavMeshAgent> _navMeshAgent;
+    engine::Ref<engine::AudioSource> _audioSource;
+    std::vector<engine::Ref<engine::Transform>> _targetPoints;
+    engine::Ref<CharacterHealth> _target;
+    engine::Vector3 _targetLastPos{0.0f};
+    bool _isShooting = false;
+    float _shootingSprint = 0.0f;
+    float _maxShootingDistance = 0.0f;
+};

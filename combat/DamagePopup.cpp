@@ -1,0 +1,16 @@
+#include "combat/DamagePopup.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+void DamagePopup::Start() {
+    _placement = GetTransform();
+    _offset = engine::Vector3(engine::Random::Shared().Range(-1.0f, 1.0f), 1.0f, 0.0f);
+    Destroy(GetGameObject(), _destroyTime);
+}
+
+void DamagePopup::Update() {
+    _placement->Translate(_offset * engine::Time::DeltaTime());
+}

@@ -1,0 +1,7 @@
+#include "combat/EffectLifetime.h"
+
+#include "engine/core/GameObject.h"
+
+void EffectLifetime::Start() {
+    Destroy(GetGameObject(), _lifetime);
+}

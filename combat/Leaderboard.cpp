@@ -1,0 +1,42 @@
+#include "combat/Leaderboard.h"
+
+#include <algorithm>
+#include <string>
+
+#include "combat/LeaderboardItem.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "framework/Bootstrap.h"
+
+int Leaderboard::RowsWanted(int entries) const {
+    // A count outside 0..entries never stops the walk over the entries.
+    return _maxItemsCount >= 0 && _maxItemsCount < entries ? _maxItemsCount : entries;
+}
+
+void Leaderboard::EnsureRows(int wanted) {
+    // Rows are reused from match to match; a match with more fighters than any before gets the
+    // missing rows, and rows beyond this match's fighters are hidden.
+    while (static_cast<int>(_spawnedItems.size()) < wanted) {
+        engine::GameObject* row = Instantiate(*_template, _parent.Get());
+        _spawnedItems.emplace_back(row->GetComponent<LeaderboardItem>());
+    }
+    for (size_t i = 0; i < _spawnedItems.size(); ++i) {
+        if (_spawnedItems[i]) _spawnedItems[i]->GetGameObject()->SetActive(static_cast<int>(i) < wanted);
+    }
+}
+
+void Leaderboard::UpdateItems() {
+    const Veltrum::GameData& game = *Veltrum::Bootstrap::Instance()->GetGameData();
+    const int wanted = RowsWanted(static_cast<int>(game.LeaderboardItems.size()));
+    EnsureRows(wanted);
+    std::vector<Veltrum::GameData::LeaderboardItemData> sorted = game.LeaderboardItems;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.Kills > b.Kills; });
+    for (int index = 0; index < wanted; ++index) {
+        const auto& entry = sorted[static_cast<size_t>(index)];
+        _spawnedItems[static_cast<size_t>(index)]->UpdateItem(entry.Kills, index + 1, entry.Icon,
+                                                              entry.IsCommandos, entry.IsPlayer);
+    }
+    if (_commandosScore) _commandosScore->Value = std::to_string(game.CommandosKills);
+    if (_enemyScore) _enemyScore->Value = std::to_string(game.EnemiesKills);
+}

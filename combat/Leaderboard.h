@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "combat/CombatRegistration.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+class Text;
+class Transform;
+}  // namespace engine
+class LeaderboardItem;
+
+// Shows the match's fighters sorted by kills, with the two team scores.
+class Leaderboard : public engine::Behaviour {
+public:
+    void UpdateItems();
+
+    const std::vector<engine::Ref<LeaderboardItem>>& SpawnedItems() const { return _spawnedItems; }
+
+private:
+    friend class CombatRegistration;
+
+    int RowsWanted(int entries) const;
+    void EnsureRows(int wanted);
+
+    engine::Ref<engine::Transform> _parent;
+    engine::Ref<engine::Text> _commandosScore;
+    engine::Ref<engine::Text> _enemyScore;
+    engine::Ref<engine::GameObject> _template;
+    int _maxItemsCount = 0;
+    std::vector<engine::Ref<LeaderboardItem>> _spawnedItems;
+};

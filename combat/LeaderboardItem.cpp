@@ -1,0 +1,17 @@
+#include "combat/LeaderboardItem.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+void LeaderboardItem::UpdateItem(int kills, int number, std::shared_ptr<const engine::Sprite> icon,
+                                 bool isCommandos, bool isPlayer) {
+    _killsCountText->Color = isCommandos ? _commandosColor : _enemyColor;
+    _killsCountText->Value = std::to_string(kills);
+    _numberText->Value = std::to_string(number);
+    if (_playerPopup) _playerPopup->SetActive(isPlayer);
+    if (_icon) _icon->Sprite = std::move(icon);
+}

@@ -1,0 +1,23 @@
+#include "match/ArenaMatchStarter.h"
+
+#include "combat/LeaderboardSystem.h"
+#include "framework/Bootstrap.h"
+#include "framework/GameBalance.h"
+#include "match/MatchManager.h"
+
+void ArenaMatchStarter::Start() {
+    Veltrum::GameData& game = *Veltrum::Bootstrap::Instance()->GetGameData();
+    if (!game.BalanceConfig) game.BalanceConfig = _balance;
+    StartCoroutine(BeginMatch());
+}
+
+engine::Routine ArenaMatchStarter::BeginMatch() {
+    // Spawners fill the teams in their own start step; wait until all of those have run.
+    co_await engine::NextFrame{};
+    MatchManager::Instance()->StartMatch();
+    Veltrum::Bootstrap& bootstrap = *Veltrum::Bootstrap::Instance();
+    bootstrap.GetSystem<LeaderboardSystem>()->Initialize();
+    if (bootstrap.GetCurrentGamestateID() != Veltrum::GameStateID::Game) {
+        bootstrap.ChangeGameState(Veltrum::GameStateID::Game);
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Registry;
+}
+class BotSpawner;
+
+// Starts and stops both teams' bots for the match of its scene.
+class MatchManager : public engine::Behaviour {
+public:
+    // The one created last.
+    static MatchManager* Instance() { return _instance.Get(); }
+
+    void Awake() override;
+    void StartMatch();
+    void StopMatch();
+
+private:
+    friend void RegisterMatchManager(engine::Registry& registry);
+
+    void StartBots();
+    void StopBots();
+
+    static engine::Ref<MatchManager> _instance;
+
+    engine::Ref<BotSpawner> _commandosSpawner;
+    engine::Ref<BotSpawner> _enemiesSpawner;
+};
+
+// MatchManager and the arena starter, for content files.
+void RegisterMatchManager(engine::Registry& registry);

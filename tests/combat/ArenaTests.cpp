@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "app/HeadlessGame.h"
+#include "app/MatchObserver.h"
+#include "combat/BotMachineGun.h"
+#include "combat/CharacterHealth.h"
+#include "combat/CharacterRagdoll.h"
+#include "combat/Leaderboard.h"
+#include "combat/LeaderboardItem.h"
+#include "combat/LeaderboardSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LogCapture.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
+#include "framework/Bootstrap.h"
+#include "tests/combat/CombatTestSupport.h"
+
+namespace {
+
+using combat_testing::FieldOf;
+
+class ArenaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() / ("arena-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dataDir);
+        HeadlessGame::Options options;
+        options.Seed = 11;
+        options.DataDir = dataDir;
+        game = std::make_unique<HeadlessGame>(options);
+        game->LoadScene("scenes/arena.json");
+        game->Step(3);
+    }
+    void TearDown() override {
+        game.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+    Veltrum::GameData& Data() { return *Veltrum::Bootstrap::Instance()->GetGameData(); }
+    void RunFor(float seconds) {
+        const int frames = static_cast<int>(seconds / game->FrameTime());
+        for (int i = 0; i < frames; ++i) {
+            game->Step();
+            observer.Observe();
+        }
+    }
+    CharacterHealth* PlayerStandIn() {
+        engine::GameObject* player =
+            game->GetEngine().CreateObject("Player", nullptr, game->GetEngine().ActiveScene());
+        player->SetTag("Player");
+        return player->AddComponent<CharacterHealth>();
+    }
+
+    engine::LogCapture logs;
+    std::filesystem::path dataDir;
+    std::unique_ptr<HeadlessGame> game;
+    MatchObserver observer;
+};
+
+TEST_F(ArenaTest, BothTeamsFightForTwoMinutesAndEveryFallenSlotReturnsFourSecondsLater) {
+    RunFor(120.0f);
+    const Veltrum::GameData& data = Data();
+    EXPECT_GT(data.CommandosKills, 0);
+    EXPECT_GT(data.EnemiesKills, 0);
+    ASSERT_GT(observer.Respawns(), 0);
+    for (const MatchObserver::Respawn& respawn : observer.RespawnLog()) {
+        EXPECT_NEAR(respawn.Delay, 4.0, 0.05)
+            << (respawn.IsCommandos ? "Commandos " : "Enemy ") << respawn.Id;
+    }
+    int commandos = 0;
+    int enemies = 0;
+    for (const auto& entry : data.LeaderboardItems) (entry.IsCommandos ? commandos : enemies) += entry.Kills;
+    EXPECT_EQ(commandos, data.CommandosKills);
+    EXPECT_EQ(enemies, data.EnemiesKills);
+    int slotKills = 0;
+    for (const auto* side : {&data.CommandosBots, &data.EnemiesBots}) {
+        for (const BotData& slot : *side) slotKills += slot.Kills;
+    }
+    EXPECT_EQ(slotKills, data.CommandosKills + data.EnemiesKills);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << logs.Dump(engine::LogLevel::Error);
+}
+
+TEST_F(ArenaTest, SpawnersGiveEverySlotItsOwnNameAndPointAndRespawnsKeepTheSlot) {
+    std::set<std::string> names;
+    std::set<std::pair<int, int>> points;
+    for (const BotData& slot : Data().EnemiesBots) {
+        names.insert(slot.Name);
+        const engine::Vector3 p = slot.Bot->GetTransform()->Position();
+        points.insert({static_cast<int>(std::round(p.x)), static_cast<int>(std::round(p.z))});
+        EXPECT_EQ(slot.Bot->Id, slot.Id);
+    }
+    EXPECT_EQ(names.size(), 5u);
+    EXPECT_EQ(points.size(), 5u);
+
+    BotData before = Data().EnemiesBots[2];
+    Data().EnemiesBots[2].Kills = 3;
+    BodyPart::HitData shot;
+    shot.BodyType = BodyPart::BodyType::Head;
+    before.Bot->OnHit(shot);
+    before.Bot->OnHit(shot);
+    RunFor(4.2f);
+    const BotData after = Data().EnemiesBots[2];
+    ASSERT_TRUE(after.Bot);
+    EXPECT_NE(after.Bot.Get(), before.Bot.Get());
+    EXPECT_EQ(after.Name, before.Name);
+    EXPECT_EQ(after.TemplateId, before.TemplateId);
+    EXPECT_EQ(after.Kills, 3);
+    EXPECT_EQ(FieldOf<engine::Ref<engine::Text>>(*after.Bot, "_killsText")->Value, "3");
+}
+
+TEST_F(ArenaTest, AnEnemyHitByThePlayerTurnsOnItAndCountsTheHit) {
+    CharacterHealth* player = PlayerStandIn();
+    BotMachineGun* enemy = Data().EnemiesBots[0].Bot.Get();
+    BotMachineGun* friendly = Data().CommandosBots[0].Bot.Get();
+    BodyPart::HitData shot;
+    shot.Shooter = player;
+    shot.BodyType = BodyPart::BodyType::Legs;
+    enemy->OnHit(shot);
+    friendly->OnHit(shot);
+    EXPECT_EQ(enemy->Target(), player);
+    EXPECT_NE(friendly->Target(), player);
+    EXPECT_EQ(Data().HitsCount, 1);
+}
+
+TEST_F(ArenaTest, TheKillingHitThrowsTheRagdollAndCreditsTheShooterOnce) {
+    BotMachineGun* victim = Data().EnemiesBots[1].Bot.Get();
+    BotMachineGun* killer = Data().CommandosBots[3].Bot.Get();
+    BodyPart::HitData shot;
+    shot.Shooter = killer->GetComponent<CharacterHealth>();
+    shot.BodyType = BodyPart::BodyType::Head;
+    shot.Velocity = engine::Vector3(0.0f, 0.0f, 1.0f);
+    victim->OnHit(shot);
+    victim->OnHit(shot);
+    EXPECT_EQ(victim->GetComponent<CharacterHealth>()->Health(), 0);
+    for (const auto& bone : victim->GetComponent<CharacterRagdoll>()->Rigidbodies()) {
+        EXPECT_FALSE(bone->isKinematic);
+        EXPECT_NEAR(bone->Velocity().z * bone->mass, 40.0f, 0.5f);
+    }
+    victim->OnHit(shot);  // a dead bot takes no more hits
+    EXPECT_EQ(Data().CommandosBots[3].Kills, 1);
+    EXPECT_EQ(Data().LeaderboardItems[1 + 3].Kills, 1);
+    EXPECT_EQ(Data().CommandosKills, 1);
+    EXPECT_EQ(FieldOf<engine::Ref<engine::Text>>(*killer, "_killsText")->Value, "1");
+}
+
+TEST_F(ArenaTest, AKillWithoutAShooterCreditsNobody) {
+    BodyPart::HitData blast;
+    blast.BodyType = BodyPart::BodyType::Head;
+    BotMachineGun* victim = Data().CommandosBots[0].Bot.Get();
+    victim->OnHit(blast);
+    victim->OnHit(blast);
+    EXPECT_EQ(victim->GetComponent<CharacterHealth>()->Health(), 0);
+    EXPECT_EQ(Data().CommandosKills + Data().EnemiesKills, 0);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << logs.Dump(engine::LogLevel::Error);
+}
+
+TEST_F(ArenaTest, LeaderboardRanksByKillsKeepsListOrderOnTiesAndShowsAtMostItsRows) {
+    Veltrum::GameData& data = Data();
+    LeaderboardSystem* system = Veltrum::Bootstrap::Instance()->GetSystem<LeaderboardSystem>();
+    engine::GameObject* player = PlayerStandIn()->GetGameObject();
+    for (int i = 0; i < 2; ++i) system->OnKill(player);
+    for (int i = 0; i < 3; ++i) system->OnKill(data.CommandosBots[2].Bot->GetGameObject());
+    system->OnKill(data.EnemiesBots[0].Bot->GetGameObject());
+    EXPECT_EQ(data.CommandosKills, 5);
+    EXPECT_EQ(data.EnemiesKills, 1);
+    EXPECT_EQ(data.LeaderboardItems[1 + 5].Kills, 1);
+
+    Leaderboard* board = game->GetEngine().FindObjectOfType<Leaderboard>();
+    const auto& rows = board->SpawnedItems();
+    ASSERT_EQ(rows.size(), 8u);
+    const auto kills = [&](size_t row) {
+        return FieldOf<engine::Ref<engine::Text>>(*rows[row], "_killsCountText")->Value;
+    };
+    const auto rank = [&](size_t row) {
+        return FieldOf<engine::Ref<engine::Text>>(*rows[row], "_numberText")->Value;
+    };
+    EXPECT_EQ(kills(0), "3");
+    EXPECT_EQ(kills(1), "2");
+    EXPECT_TRUE(FieldOf<engine::Ref<engine::GameObject>>(*rows[1], "_playerPopup")->ActiveSelf());
+    EXPECT_EQ(kills(2), "1");
+    EXPECT_EQ(kills(3), "0");
+    EXPECT_EQ(rank(7), "8");
+}
+
+TEST_F(ArenaTest, TheBestMatchIsRaisedAndSavedOnlyWhenBeaten) {
+    Veltrum::PlayerData& stored = *Veltrum::Bootstrap::Instance()->GetPlayerData();
+    stored.HighestStreak = 2;
+    int saves = 0;
+    Veltrum::Bootstrap::Instance()->SaveEvent.AddListener([&saves] { ++saves; });
+    LeaderboardSystem* system = Veltrum::Bootstrap::Instance()->GetSystem<LeaderboardSystem>();
+    engine::GameObject* player = PlayerStandIn()->GetGameObject();
+    system->OnKill(player);
+    system->OnKill(player);
+    EXPECT_EQ(saves, 0);
+    system->OnKill(player);
+    EXPECT_EQ(stored.HighestStreak, 3);
+    EXPECT_EQ(saves, 1);
+}
+
+}  // namespace
