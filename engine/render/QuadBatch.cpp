@@ -123,8 +123,10 @@ void QuadBatch::Add(const Vector3& position, const Vector2& uv, const Color& col
 void QuadBatch::Flush() {
     if (_vertices.empty()) return;
     _program.Use();
+    // Sending new letters to the font texture rebinds the active unit, so it goes first.
+    const Texture& font = _font.GetTexture();
     if (_image) _image->Bind(0);
-    _font.GetTexture().Bind(1);
+    font.Bind(1);
     ApplyBlend();
     glBindVertexArray(_vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
