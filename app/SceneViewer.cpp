@@ -113,7 +113,8 @@ int Run(const Options& options) {
         .Field("LookSensitivity", &FreeFlyCamera::LookSensitivity);
 
     engine::Engine engine;
-    if (engine::ProjectLoader::Load(engine) > 0) std::cerr << "scene-viewer: the project settings have errors\n";
+    if (engine::ProjectLoader::Load(engine) > 0)
+        std::cerr << "scene-viewer: the project settings have errors\n";
     auto sceneManager = std::make_unique<engine::SceneManager>(engine);
     engine::SceneManager& scenes = *sceneManager;
     engine.AddModule(std::move(sceneManager));
@@ -135,8 +136,9 @@ int Run(const Options& options) {
     for (int frame = 0; frame < options.frames; ++frame) application.Frame(1.0f / 60.0f);
     renderer.Screenshot().WritePng(options.screenshot);
     const engine::RenderStats& stats = renderer.Stats();
-    std::cout << "scene-viewer: wrote " << options.screenshot << " (" << options.width << " x " << options.height
-              << ", " << stats.DrawCalls << " draw calls, " << stats.Triangles << " triangles)\n";
+    std::cout << "scene-viewer: wrote " << options.screenshot << " (" << options.width << " x "
+              << options.height << ", " << stats.DrawCalls << " draw calls, " << stats.Triangles
+              << " triangles)\n";
     return 0;
 }
 

@@ -12,7 +12,8 @@
 namespace engine {
 namespace {
 
-std::array<Vector3, 4> Facing(const CameraView& view, const Vector3& centre, float halfWidth, float halfHeight) {
+std::array<Vector3, 4> Facing(const CameraView& view, const Vector3& centre, float halfWidth,
+                              float halfHeight) {
     const Vector3 right = view.Right * halfWidth;
     const Vector3 up = view.Up * halfHeight;
     return {centre - right - up, centre - right + up, centre + right + up, centre + right - up};
@@ -33,7 +34,8 @@ void BillboardPass::DrawAlpha(const CameraView& view, const std::vector<const Sp
         const Vector3 scale = transform->LossyScale();
         const float unit = 1.0f / sprite->SpriteAsset->PixelsPerUnit();
         _batch.SetImage(_textures.ForSprite(sprite->SpriteAsset));
-        _batch.Quad(Facing(view, transform->Position(), 0.5f * unit * static_cast<float>(sprite->SpriteAsset->Width()) * scale.x,
+        _batch.Quad(Facing(view, transform->Position(),
+                           0.5f * unit * static_cast<float>(sprite->SpriteAsset->Width()) * scale.x,
                            0.5f * unit * static_cast<float>(sprite->SpriteAsset->Height()) * scale.y),
                     SpriteUv, sprite->Colour, QuadMode::Image);
     }
@@ -43,7 +45,8 @@ void BillboardPass::DrawAlpha(const CameraView& view, const std::vector<const Sp
     _batch.Flush();
 }
 
-void BillboardPass::DrawAdditive(const CameraView& view, const std::vector<const ParticleSystem*>& particles) {
+void BillboardPass::DrawAdditive(const CameraView& view,
+                                 const std::vector<const ParticleSystem*>& particles) {
     _batch.Begin(view.ViewProjection, BlendMode::Additive);
     for (const ParticleSystem* system : particles) {
         if (system->Blend == ParticleBlend::Additive) DrawParticles(view, *system);

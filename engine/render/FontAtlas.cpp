@@ -22,7 +22,8 @@ FontAtlas::FontAtlas(const std::string& path, int atlasSize)
     std::ifstream file(path, std::ios::binary);
     if (!file) throw std::runtime_error("cannot read the font " + path);
     _fontData.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (_fontData.empty() || !stbtt_InitFont(&_font, _fontData.data(), stbtt_GetFontOffsetForIndex(_fontData.data(), 0))) {
+    if (_fontData.empty() ||
+        !stbtt_InitFont(&_font, _fontData.data(), stbtt_GetFontOffsetForIndex(_fontData.data(), 0))) {
         throw std::runtime_error(path + " is not a TrueType font");
     }
     if (!stbtt_PackBegin(&_pack, _bitmap.data(), atlasSize, atlasSize, 0, 1, nullptr)) {
@@ -31,7 +32,9 @@ FontAtlas::FontAtlas(const std::string& path, int atlasSize)
     stbtt_PackSetOversampling(&_pack, 1, 1);
 }
 
-FontAtlas::~FontAtlas() { stbtt_PackEnd(&_pack); }
+FontAtlas::~FontAtlas() {
+    stbtt_PackEnd(&_pack);
+}
 
 int FontAtlas::SizeIndex(float pixels) {
     const float wanted = std::clamp(std::round(pixels), 6.0f, 160.0f);
@@ -62,8 +65,11 @@ bool FontAtlas::Bake(float pixels) {
     const float scale = stbtt_ScaleForPixelHeight(&_font, pixels);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&_font, &ascent, &descent, &gap);
-    BakedSize size{pixels, static_cast<float>(ascent) * scale, -static_cast<float>(descent) * scale,
-                   static_cast<float>(ascent - descent + gap) * scale, {}};
+    BakedSize size{pixels,
+                   static_cast<float>(ascent) * scale,
+                   -static_cast<float>(descent) * scale,
+                   static_cast<float>(ascent - descent + gap) * scale,
+                   {}};
     const float texel = 1.0f / static_cast<float>(_atlasSize);
     for (const stbtt_packedchar& c : packed) {
         GlyphMetrics glyph;

@@ -15,18 +15,21 @@ constexpr GLuint ModelSlot = 3;         // four columns
 constexpr GLuint NormalMatrixSlot = 7;  // three columns
 constexpr GLsizei VertexFloats = 8;
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 }  // namespace
 
-GpuMesh::GpuMesh(const Mesh& mesh) : _indexCount(static_cast<GLsizei>(mesh.Indices.size())) {
+GpuMesh::GpuMesh(const Mesh& mesh)
+    : _indexCount(static_cast<GLsizei>(mesh.Indices.size())), _vertexCount(mesh.Vertices.size()) {
     std::vector<float> vertices;
     vertices.reserve(mesh.Vertices.size() * VertexFloats);
     for (size_t i = 0; i < mesh.Vertices.size(); ++i) {
         const Vector3 n = i < mesh.Normals.size() ? mesh.Normals[i] : VectorUp;
         const Vector2 uv = i < mesh.Uvs.size() ? mesh.Uvs[i] : Vector2(0.0f);
-        vertices.insert(vertices.end(), {mesh.Vertices[i].x, mesh.Vertices[i].y, mesh.Vertices[i].z, n.x, n.y, n.z,
-                                         uv.x, uv.y});
+        vertices.insert(vertices.end(), {mesh.Vertices[i].x, mesh.Vertices[i].y, mesh.Vertices[i].z, n.x, n.y,
+                                         n.z, uv.x, uv.y});
     }
     const Vector3 low = mesh.BoundsMin();
     const Vector3 high = mesh.BoundsMax();

@@ -27,6 +27,7 @@ public:
     // GL_ARRAY_BUFFER of MeshInstance records.
     void BindWithInstances(GLuint instanceBuffer, size_t firstInstance) const;
     GLsizei IndexCount() const { return _indexCount; }
+    size_t VertexCount() const { return _vertexCount; }
     Vector3 BoundsCentre() const { return _centre; }
     float BoundsRadius() const { return _radius; }
 
@@ -35,6 +36,7 @@ private:
     GLuint _vertexBuffer = 0;
     GLuint _indexBuffer = 0;
     GLsizei _indexCount = 0;
+    size_t _vertexCount = 0;
     Vector3 _centre{0.0f};
     float _radius = 0.0f;
 };

@@ -29,7 +29,8 @@ LightSetup LightSetup::Choose(std::span<const Light* const> lights, const Vector
         if (light->Range <= 0.0f || light->Intensity <= 0.0f) continue;
         const Vector3 position = light->GetTransform()->Position();
         // Negative while the viewer stands inside the light's reach.
-        const Candidate candidate{glm::distance(position, viewer) - light->Range, {position, light->Range, colour}};
+        const Candidate candidate{glm::distance(position, viewer) - light->Range,
+                                  {position, light->Range, colour}};
         // Keeps the best few in order without sorting every light of the scene.
         int at = count;
         while (at > 0 && best[static_cast<size_t>(at - 1)].score > candidate.score) {

@@ -73,6 +73,16 @@ void main() {
 }
 )";
 
+// Materials made separately may look the same; those draw together.
+int CompareLooks(const Material& a, const Material& b) {
+    if (&a == &b) return 0;
+    if (a.Lit != b.Lit) return a.Lit ? 1 : -1;
+    for (int c = 0; c < 4; ++c) {
+        if (a.Colour[c] != b.Colour[c]) return a.Colour[c] < b.Colour[c] ? -1 : 1;
+    }
+    return a.Texture.compare(b.Texture);
+}
+
 float MaxScale(const Matrix4& m) {
     return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
@@ -90,17 +100,20 @@ MeshPass::MeshPass(MeshCache& meshes, TextureCache& textures, RenderStats& stats
     _program.Set("Albedo", 0);
 }
 
-MeshPass::~MeshPass() { glDeleteBuffers(1, &_instanceBuffer); }
+MeshPass::~MeshPass() {
+    glDeleteBuffers(1, &_instanceBuffer);
+}
 
 void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
                     const LightSetup& lights, const RenderSettings& settings, const Color& fogColour) {
     Gather(view, renderers);
     if (_items.empty()) return;
     // Opaque first, grouped for instancing; then see-through ones far to near.
-    const auto seeThrough = std::stable_partition(_items.begin(), _items.end(),
-                                                  [](const Item& item) { return item.material->Colour.w >= 1.0f; });
+    const auto seeThrough = std::stable_partition(
+        _items.begin(), _items.end(), [](const Item& item) { return item.material->Colour.w >= 1.0f; });
     std::sort(_items.begin(), seeThrough, [](const Item& a, const Item& b) {
-        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+        const int looks = CompareLooks(*a.material, *b.material);
+        return looks != 0 ? looks < 0 : a.mesh < b.mesh;
     });
     std::sort(seeThrough, _items.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
     UploadInstances();
@@ -113,8 +126,8 @@ void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer
     size_t first = 0;
     while (first < opaqueEnd) {
         size_t last = first + 1;
-        while (last < opaqueEnd && _items[last].material == _items[first].material &&
-               _items[last].mesh == _items[first].mesh) {
+        while (last < opaqueEnd && _items[last].mesh == _items[first].mesh &&
+               CompareLooks(*_items[last].material, *_items[first].material) == 0) {
             ++last;
         }
         DrawRun(first, last);

@@ -28,8 +28,8 @@ public:
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
 
-    void Draw(const CameraView& view, const std::vector<const MeshRenderer*>& renderers, const LightSetup& lights,
-              const RenderSettings& settings, const Color& fogColour);
+    void Draw(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
+              const LightSetup& lights, const RenderSettings& settings, const Color& fogColour);
 
 private:
     struct Item {

@@ -42,7 +42,9 @@ void main() {
 }
 )";
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 }  // namespace
 
@@ -92,7 +94,8 @@ void QuadBatch::SetImage(const Texture& texture) {
     _image = &texture;
 }
 
-void QuadBatch::Quad(const std::array<Vector3, 4>& corners, const Rect& uv, const Color& colour, QuadMode mode) {
+void QuadBatch::Quad(const std::array<Vector3, 4>& corners, const Rect& uv, const Color& colour,
+                     QuadMode mode) {
     const Vector2 uvLowerLeft = uv.Min;
     const Vector2 uvUpperLeft(uv.Min.x, uv.Max.y);
     const Vector2 uvUpperRight = uv.Max;
@@ -130,8 +133,8 @@ void QuadBatch::Flush() {
     ApplyBlend();
     glBindVertexArray(_vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
+                 _vertices.data(), GL_STREAM_DRAW);
     const auto count = static_cast<GLsizei>(_vertices.size());
     glDrawArrays(GL_TRIANGLES, 0, count);
     _stats.CountDraw(count / 3);

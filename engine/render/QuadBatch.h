@@ -34,8 +34,8 @@ public:
     // Corners lower left, upper left, upper right, lower right; uv.Min at the lower left.
     void Quad(const std::array<Vector3, 4>& corners, const Rect& uv, const Color& colour, QuadMode mode);
     void Quad(const Rect& rect, const Rect& uv, const Color& colour, QuadMode mode);
-    void Triangle(const std::array<Vector3, 3>& corners, const std::array<Vector2, 3>& uvs, const Color& colour,
-                  QuadMode mode);
+    void Triangle(const std::array<Vector3, 3>& corners, const std::array<Vector2, 3>& uvs,
+                  const Color& colour, QuadMode mode);
     // Draws what is gathered.
     void Flush();
 

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-RenderTarget::~RenderTarget() { Release(); }
+RenderTarget::~RenderTarget() {
+    Release();
+}
 
 void RenderTarget::Release() {
     glDeleteRenderbuffers(1, &_depth);
@@ -30,8 +32,8 @@ void RenderTarget::BindForDrawing(int width, int height) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Release();
-            throw std::runtime_error("the frame buffer of " + std::to_string(width) + " x " + std::to_string(height) +
-                                     " is not complete");
+            throw std::runtime_error("the frame buffer of " + std::to_string(width) + " x " +
+                                     std::to_string(height) + " is not complete");
         }
         _width = width;
         _height = height;

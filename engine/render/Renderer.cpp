@@ -32,7 +32,9 @@ Renderer::Renderer(Engine& engine)
       _ui(std::make_unique<UiRenderer>(*_batch, *_textures, *_font)),
       _advert(std::make_unique<HouseAdvertOverlay>(*_batch, *_font)) {}
 
-Renderer::~Renderer() { ReleaseGraphics(); }
+Renderer::~Renderer() {
+    ReleaseGraphics();
+}
 
 void Renderer::ReleaseGraphics() {
     _advert.reset();
@@ -50,7 +52,9 @@ void Renderer::Present(int width, int height) const {
     if (_target) _target->Present(width, height);
 }
 
-RgbaImage Renderer::Screenshot() const { return _target ? _target->ReadPixels() : RgbaImage(); }
+RgbaImage Renderer::Screenshot() const {
+    return _target ? _target->ReadPixels() : RgbaImage();
+}
 
 void Renderer::Render() {
     const int width = Screen::Width();

@@ -19,7 +19,8 @@ RgbaImage::RgbaImage(int width, int height)
 
 Color RgbaImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= Width || y >= Height) return Color(0.0f);
-    const uint8_t* p = &Pixels[(static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &Pixels[(static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 4];
     return Color(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 

@@ -12,7 +12,8 @@ std::string VersionLine() {
 
 std::string InfoLog(GLuint object, bool program) {
     GLint length = 0;
-    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+            : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<size_t>(std::max(length, 1)), '\0');
     program ? glGetProgramInfoLog(object, length, nullptr, text.data())
             : glGetShaderInfoLog(object, length, nullptr, text.data());
@@ -39,7 +40,9 @@ ShaderProgram::ShaderProgram(std::string_view vertexSource, std::string_view fra
     }
 }
 
-ShaderProgram::~ShaderProgram() { glDeleteProgram(_program); }
+ShaderProgram::~ShaderProgram() {
+    glDeleteProgram(_program);
+}
 
 GLint ShaderProgram::Location(const std::string& name) {
     const auto found = _locations.find(name);

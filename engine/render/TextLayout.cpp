@@ -15,11 +15,20 @@ struct NamedColour {
 };
 
 constexpr std::array<NamedColour, 14> ColourNames{{
-    {"black", {0, 0, 0, 1}},          {"white", {1, 1, 1, 1}},        {"red", {1, 0, 0, 1}},
-    {"green", {0, 0.5f, 0, 1}},       {"lime", {0, 1, 0, 1}},          {"blue", {0, 0, 1, 1}},
-    {"yellow", {1, 0.92f, 0.016f, 1}}, {"orange", {1, 0.65f, 0, 1}},   {"cyan", {0, 1, 1, 1}},
-    {"magenta", {1, 0, 1, 1}},        {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-    {"purple", {0.5f, 0, 0.5f, 1}},   {"brown", {0.65f, 0.16f, 0.16f, 1}},
+    {"black", {0, 0, 0, 1}},
+    {"white", {1, 1, 1, 1}},
+    {"red", {1, 0, 0, 1}},
+    {"green", {0, 0.5f, 0, 1}},
+    {"lime", {0, 1, 0, 1}},
+    {"blue", {0, 0, 1, 1}},
+    {"yellow", {1, 0.92f, 0.016f, 1}},
+    {"orange", {1, 0.65f, 0, 1}},
+    {"cyan", {0, 1, 1, 1}},
+    {"magenta", {1, 0, 1, 1}},
+    {"grey", {0.5f, 0.5f, 0.5f, 1}},
+    {"gray", {0.5f, 0.5f, 0.5f, 1}},
+    {"purple", {0.5f, 0, 0.5f, 1}},
+    {"brown", {0.65f, 0.16f, 0.16f, 1}},
 }};
 
 bool ParseHex(std::string_view digits, Color& colour) {
@@ -37,7 +46,8 @@ bool ParseHex(std::string_view digits, Color& colour) {
 }
 
 bool ParseColour(std::string_view value, Color& colour) {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
     if (value.starts_with("#")) return ParseHex(value.substr(1), colour);
     for (const NamedColour& named : ColourNames) {
         if (named.name == value) {
@@ -59,7 +69,8 @@ char32_t NextCodePoint(std::string_view text, size_t& i) {
 }
 
 bool IsDroppedTag(std::string_view tag) {
-    return tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/size" || tag.starts_with("size=");
+    return tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/size" ||
+           tag.starts_with("size=");
 }
 
 }  // namespace
@@ -75,7 +86,8 @@ void TextLayout::Arrange(FontAtlas& atlas, std::string_view text, const Rect& re
 
     const float lineHeight = atlas.LineHeight(_size) * _scale;
     const float ascent = atlas.Ascent(_size) * _scale;
-    const float blockHeight = static_cast<float>(_lines.size() - 1) * lineHeight + ascent + atlas.Descent(_size) * _scale;
+    const float blockHeight =
+        static_cast<float>(_lines.size() - 1) * lineHeight + ascent + atlas.Descent(_size) * _scale;
     const int row = static_cast<int>(style.Alignment) / 3;
     const int column = static_cast<int>(style.Alignment) % 3;
     float top = rect.Max.y;
@@ -93,7 +105,8 @@ void TextLayout::Arrange(FontAtlas& atlas, std::string_view text, const Rect& re
             if (const GlyphMetrics* glyph = atlas.Glyph(_size, letter.code);
                 glyph && glyph->Quad.Width() > 0.0f) {
                 const Vector2 origin(pen, baseline);
-                out.push_back({{origin + glyph->Quad.Min * _scale, origin + glyph->Quad.Max * _scale}, glyph->Uv,
+                out.push_back({{origin + glyph->Quad.Min * _scale, origin + glyph->Quad.Max * _scale},
+                               glyph->Uv,
                                letter.colour});
             }
             pen += letter.advance;

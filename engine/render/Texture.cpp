@@ -7,8 +7,12 @@
 namespace engine {
 namespace {
 
-GLenum Layout(Texture::Format format) { return format == Texture::Format::Rgba ? GL_RGBA : GL_RED; }
-GLenum Internal(Texture::Format format) { return format == Texture::Format::Rgba ? GL_RGBA8 : GL_R8; }
+GLenum Layout(Texture::Format format) {
+    return format == Texture::Format::Rgba ? GL_RGBA : GL_RED;
+}
+GLenum Internal(Texture::Format format) {
+    return format == Texture::Format::Rgba ? GL_RGBA8 : GL_R8;
+}
 
 }  // namespace
 
@@ -38,12 +42,15 @@ Texture::Texture(int width, int height, Format format, std::span<const uint8_t> 
 Texture::Texture(const RgbaImage& image, bool repeat)
     : Texture(image.Width, image.Height, Format::Rgba, image.Pixels, repeat) {}
 
-Texture::~Texture() { glDeleteTextures(1, &_id); }
+Texture::~Texture() {
+    glDeleteTextures(1, &_id);
+}
 
 void Texture::Update(std::span<const uint8_t> pixels) {
     glBindTexture(GL_TEXTURE_2D, _id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, Layout(_format), GL_UNSIGNED_BYTE, pixels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, Layout(_format), GL_UNSIGNED_BYTE,
+                    pixels.data());
     if (_format == Format::Rgba) glGenerateMipmap(GL_TEXTURE_2D);
 }
 

@@ -25,7 +25,9 @@ float ValueNoise(float x, float y, int cells, int seed) {
     const int y0 = static_cast<int>(std::floor(fy));
     const float tx = fx - static_cast<float>(x0);
     const float ty = fy - static_cast<float>(y0);
-    auto at = [&](int cx, int cy) { return Hash((cx % cells + cells) % cells, (cy % cells + cells) % cells, seed); };
+    auto at = [&](int cx, int cy) {
+        return Hash((cx % cells + cells) % cells, (cy % cells + cells) % cells, seed);
+    };
     const float sx = tx * tx * (3.0f - 2.0f * tx);
     const float sy = ty * ty * (3.0f - 2.0f * ty);
     const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
@@ -67,7 +69,8 @@ RgbaImage TexturePatterns::Checker() {
 
 RgbaImage TexturePatterns::Noise() {
     return Paint([](float x, float y) {
-        return 0.8f + 0.12f * ValueNoise(x, y, 8, 2) + 0.08f * Hash(static_cast<int>(x), static_cast<int>(y), 3);
+        return 0.8f + 0.12f * ValueNoise(x, y, 8, 2) +
+               0.08f * Hash(static_cast<int>(x), static_cast<int>(y), 3);
     });
 }
 
@@ -108,7 +111,8 @@ RgbaImage TexturePatterns::Glow() {
     const float centre = static_cast<float>(Size / 2 - 1) * 0.5f;
     for (int y = 0; y < image.Height; ++y) {
         for (int x = 0; x < image.Width; ++x) {
-            const float d = std::hypot(static_cast<float>(x) - centre, static_cast<float>(y) - centre) / centre;
+            const float d =
+                std::hypot(static_cast<float>(x) - centre, static_cast<float>(y) - centre) / centre;
             const float alpha = std::pow(std::clamp(1.0f - d, 0.0f, 1.0f), 1.5f);
             image.Set(x, y, Color(1.0f, 1.0f, 1.0f, alpha));
         }

@@ -39,7 +39,9 @@ Vector2 EdgePoint(const Rect& rect, float degrees) {
     return rect.Center() + direction / reach * rect.Size() * 0.5f;
 }
 
-bool DrawableCanvas(const Canvas* canvas) { return canvas->IsActiveAndEnabled() && canvas->IsRootCanvas(); }
+bool DrawableCanvas(const Canvas* canvas) {
+    return canvas->IsActiveAndEnabled() && canvas->IsRootCanvas();
+}
 
 }  // namespace
 
@@ -82,7 +84,8 @@ void UiRenderer::DrawTree(const GameObject& object, const Placement& placement) 
             DrawText(*text, placement);
         }
     }
-    for (const Transform* child : object.GetTransform()->Children()) DrawTree(*child->GetGameObject(), placement);
+    for (const Transform* child : object.GetTransform()->Children())
+        DrawTree(*child->GetGameObject(), placement);
 }
 
 void UiRenderer::DrawImage(const Image& image, const Placement& placement) {
@@ -102,8 +105,8 @@ void UiRenderer::DrawImage(const Image& image, const Placement& placement) {
     if (shown.Width() <= 0.0f || shown.Height() <= 0.0f) return;
     const Vector2 uvMin = SpriteUv(rect, shown.Min);
     const Vector2 uvMax = SpriteUv(rect, shown.Max);
-    _batch.Quad({placement.Map(shown.Min), placement.Map({shown.Min.x, shown.Max.y}), placement.Map(shown.Max),
-                 placement.Map({shown.Max.x, shown.Min.y})},
+    _batch.Quad({placement.Map(shown.Min), placement.Map({shown.Min.x, shown.Max.y}),
+                 placement.Map(shown.Max), placement.Map({shown.Max.x, shown.Min.y})},
                 {uvMin, uvMax}, colour, mode);
 }
 

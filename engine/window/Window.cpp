@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 
-int Scaled(int value, float scale) { return static_cast<int>(std::lround(static_cast<float>(value) * scale)); }
+int Scaled(int value, float scale) {
+    return static_cast<int>(std::lround(static_cast<float>(value) * scale));
+}
 
 }  // namespace
 
@@ -20,8 +22,9 @@ Window::Window(const WindowOptions& options) {
     }
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    _window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
-                               options.Height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    _window =
+        SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
+                         options.Height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -45,7 +48,8 @@ Window::~Window() {
 }
 
 bool Window::CreateContext(bool gles) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     _context = SDL_GL_CreateContext(_window);
@@ -61,7 +65,9 @@ Window::Size Window::DrawableSize() const {
     return size;
 }
 
-void Window::SetSize(int width, int height) { SDL_SetWindowSize(_window, width, height); }
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(_window, width, height);
+}
 
 bool Window::PollEvent(SDL_Event& event) {
     if (!SDL_PollEvent(&event)) return false;
@@ -73,8 +79,10 @@ void Window::ToDrawablePixels(SDL_Event& event) const {
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
     const Size drawable = DrawableSize();
-    const float sx = windowWidth > 0 ? static_cast<float>(drawable.Width) / static_cast<float>(windowWidth) : 1.0f;
-    const float sy = windowHeight > 0 ? static_cast<float>(drawable.Height) / static_cast<float>(windowHeight) : 1.0f;
+    const float sx =
+        windowWidth > 0 ? static_cast<float>(drawable.Width) / static_cast<float>(windowWidth) : 1.0f;
+    const float sy =
+        windowHeight > 0 ? static_cast<float>(drawable.Height) / static_cast<float>(windowHeight) : 1.0f;
     switch (event.type) {
         case SDL_MOUSEMOTION:
             event.motion.x = Scaled(event.motion.x, sx);
@@ -88,7 +96,8 @@ void Window::ToDrawablePixels(SDL_Event& event) const {
             event.button.y = Scaled(event.button.y, sy);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESIZED) {
                 event.window.data1 = drawable.Width;
                 event.window.data2 = drawable.Height;
             }

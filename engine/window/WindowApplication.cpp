@@ -70,7 +70,8 @@ void WindowApplication::PumpEvents() {
 
 void WindowApplication::UpdateScreenSize() const {
     const Window::Size size = _window.DrawableSize();
-    if (size.Width != Screen::Width() || size.Height != Screen::Height()) Screen::SetSize(size.Width, size.Height);
+    if (size.Width != Screen::Width() || size.Height != Screen::Height())
+        Screen::SetSize(size.Width, size.Height);
 }
 
 }  // namespace engine

@@ -54,8 +54,8 @@ public:
                       const Vector3& scale = Vector3(1.0f)) {
         return MeshObject(Mesh::Primitive(mesh), material, position, scale);
     }
-    GameObject* MeshObject(std::shared_ptr<const Mesh> mesh, const std::string& material, const Vector3& position,
-                           const Vector3& scale = Vector3(1.0f)) {
+    GameObject* MeshObject(std::shared_ptr<const Mesh> mesh, const std::string& material,
+                           const Vector3& position, const Vector3& scale = Vector3(1.0f)) {
         GameObject* object = world.CreateObject(mesh->Id());
         object->GetTransform()->SetPosition(position);
         object->GetTransform()->SetLocalScale(scale);
@@ -74,6 +74,8 @@ public:
     std::unique_ptr<WindowApplication> app;
 };
 
-inline float Brightness(const Color& c) { return (c.x + c.y + c.z) / 3.0f; }
+inline float Brightness(const Color& c) {
+    return (c.x + c.y + c.z) / 3.0f;
+}
 
 }  // namespace engine

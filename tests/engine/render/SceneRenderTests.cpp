@@ -49,7 +49,8 @@ TEST(SceneRender, TriangleMeshDrawsInItsMaterialColour) {
     OffscreenWorld view;
     GameObject* camera = view.Camera({0, 0, -5}, {0, 0, 0});
     // A wall of two triangles facing the camera (clockwise seen from the front).
-    const std::vector<Vector3> corners{{-2, -2, 0}, {-2, 2, 0}, {2, 2, 0}, {-2, -2, 0}, {2, 2, 0}, {2, -2, 0}};
+    const std::vector<Vector3> corners{{-2, -2, 0}, {-2, 2, 0}, {2, 2, 0},
+                                       {-2, -2, 0}, {2, 2, 0},  {2, -2, 0}};
     auto material = std::make_shared<Material>("material:test", Color(0.1f, 0.8f, 0.3f, 1.0f), "", false);
     GameObject* wall = view.MeshObject(Mesh::FromTriangles("mesh:level", corners), "default", {0, 0, 0});
     wall->GetComponent<MeshRenderer>()->MaterialAsset = material;

@@ -23,7 +23,8 @@ TEST(Screenshot, WritesTheFrameAndReportsFailure) {
     const std::filesystem::path file = view.world.DataFolder() / "shot.png";
     shot.WritePng(file.string());
     EXPECT_GT(std::filesystem::file_size(file), 100u);
-    EXPECT_THROW(shot.WritePng((view.world.DataFolder() / "missing" / "shot.png").string()), std::runtime_error);
+    EXPECT_THROW(shot.WritePng((view.world.DataFolder() / "missing" / "shot.png").string()),
+                 std::runtime_error);
 }
 
 }  // namespace

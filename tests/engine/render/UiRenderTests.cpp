@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
@@ -36,7 +35,8 @@ public:
         rect->SizeDelta = size;
         return object;
     }
-    Image* Box(const Vector2& anchor, const Vector2& size, const Color& colour, GameObject* parent = nullptr) {
+    Image* Box(const Vector2& anchor, const Vector2& size, const Color& colour,
+               GameObject* parent = nullptr) {
         auto* image = Element(anchor, size, parent)->AddComponent<Image>();
         image->Color = colour;
         return image;
@@ -71,9 +71,12 @@ void ExpectCornersAt(UiCanvas& ui, const RgbaImage& shot, int width, int height)
         const int x = corner.anchor.x > 0 ? width - 10 : 10;
         const int y = corner.anchor.y > 0 ? height - 10 : 10;
         const Color pixel = ui.ScreenPixel(shot, x, y);
-        EXPECT_NEAR(pixel.x, corner.colour.x, 0.02f) << "corner " << corner.anchor.x << "," << corner.anchor.y;
-        EXPECT_NEAR(pixel.y, corner.colour.y, 0.02f) << "corner " << corner.anchor.x << "," << corner.anchor.y;
-        EXPECT_NEAR(pixel.z, corner.colour.z, 0.02f) << "corner " << corner.anchor.x << "," << corner.anchor.y;
+        EXPECT_NEAR(pixel.x, corner.colour.x, 0.02f)
+            << "corner " << corner.anchor.x << "," << corner.anchor.y;
+        EXPECT_NEAR(pixel.y, corner.colour.y, 0.02f)
+            << "corner " << corner.anchor.x << "," << corner.anchor.y;
+        EXPECT_NEAR(pixel.z, corner.colour.z, 0.02f)
+            << "corner " << corner.anchor.x << "," << corner.anchor.y;
     }
 }
 
@@ -156,9 +159,13 @@ TEST(UiRender, WorldCanvasFacesTheCamera) {
         inkPerColumn.push_back(ink);
     }
     ASSERT_GE(firstInk, 0) << "the label is drawn";
-    const auto lastInk = static_cast<int>(std::find_if(inkPerColumn.rbegin(), inkPerColumn.rend(),
-                                                       [](int ink) { return ink > 0; }).base() - inkPerColumn.begin()) - 1;
-    EXPECT_GT(inkPerColumn[static_cast<size_t>(firstInk + 2)], 3 * inkPerColumn[static_cast<size_t>(lastInk - 2)]);
+    const auto lastInk =
+        static_cast<int>(
+            std::find_if(inkPerColumn.rbegin(), inkPerColumn.rend(), [](int ink) { return ink > 0; }).base() -
+            inkPerColumn.begin()) -
+        1;
+    EXPECT_GT(inkPerColumn[static_cast<size_t>(firstInk + 2)],
+              3 * inkPerColumn[static_cast<size_t>(lastInk - 2)]);
 }
 
 // The house advert covers the game while it shows, and its close button closes it.
@@ -180,7 +187,8 @@ TEST(UiRender, HouseAdvertShowsAndItsCloseButtonClosesIt) {
     adverts.ShowInterstitial("death");
     ui.Frames(2);
     ASSERT_TRUE(adverts.HouseAdvertShowing());
-    EXPECT_GT(Brightness(ui.ScreenPixel(ui.Shot(), 320, 210)), 0.3f) << "the advert's banner covers the frame";
+    EXPECT_GT(Brightness(ui.ScreenPixel(ui.Shot(), 320, 210)), 0.3f)
+        << "the advert's banner covers the frame";
 
     const Rect close = HouseAdvertOverlay::CloseButtonRect(640, 360);
     SDL_Event press{};
