@@ -1,0 +1,48 @@
+#include "app/FreeFlyCamera.h"
+
+#include <algorithm>
+
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/Input.h"
+
+using engine::Input;
+using engine::KeyCode;
+
+void FreeFlyCamera::Start() {
+    const engine::Vector3 forward = GetTransform()->Forward();
+    _yaw = std::atan2(forward.x, forward.z) * engine::Math::Rad2Deg;
+    _pitch = -std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * engine::Math::Rad2Deg;
+}
+
+void FreeFlyCamera::Update() {
+    Look();
+    Move();
+}
+
+void FreeFlyCamera::Look() {
+    const bool looking = Input::GetMouseButton(1);
+    engine::Cursor::SetLockState(looking ? engine::CursorLockMode::Locked : engine::CursorLockMode::None);
+    if (!looking) return;
+    const engine::Vector2 delta = Input::MouseDelta();
+    _yaw += delta.x * LookSensitivity;
+    _pitch = std::clamp(_pitch - delta.y * LookSensitivity, -89.0f, 89.0f);
+    GetTransform()->SetRotation(engine::Math::Euler(_pitch, _yaw, 0.0f));
+}
+
+void FreeFlyCamera::Move() {
+    engine::Vector3 direction(0.0f);
+    auto axis = [](KeyCode negative, KeyCode positive) {
+        return (Input::GetKey(positive) ? 1.0f : 0.0f) - (Input::GetKey(negative) ? 1.0f : 0.0f);
+    };
+    const engine::Transform* transform = GetTransform();
+    direction += transform->Forward() * axis(KeyCode::S, KeyCode::W);
+    direction += transform->Right() * axis(KeyCode::A, KeyCode::D);
+    direction += engine::VectorUp * axis(KeyCode::Q, KeyCode::E);
+    if (glm::dot(direction, direction) < 1e-6f) return;
+    const bool fast = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+    const float speed = Speed * (fast ? FastFactor : 1.0f) * engine::Time::UnscaledDeltaTime();
+    GetTransform()->Translate(glm::normalize(direction) * speed);
+}

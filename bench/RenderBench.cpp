@@ -1,0 +1,80 @@
+// Frames of the demo scene at 1280 x 720 in an offscreen window on this machine's GL: whole
+// frames per second (waiting for the GPU), the renderer's own CPU time per frame and its draw
+// calls, also with a few hundred more objects. Run by hand:
+//   build/bin/bench_render --benchmark_counters_tabular=true
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/ContentTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ContentFolder.h"
+#include "engine/scene/ProjectLoader.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/window/WindowApplication.h"
+
+namespace {
+
+using namespace engine;
+
+// Crates in a grid behind the demo's wall, in eight materials and three shapes.
+void AddCrowd(int count) {
+    const char* materials[] = {"concrete", "metal",   "wood",      "bricks",
+                               "#c03030",  "#3060c0", "commandos", "enemy"};
+    const char* meshes[] = {"cube", "sphere", "capsule"};
+    for (int i = 0; i < count; ++i) {
+        GameObject* object = GameObject::Create("Crowd " + std::to_string(i));
+        object->GetTransform()->SetPosition(
+            {static_cast<float>(i % 20) * 1.2f - 12.0f, 0.5f, 10.0f + static_cast<float>(i / 20) * 1.2f});
+        auto* renderer = object->AddComponent<MeshRenderer>();
+        renderer->MeshAsset = Mesh::Primitive(meshes[i % 3]);
+        renderer->MaterialAsset = Material::Named(materials[i % 8]);
+    }
+}
+
+void RenderDemoScene(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    ContentFolder::Set(PROJECT_SOURCE "/content");
+    RegisterContentTypes(Registry::Instance());
+    Engine engine;
+    ProjectLoader::Load(engine);
+    auto manager = std::make_unique<SceneManager>(engine);
+    manager->LoadScene("scenes/render_test.json");
+    engine.AddModule(std::move(manager));
+    WindowOptions options;
+    options.VSync = false;
+    WindowApplication application(engine, options);
+    application.Frame(1.0f / 60.0f);
+    AddCrowd(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 10; ++i) application.Frame(1.0f / 60.0f);
+
+    double rendererMs = 0.0;
+    for (auto _ : state) {
+        application.Frame(1.0f / 60.0f);
+        glFinish();
+        rendererMs += application.GetRenderer().Stats().CpuMilliseconds;
+    }
+    const RenderStats& stats = application.GetRenderer().Stats();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["renderer_cpu_ms"] = rendererMs / static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = stats.DrawCalls;
+    state.counters["meshes"] = stats.MeshesDrawn;
+    state.counters["triangles"] = stats.Triangles;
+}
+BENCHMARK(RenderDemoScene)->Arg(0)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

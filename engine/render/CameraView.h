@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/Vector.h"
+
+namespace engine {
+
+class Camera;
+
+// One camera's matrices and placement for a frame, with the planes of its view volume for
+// culling (each a normal pointing inwards and a distance, unnormalised).
+struct CameraView {
+    const Camera* Source = nullptr;
+    Matrix4 View{1.0f};
+    Matrix4 Projection{1.0f};
+    Matrix4 ViewProjection{1.0f};
+    Vector3 Position{0.0f};
+    Vector3 Right{1.0f, 0.0f, 0.0f};
+    Vector3 Up{0.0f, 1.0f, 0.0f};
+    Vector3 Forward{0.0f, 0.0f, 1.0f};
+    Vector4 Planes[6];
+
+    static CameraView Of(const Camera& camera);
+    bool SphereVisible(const Vector3& centre, float radius) const;
+};
+
+}  // namespace engine

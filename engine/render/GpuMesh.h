@@ -1,0 +1,44 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Vector.h"
+
+namespace engine {
+
+class Mesh;
+
+// One per-instance record of an instanced draw: where the mesh stands and how its normals turn.
+struct MeshInstance {
+    Matrix4 Model{1.0f};
+    glm::mat3 NormalMatrix{1.0f};
+};
+
+// A mesh uploaded for drawing: interleaved position, normal and texture coordinate, indices, and
+// a bounding sphere in the mesh's own space for culling.
+class GpuMesh {
+public:
+    explicit GpuMesh(const Mesh& mesh);
+    ~GpuMesh();
+    GpuMesh(const GpuMesh&) = delete;
+    GpuMesh& operator=(const GpuMesh&) = delete;
+
+    // Binds the mesh and points its instance attributes at `firstInstance` of the bound
+    // GL_ARRAY_BUFFER of MeshInstance records.
+    void BindWithInstances(GLuint instanceBuffer, size_t firstInstance) const;
+    GLsizei IndexCount() const { return _indexCount; }
+    size_t VertexCount() const { return _vertexCount; }
+    Vector3 BoundsCentre() const { return _centre; }
+    float BoundsRadius() const { return _radius; }
+
+private:
+    GLuint _vertexArray = 0;
+    GLuint _vertexBuffer = 0;
+    GLuint _indexBuffer = 0;
+    GLsizei _indexCount = 0;
+    size_t _vertexCount = 0;
+    Vector3 _centre{0.0f};
+    float _radius = 0.0f;
+};
+
+}  // namespace engine

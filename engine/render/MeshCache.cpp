@@ -1,0 +1,41 @@
+#include "engine/render/MeshCache.h"
+
+#include "engine/graphics/Mesh.h"
+
+namespace engine {
+
+namespace {
+
+bool IsPrimitiveId(const std::string& id) {
+    return id == "mesh:cube" || id == "mesh:sphere" || id == "mesh:capsule" || id == "mesh:cylinder" ||
+           id == "mesh:plane" || id == "mesh:quad";
+}
+
+}  // namespace
+
+const GpuMesh& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
+    if (const GpuMesh* primitive = SharedPrimitive(*mesh)) return *primitive;
+    Entry& entry = _meshes[mesh.get()];
+    // A new mesh may live where a freed one was.
+    if (!entry.gpu || entry.mesh.expired()) {
+        entry.mesh = mesh;
+        entry.gpu = std::make_unique<GpuMesh>(*mesh);
+    }
+    return *entry.gpu;
+}
+
+// A mesh named like a primitive and shaped like the first one seen under that name.
+const GpuMesh* MeshCache::SharedPrimitive(const Mesh& mesh) {
+    if (!IsPrimitiveId(mesh.Id())) return nullptr;
+    auto& shared = _primitives[mesh.Id()];
+    if (!shared) shared = std::make_unique<GpuMesh>(mesh);
+    const bool same = shared->VertexCount() == mesh.Vertices.size() &&
+                      shared->IndexCount() == static_cast<GLsizei>(mesh.Indices.size());
+    return same ? shared.get() : nullptr;
+}
+
+void MeshCache::ForgetUnused() {
+    std::erase_if(_meshes, [](const auto& entry) { return entry.second.mesh.expired(); });
+}
+
+}  // namespace engine

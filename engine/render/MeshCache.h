@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/GpuMesh.h"
+
+namespace engine {
+
+// Meshes uploaded on first draw and kept while their asset lives. Level meshes built from
+// collider triangles come and go with their scenes. Primitives are uploaded once per kind and
+// stay, however many copies of them code makes, so that they draw together.
+class MeshCache {
+public:
+    const GpuMesh& Get(const std::shared_ptr<const Mesh>& mesh);
+    // Frees the uploads of meshes nobody holds any more.
+    void ForgetUnused();
+    int Count() const { return static_cast<int>(_meshes.size() + _primitives.size()); }
+
+private:
+    struct Entry {
+        std::weak_ptr<const Mesh> mesh;
+        std::unique_ptr<GpuMesh> gpu;
+    };
+
+    const GpuMesh* SharedPrimitive(const Mesh& mesh);
+
+    std::unordered_map<const Mesh*, Entry> _meshes;
+    std::unordered_map<std::string, std::unique_ptr<GpuMesh>> _primitives;
+};
+
+}  // namespace engine

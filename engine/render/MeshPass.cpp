@@ -1,0 +1,216 @@
+#include "engine/render/MeshPass.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/LightSetup.h"
+#include "engine/render/MeshCache.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* VertexSource = R"(
+layout(location = 0) in vec3 Position;
+layout(location = 1) in vec3 Normal;
+layout(location = 2) in vec2 TexCoord;
+layout(location = 3) in mat4 Model;
+layout(location = 7) in mat3 NormalMatrix;
+uniform mat4 ViewProjection;
+out vec3 WorldPosition;
+out vec3 WorldNormal;
+out vec2 Uv;
+void main() {
+    vec4 world = Model * vec4(Position, 1.0);
+    WorldPosition = world.xyz;
+    WorldNormal = NormalMatrix * Normal;
+    Uv = TexCoord;
+    gl_Position = ViewProjection * world;
+}
+)";
+
+constexpr const char* FragmentSource = R"(
+uniform sampler2D Albedo;
+uniform vec4 Colour;
+uniform float Lit;
+uniform vec3 Ambient;
+uniform vec3 SunDirection;
+uniform vec3 SunColour;
+uniform int PointCount;
+uniform vec4 PointPositions[8];
+uniform vec3 PointColours[8];
+uniform vec3 CameraPosition;
+uniform vec3 FogColour;
+uniform float FogDensity;
+in vec3 WorldPosition;
+in vec3 WorldNormal;
+in vec2 Uv;
+out vec4 FragColour;
+void main() {
+    vec4 base = texture(Albedo, Uv) * Colour;
+    vec3 colour = base.rgb;
+    if (Lit > 0.5) {
+        vec3 n = normalize(WorldNormal);
+        vec3 light = Ambient + SunColour * max(dot(n, -SunDirection), 0.0);
+        for (int i = 0; i < PointCount; ++i) {
+            vec3 toLight = PointPositions[i].xyz - WorldPosition;
+            float d = length(toLight);
+            float reach = clamp(1.0 - d / PointPositions[i].w, 0.0, 1.0);
+            light += PointColours[i] * max(dot(n, toLight / max(d, 0.0001)), 0.0) * reach * reach;
+        }
+        colour *= light;
+    }
+    float d = length(WorldPosition - CameraPosition) * FogDensity;
+    FragColour = vec4(mix(FogColour, colour, exp(-d * d)), base.a);
+}
+)";
+
+// Materials made separately may look the same; those draw together.
+int CompareLooks(const Material& a, const Material& b) {
+    if (&a == &b) return 0;
+    if (a.Lit != b.Lit) return a.Lit ? 1 : -1;
+    for (int c = 0; c < 4; ++c) {
+        if (a.Colour[c] != b.Colour[c]) return a.Colour[c] < b.Colour[c] ? -1 : 1;
+    }
+    return a.Texture.compare(b.Texture);
+}
+
+float MaxScale(const Matrix4& m) {
+    return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+}
+
+}  // namespace
+
+MeshPass::MeshPass(MeshCache& meshes, TextureCache& textures, RenderStats& stats)
+    : _meshes(meshes),
+      _textures(textures),
+      _stats(stats),
+      _program(VertexSource, FragmentSource),
+      _fallback(Material::Named("default")) {
+    glGenBuffers(1, &_instanceBuffer);
+    _program.Use();
+    _program.Set("Albedo", 0);
+}
+
+MeshPass::~MeshPass() {
+    glDeleteBuffers(1, &_instanceBuffer);
+}
+
+void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
+                    const LightSetup& lights, const RenderSettings& settings, const Color& fogColour) {
+    Gather(view, renderers);
+    if (_items.empty()) return;
+    // Opaque first, grouped for instancing; then see-through ones far to near.
+    const auto seeThrough = std::stable_partition(
+        _items.begin(), _items.end(), [](const Item& item) { return item.material->Colour.w >= 1.0f; });
+    std::sort(_items.begin(), seeThrough, [](const Item& a, const Item& b) {
+        const int looks = CompareLooks(*a.material, *b.material);
+        return looks != 0 ? looks < 0 : a.mesh < b.mesh;
+    });
+    std::sort(seeThrough, _items.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    UploadInstances();
+    SetScene(view, lights, settings, fogColour);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    const size_t opaqueEnd = static_cast<size_t>(seeThrough - _items.begin());
+    size_t first = 0;
+    while (first < opaqueEnd) {
+        size_t last = first + 1;
+        while (last < opaqueEnd && _items[last].mesh == _items[first].mesh &&
+               CompareLooks(*_items[last].material, *_items[first].material) == 0) {
+            ++last;
+        }
+        DrawRun(first, last);
+        first = last;
+    }
+    if (opaqueEnd < _items.size()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (size_t i = opaqueEnd; i < _items.size(); ++i) DrawRun(i, i + 1);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+}
+
+void MeshPass::Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers) {
+    _items.clear();
+    for (const MeshRenderer* renderer : renderers) {
+        if (!renderer->MeshAsset || renderer->MeshAsset->Indices.empty()) continue;
+        if (!view.Source->DrawsLayer(renderer->GetGameObject()->Layer())) continue;
+        const GpuMesh& mesh = _meshes.Get(renderer->MeshAsset);
+        const Matrix4 model = renderer->GetTransform()->LocalToWorldMatrix();
+        const Vector3 centre(model * Vector4(mesh.BoundsCentre(), 1.0f));
+        if (!view.SphereVisible(centre, mesh.BoundsRadius() * MaxScale(model))) {
+            ++_stats.MeshesCulled;
+            continue;
+        }
+        const Material* material = renderer->MaterialAsset ? renderer->MaterialAsset.get() : _fallback.get();
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        _items.push_back({material, &mesh, {model, normalMatrix}, glm::distance(centre, view.Position)});
+        ++_stats.MeshesDrawn;
+    }
+}
+
+void MeshPass::UploadInstances() {
+    _instances.clear();
+    for (const Item& item : _items) _instances.push_back(item.instance);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(MeshInstance)),
+                 _instances.data(), GL_STREAM_DRAW);
+}
+
+void MeshPass::SetScene(const CameraView& view, const LightSetup& lights, const RenderSettings& settings,
+                        const Color& fogColour) {
+    _program.Use();
+    _program.Set("ViewProjection", view.ViewProjection);
+    _program.Set("CameraPosition", view.Position);
+    _program.Set("Ambient", Vector3(settings.Ambient));
+    _program.Set("SunDirection", lights.SunDirection);
+    _program.Set("SunColour", lights.SunColour);
+    _program.Set("FogColour", Vector3(fogColour));
+    _program.Set("FogDensity", settings.FogDensity);
+    _program.Set("PointCount", lights.PointCount);
+    Vector4 positions[LightSetup::MaxPointLights];
+    Vector3 colours[LightSetup::MaxPointLights];
+    for (int i = 0; i < lights.PointCount; ++i) {
+        const LightSetup::Point& point = lights.Points[static_cast<size_t>(i)];
+        positions[i] = Vector4(point.Position, point.Range);
+        colours[i] = point.Colour;
+    }
+    if (lights.PointCount > 0) {
+        glUniform4fv(_program.Location("PointPositions[0]"), lights.PointCount, &positions[0].x);
+        glUniform3fv(_program.Location("PointColours[0]"), lights.PointCount, &colours[0].x);
+    }
+    _currentMaterial = nullptr;
+}
+
+void MeshPass::SetMaterial(const Material& material) {
+    if (&material == _currentMaterial) return;
+    _currentMaterial = &material;
+    _program.Set("Colour", material.Colour);
+    _program.Set("Lit", material.Lit ? 1.0f : 0.0f);
+    _textures.Pattern(material.Texture).Bind(0);
+}
+
+void MeshPass::DrawRun(size_t first, size_t last) {
+    const Item& item = _items[first];
+    SetMaterial(*item.material);
+    item.mesh->BindWithInstances(_instanceBuffer, first);
+    const auto count = static_cast<GLsizei>(last - first);
+    glDrawElementsInstanced(GL_TRIANGLES, item.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr, count);
+    _stats.CountDraw(item.mesh->IndexCount() / 3 * count);
+}
+
+}  // namespace engine

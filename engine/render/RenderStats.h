@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine {
+
+// What the last frame cost: draw calls, triangles and the renderer's own CPU time.
+class RenderStats {
+public:
+    int DrawCalls = 0;
+    int Triangles = 0;
+    int MeshesDrawn = 0;
+    int MeshesCulled = 0;
+    double CpuMilliseconds = 0.0;
+
+    void CountDraw(int triangles) {
+        ++DrawCalls;
+        Triangles += triangles;
+    }
+    void Reset() { *this = RenderStats(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/EngineModule.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/RgbaImage.h"
+#include "engine/render/SceneContents.h"
+
+namespace engine {
+
+class BillboardPass;
+class Camera;
+class Engine;
+class FontAtlas;
+class HouseAdvertOverlay;
+class MeshCache;
+class MeshPass;
+class QuadBatch;
+class RenderTarget;
+class TextureCache;
+class UiRenderer;
+
+// The forward renderer, at the frame's render step: every enabled camera by depth (clearing
+// colour or only depth, drawing the layers of its mask) sees the meshes lit by the sun and the
+// nearest point lights with distance fog, then sprites, particles and world canvases; the
+// screen canvases and the house advert go on top. The frame is kept for Present and screenshots.
+// Needs a current OpenGL 3.3 or GLES 3.0 context for its whole life.
+class Renderer final : public EngineModule {
+public:
+    // Throws std::runtime_error when the shaders or the default font cannot be made.
+    explicit Renderer(Engine& engine);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void Render() override;
+    // Copies the last frame to the window's surface (its drawable size in pixels).
+    void Present(int width, int height) const;
+    // The last frame, rows from the top; empty before the first frame.
+    RgbaImage Screenshot() const;
+    // Frees every GL object while the context still exists; the renderer draws nothing after.
+    // The window calls it before its context goes, since the engine owning the renderer may
+    // outlive the window.
+    void ReleaseGraphics();
+
+    const RenderStats& Stats() const { return _stats; }
+    RenderSettings& Settings() { return _settings; }
+
+private:
+    void DrawCamera(const Camera& camera);
+
+    Engine& _engine;
+    RenderSettings _settings;
+    RenderStats _stats;
+    std::unique_ptr<RenderTarget> _target;
+    SceneContents _contents;
+    std::unique_ptr<MeshCache> _meshes;
+    std::unique_ptr<TextureCache> _textures;
+    std::unique_ptr<FontAtlas> _font;
+    std::unique_ptr<QuadBatch> _batch;
+    std::unique_ptr<MeshPass> _meshPass;
+    std::unique_ptr<BillboardPass> _billboards;
+    std::unique_ptr<UiRenderer> _ui;
+    std::unique_ptr<HouseAdvertOverlay> _advert;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/render/TexturePatterns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace engine {
+namespace {
+
+constexpr int Size = 128;
+
+// A repeatable hash noise, so the patterns tile and never change between runs.
+float Hash(int x, int y, int seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 static_cast<uint32_t>(seed) * 2147483647u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
+}
+
+// Smooth noise on a grid of `cells` per side that wraps around the texture's edges.
+float ValueNoise(float x, float y, int cells, int seed) {
+    const float fx = x * static_cast<float>(cells) / Size;
+    const float fy = y * static_cast<float>(cells) / Size;
+    const int x0 = static_cast<int>(std::floor(fx));
+    const int y0 = static_cast<int>(std::floor(fy));
+    const float tx = fx - static_cast<float>(x0);
+    const float ty = fy - static_cast<float>(y0);
+    auto at = [&](int cx, int cy) {
+        return Hash((cx % cells + cells) % cells, (cy % cells + cells) % cells, seed);
+    };
+    const float sx = tx * tx * (3.0f - 2.0f * tx);
+    const float sy = ty * ty * (3.0f - 2.0f * ty);
+    const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+    const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+    return top + (bottom - top) * sy;
+}
+
+template <class Shade>
+RgbaImage Paint(Shade shade) {
+    RgbaImage image(Size, Size);
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            const float value = std::clamp(shade(static_cast<float>(x), static_cast<float>(y)), 0.0f, 1.0f);
+            image.Set(x, y, Color(value, value, value, 1.0f));
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+std::optional<RgbaImage> TexturePatterns::Generate(std::string_view name) {
+    if (name == "checker") return Checker();
+    if (name == "noise") return Noise();
+    if (name == "bricks") return Bricks();
+    if (name == "brushed") return Brushed();
+    if (name == "planks") return Planks();
+    if (name == "camo") return Camo();
+    if (name == "glow") return Glow();
+    return std::nullopt;
+}
+
+RgbaImage TexturePatterns::Checker() {
+    return Paint([](float x, float y) {
+        const bool dark = ((static_cast<int>(x) / 16) + (static_cast<int>(y) / 16)) % 2 == 1;
+        return (dark ? 0.78f : 1.0f) - 0.06f * Hash(static_cast<int>(x), static_cast<int>(y), 1);
+    });
+}
+
+RgbaImage TexturePatterns::Noise() {
+    return Paint([](float x, float y) {
+        return 0.8f + 0.12f * ValueNoise(x, y, 8, 2) +
+               0.08f * Hash(static_cast<int>(x), static_cast<int>(y), 3);
+    });
+}
+
+RgbaImage TexturePatterns::Bricks() {
+    return Paint([](float x, float y) {
+        const int row = static_cast<int>(y) / 16;
+        const float shifted = x + (row % 2 == 1 ? 16.0f : 0.0f);
+        const bool mortar = static_cast<int>(y) % 16 < 2 || static_cast<int>(shifted) % 32 < 2;
+        if (mortar) return 0.55f;
+        return 0.85f + 0.15f * Hash(static_cast<int>(shifted) / 32, row, 4);
+    });
+}
+
+RgbaImage TexturePatterns::Brushed() {
+    return Paint([](float x, float y) {
+        return 0.85f + 0.1f * Hash(0, static_cast<int>(y), 5) + 0.05f * ValueNoise(x, y, 4, 6);
+    });
+}
+
+RgbaImage TexturePatterns::Planks() {
+    return Paint([](float x, float y) {
+        const int plank = static_cast<int>(x) / 32;
+        if (static_cast<int>(x) % 32 < 2) return 0.5f;
+        const float grain = std::sin((y + 40.0f * Hash(plank, 0, 7)) * 0.35f + ValueNoise(x, y, 4, 8) * 6.0f);
+        return 0.82f + 0.08f * grain + 0.1f * Hash(plank, 1, 9);
+    });
+}
+
+RgbaImage TexturePatterns::Camo() {
+    return Paint([](float x, float y) {
+        const float blotch = ValueNoise(x, y, 4, 10) + 0.5f * ValueNoise(x, y, 8, 11);
+        return blotch > 0.95f ? 0.6f : (blotch > 0.65f ? 0.85f : 1.0f);
+    });
+}
+
+RgbaImage TexturePatterns::Glow() {
+    RgbaImage image(Size / 2, Size / 2);
+    const float centre = static_cast<float>(Size / 2 - 1) * 0.5f;
+    for (int y = 0; y < image.Height; ++y) {
+        for (int x = 0; x < image.Width; ++x) {
+            const float d =
+                std::hypot(static_cast<float>(x) - centre, static_cast<float>(y) - centre) / centre;
+            const float alpha = std::pow(std::clamp(1.0f - d, 0.0f, 1.0f), 1.5f);
+            image.Set(x, y, Color(1.0f, 1.0f, 1.0f, alpha));
+        }
+    }
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include "engine/render/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+// World canvases bake their letters at this size whatever their scale.
+constexpr float WorldTextPixels = 48.0f;
+
+// Sprites store their top row first, so the rectangle's top samples v = 0.
+Vector2 SpriteUv(const Rect& rect, const Vector2& point) {
+    const Vector2 size = glm::max(rect.Size(), Vector2(1e-6f));
+    const Vector2 t = (point - rect.Min) / size;
+    return {t.x, 1.0f - t.y};
+}
+
+// Where a ray from the rectangle's centre at `degrees` leaves the rectangle.
+Vector2 EdgePoint(const Rect& rect, float degrees) {
+    const float radians = degrees * Math::Deg2Rad;
+    const Vector2 direction(std::cos(radians), std::sin(radians));
+    const float reach = std::max(std::abs(direction.x), std::abs(direction.y));
+    return rect.Center() + direction / reach * rect.Size() * 0.5f;
+}
+
+bool DrawableCanvas(const Canvas* canvas) {
+    return canvas->IsActiveAndEnabled() && canvas->IsRootCanvas();
+}
+
+}  // namespace
+
+void UiRenderer::DrawScreenCanvases(int width, int height) {
+    _canvases.clear();
+    for (const Canvas* canvas : Canvas::Enabled()) {
+        if (canvas->IsScreenSpace() && DrawableCanvas(canvas)) _canvases.push_back(canvas);
+    }
+    if (_canvases.empty()) return;
+    std::stable_sort(_canvases.begin(), _canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
+    const Matrix4 pixels =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    _batch.Begin(pixels, BlendMode::Alpha);
+    for (const Canvas* canvas : _canvases) DrawTree(*canvas->GetGameObject(), Placement{});
+    _batch.Flush();
+}
+
+void UiRenderer::DrawWorldCanvases(const CameraView& view) {
+    _batch.Begin(view.ViewProjection, BlendMode::Alpha);
+    for (const Canvas* canvas : Canvas::Enabled()) {
+        if (canvas->IsScreenSpace() || !DrawableCanvas(canvas)) continue;
+        if (!view.Source->DrawsLayer(canvas->GetGameObject()->Layer())) continue;
+        const Transform* transform = canvas->GetTransform();
+        const Vector3 scale = transform->LossyScale();
+        DrawTree(*canvas->GetGameObject(),
+                 Placement{transform->Position(), view.Right * scale.x, view.Up * scale.y, true});
+    }
+    _batch.Flush();
+}
+
+void UiRenderer::DrawTree(const GameObject& object, const Placement& placement) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const auto& component : object.Components()) {
+        const Component* c = component.get();
+        if (!c->EnabledSelf()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(c)) {
+            DrawImage(*image, placement);
+        } else if (const auto* text = dynamic_cast<const Text*>(c)) {
+            DrawText(*text, placement);
+        }
+    }
+    for (const Transform* child : object.GetTransform()->Children())
+        DrawTree(*child->GetGameObject(), placement);
+}
+
+void UiRenderer::DrawImage(const Image& image, const Placement& placement) {
+    const RectTransform* rectTransform = image.GetRectTransform();
+    if (!rectTransform) return;
+    const Color colour(Vector3(image.Color), image.EffectiveAlpha());
+    if (colour.w <= 0.0f) return;
+    const auto sprite = std::dynamic_pointer_cast<const Sprite>(image.Sprite);
+    if (sprite) _batch.SetImage(_textures.ForSprite(sprite));
+    const QuadMode mode = sprite ? QuadMode::Image : QuadMode::Plain;
+    const Rect rect = rectTransform->ScreenRect();
+    if (image.IsFilled() && image.Method == FillMethod::Radial360) {
+        DrawRadial(rect, image, colour, sprite != nullptr, placement);
+        return;
+    }
+    const Rect shown = image.FilledRect(rect);
+    if (shown.Width() <= 0.0f || shown.Height() <= 0.0f) return;
+    const Vector2 uvMin = SpriteUv(rect, shown.Min);
+    const Vector2 uvMax = SpriteUv(rect, shown.Max);
+    _batch.Quad({placement.Map(shown.Min), placement.Map({shown.Min.x, shown.Max.y}),
+                 placement.Map(shown.Max), placement.Map({shown.Max.x, shown.Min.y})},
+                {uvMin, uvMax}, colour, mode);
+}
+
+void UiRenderer::DrawRadial(const Rect& rect, const Image& image, const Color& colour, bool textured,
+                            const Placement& placement) {
+    const float sweep = image.RadialSweep();
+    if (sweep == 0.0f) return;
+    const float start = image.RadialStartAngle();
+    const float end = start + sweep;
+    // Steps of at most 10 degrees, with the rectangle's corners added so none is cut off.
+    std::vector<float> angles{start, end};
+    for (float a = 10.0f; a < std::abs(sweep); a += 10.0f) angles.push_back(start + std::copysign(a, sweep));
+    for (float corner = -315.0f; corner < 720.0f; corner += 90.0f) {
+        if ((corner - start) * (corner - end) < 0.0f) angles.push_back(corner);
+    }
+    std::sort(angles.begin(), angles.end());
+    const QuadMode mode = textured ? QuadMode::Image : QuadMode::Plain;
+    const Vector2 centre = rect.Center();
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        const Vector2 a = EdgePoint(rect, angles[i]);
+        const Vector2 b = EdgePoint(rect, angles[i + 1]);
+        _batch.Triangle({placement.Map(centre), placement.Map(a), placement.Map(b)},
+                        {SpriteUv(rect, centre), SpriteUv(rect, a), SpriteUv(rect, b)}, colour, mode);
+    }
+}
+
+void UiRenderer::DrawText(const Text& text, const Placement& placement) {
+    const RectTransform* rectTransform = text.GetRectTransform();
+    if (!rectTransform || text.Value.empty()) return;
+    const float alpha = text.EffectiveAlpha();
+    if (alpha <= 0.0f) return;
+    const RectFrame frame = rectTransform->Frame();
+    TextLayout::Style style;
+    style.Size = static_cast<float>(text.FontSize) * frame.Scale.y;
+    style.BakePixels = placement.World ? WorldTextPixels : style.Size;
+    style.Alignment = text.Alignment;
+    style.RichText = text.RichText;
+    style.Colour = Color(Vector3(text.Color), alpha);
+    _glyphs.clear();
+    _layout.Arrange(_font, text.Value, frame.Resolved(), style, _glyphs);
+    for (const PlacedGlyph& glyph : _glyphs) {
+        const Rect& q = glyph.Quad;
+        _batch.Quad({placement.Map(q.Min), placement.Map({q.Min.x, q.Max.y}), placement.Map(q.Max),
+                     placement.Map({q.Max.x, q.Min.y})},
+                    glyph.Uv, glyph.Colour, QuadMode::Glyph);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Vector.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class Canvas;
+class FontAtlas;
+class GameObject;
+class Image;
+class QuadBatch;
+class Text;
+class TextureCache;
+struct CameraView;
+
+// Draws canvases: screen-space ones over the whole frame in pixels, by sorting order; world-space
+// ones (names and numbers above fighters) in the world, turned to face the camera. Elements draw
+// in hierarchy order, children over parents, with their canvas groups' opacity.
+class UiRenderer {
+public:
+    UiRenderer(QuadBatch& batch, TextureCache& textures, FontAtlas& font)
+        : _batch(batch), _textures(textures), _font(font) {}
+
+    void DrawScreenCanvases(int width, int height);
+    void DrawWorldCanvases(const CameraView& view);
+
+private:
+    // From canvas coordinates to where they are drawn.
+    struct Placement {
+        Vector3 Origin{0.0f};
+        Vector3 AxisX{1.0f, 0.0f, 0.0f};
+        Vector3 AxisY{0.0f, 1.0f, 0.0f};
+        bool World = false;
+        Vector3 Map(const Vector2& p) const { return Origin + AxisX * p.x + AxisY * p.y; }
+    };
+
+    void DrawTree(const GameObject& object, const Placement& placement);
+    void DrawImage(const Image& image, const Placement& placement);
+    void DrawRadial(const Rect& rect, const Image& image, const Color& colour, bool textured,
+                    const Placement& placement);
+    void DrawText(const Text& text, const Placement& placement);
+
+    QuadBatch& _batch;
+    TextureCache& _textures;
+    FontAtlas& _font;
+    TextLayout _layout;
+    std::vector<PlacedGlyph> _glyphs;
+    std::vector<const Canvas*> _canvases;
+};
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/LocalAdvertService.h"
+#include "engine/render/HouseAdvertOverlay.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/render/OffscreenWorld.h"
+
+namespace engine {
+namespace {
+
+// A black screen with one pixel-sized screen canvas.
+class UiCanvas : public OffscreenWorld {
+public:
+    UiCanvas() {
+        Camera({0, 0, -5}, {0, 0, 0});
+        canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+
+    // An element anchored at `anchor` of its parent, its pivot on the anchor, `size` pixels big.
+    GameObject* Element(const Vector2& anchor, const Vector2& size, GameObject* parent = nullptr) {
+        GameObject* object = world.CreateObject("Element", (parent ? parent : canvas)->GetTransform());
+        auto* rect = object->AddComponent<RectTransform>();
+        rect->AnchorMin = rect->AnchorMax = rect->Pivot = anchor;
+        rect->SizeDelta = size;
+        return object;
+    }
+    Image* Box(const Vector2& anchor, const Vector2& size, const Color& colour,
+               GameObject* parent = nullptr) {
+        auto* image = Element(anchor, size, parent)->AddComponent<Image>();
+        image->Color = colour;
+        return image;
+    }
+
+    // Pixels of a screen rectangle (origin bottom left) brighter than `threshold`.
+    int BrightPixels(const RgbaImage& shot, const Rect& rect, float threshold = 0.5f) const {
+        int count = 0;
+        for (int y = static_cast<int>(rect.Min.y); y < static_cast<int>(rect.Max.y); ++y) {
+            for (int x = static_cast<int>(rect.Min.x); x < static_cast<int>(rect.Max.x); ++x) {
+                if (Brightness(shot.At(x, shot.Height - 1 - y)) > threshold) ++count;
+            }
+        }
+        return count;
+    }
+    Color ScreenPixel(const RgbaImage& shot, int x, int y) const { return shot.At(x, shot.Height - 1 - y); }
+
+    GameObject* canvas = nullptr;
+};
+
+struct Corner {
+    Vector2 anchor;
+    Color colour;
+};
+
+const Corner Corners[] = {
+    {{0, 0}, {1, 0, 0, 1}}, {{1, 0}, {0, 1, 0, 1}}, {{0, 1}, {0, 0, 1, 1}}, {{1, 1}, {1, 1, 0, 1}}};
+
+void ExpectCornersAt(UiCanvas& ui, const RgbaImage& shot, int width, int height) {
+    for (const Corner& corner : Corners) {
+        // 10 pixels in from the screen's corner, inside the 40-pixel box anchored there.
+        const int x = corner.anchor.x > 0 ? width - 10 : 10;
+        const int y = corner.anchor.y > 0 ? height - 10 : 10;
+        const Color pixel = ui.ScreenPixel(shot, x, y);
+        EXPECT_NEAR(pixel.x, corner.colour.x, 0.02f)
+            << "corner " << corner.anchor.x << "," << corner.anchor.y;
+        EXPECT_NEAR(pixel.y, corner.colour.y, 0.02f)
+            << "corner " << corner.anchor.x << "," << corner.anchor.y;
+        EXPECT_NEAR(pixel.z, corner.colour.z, 0.02f)
+            << "corner " << corner.anchor.x << "," << corner.anchor.y;
+    }
+}
+
+// Anchored images stay in their corners, and a label's letters stay inside its rectangle, also
+// after the window's drawable is resized.
+TEST(UiRender, AnchoredImagesAndTextFollowAResize) {
+    UiCanvas ui;
+    for (const Corner& corner : Corners) ui.Box(corner.anchor, {40, 40}, corner.colour);
+    auto* label = ui.Element({0.5f, 0.5f}, {300, 60})->AddComponent<Text>();
+    label->Value = "Kills 12";
+    label->FontSize = 40;
+    label->Alignment = TextAnchor::MiddleCenter;
+    ui.Frames(1);
+    RgbaImage shot = ui.Shot();
+    ExpectCornersAt(ui, shot, 640, 360);
+    const Rect labelRect = label->GetRectTransform()->ScreenRect();
+    EXPECT_GT(ui.BrightPixels(shot, labelRect), 200) << "letters inside the label";
+    EXPECT_EQ(ui.BrightPixels(shot, Rect{{0, labelRect.Max.y + 2}, {640, labelRect.Max.y + 40}}), 0)
+        << "nothing above the label";
+
+    ui.app->GetWindow().SetSize(800, 500);
+    ui.Frames(2);
+    EXPECT_EQ(Screen::Width(), 800);
+    EXPECT_EQ(Screen::Height(), 500);
+    shot = ui.Shot();
+    ASSERT_EQ(shot.Width, 800);
+    ASSERT_EQ(shot.Height, 500);
+    ExpectCornersAt(ui, shot, 800, 500);
+    EXPECT_GT(ui.BrightPixels(shot, Rect{{250, 220}, {550, 280}}), 200) << "the label stays centred";
+}
+
+// A horizontal fill shows only its filled part; a transparent canvas group hides its subtree and
+// a half one lets the background through.
+TEST(UiRender, FillAndCanvasGroupOpacity) {
+    UiCanvas ui;
+    Image* bar = ui.Box({0, 0.5f}, {200, 20}, {1, 1, 1, 1});
+    bar->DrawType = ImageType::Filled;
+    bar->Method = FillMethod::Horizontal;
+    bar->SetFillAmount(0.25f);
+    GameObject* hiddenPanel = ui.Element({1, 0.5f}, {100, 100});
+    hiddenPanel->AddComponent<CanvasGroup>()->Alpha = 0.0f;
+    ui.Box({0.5f, 0.5f}, {100, 100}, {1, 1, 1, 1}, hiddenPanel);
+    GameObject* halfPanel = ui.Element({0.5f, 0}, {100, 100});
+    halfPanel->AddComponent<CanvasGroup>()->Alpha = 0.5f;
+    ui.Box({0.5f, 0.5f}, {100, 100}, {1, 1, 1, 1}, halfPanel);
+    ui.Frames(1);
+    const RgbaImage shot = ui.Shot();
+
+    EXPECT_GT(Brightness(ui.ScreenPixel(shot, 25, 180)), 0.9f) << "inside the filled quarter";
+    EXPECT_LT(Brightness(ui.ScreenPixel(shot, 100, 180)), 0.05f) << "past the fill";
+    EXPECT_EQ(ui.BrightPixels(shot, Rect{{540, 130}, {640, 230}}, 0.05f), 0) << "fully transparent group";
+    EXPECT_NEAR(Brightness(ui.ScreenPixel(shot, 320, 50)), 0.5f, 0.05f) << "half transparent group";
+}
+
+// Labels above fighters read the right way round however their object is turned: an "L" keeps
+// its upright stroke on the left.
+TEST(UiRender, WorldCanvasFacesTheCamera) {
+    OffscreenWorld view;
+    auto* camera = view.Camera({0, 0, -5}, {0, 0, 0})->GetComponent<Camera>();
+    GameObject* tag = view.world.CreateObject("Name Tag");
+    tag->GetTransform()->SetLocalScale(Vector3(0.01f));
+    // Turned away from the camera: drawn in its own plane it would be mirrored.
+    tag->GetTransform()->SetRotation(Math::Euler(0.0f, 180.0f, 0.0f));
+    tag->AddComponent<Canvas>()->RenderMode = CanvasRenderMode::WorldSpace;
+    tag->AddComponent<RectTransform>()->SizeDelta = {300, 300};
+    auto* text = tag->AddComponent<Text>();
+    text->Value = "L";
+    text->FontSize = 200;
+    text->Alignment = TextAnchor::MiddleCenter;
+    view.Frames(1);
+    const RgbaImage shot = view.Shot();
+
+    const Vector3 centre = camera->WorldToScreenPoint({0, 0, 0});
+    std::vector<int> inkPerColumn;
+    int firstInk = -1;
+    for (int x = static_cast<int>(centre.x) - 150; x < static_cast<int>(centre.x) + 150; ++x) {
+        int ink = 0;
+        for (int y = 0; y < shot.Height; ++y) ink += Brightness(shot.At(x, y)) > 0.5f ? 1 : 0;
+        if (ink > 0 && firstInk < 0) firstInk = static_cast<int>(inkPerColumn.size());
+        inkPerColumn.push_back(ink);
+    }
+    ASSERT_GE(firstInk, 0) << "the label is drawn";
+    const auto lastInk =
+        static_cast<int>(
+            std::find_if(inkPerColumn.rbegin(), inkPerColumn.rend(), [](int ink) { return ink > 0; }).base() -
+            inkPerColumn.begin()) -
+        1;
+    EXPECT_GT(inkPerColumn[static_cast<size_t>(firstInk + 2)],
+              3 * inkPerColumn[static_cast<size_t>(lastInk - 2)]);
+}
+
+// The house advert covers the game while it shows, and its close button closes it.
+TEST(UiRender, HouseAdvertShowsAndItsCloseButtonClosesIt) {
+    UiCanvas ui;
+    LocalAdvertSettings settings;
+    settings.FillRate = 1.0f;
+    settings.InitializationLatency = 0.0f;
+    settings.LoadLatency = 0.0f;
+    settings.AutoClose = false;
+    auto service = std::make_unique<LocalAdvertService>(settings);
+    LocalAdvertService& adverts = *service;
+    ui.world.GetEngine().AddModule(std::move(service));
+    adverts.Initialize("test-key", {});
+    ui.Frames(2);
+    adverts.LoadInterstitial();
+    ui.Frames(2);
+    ASSERT_TRUE(adverts.IsInterstitialReady());
+    adverts.ShowInterstitial("death");
+    ui.Frames(2);
+    ASSERT_TRUE(adverts.HouseAdvertShowing());
+    EXPECT_GT(Brightness(ui.ScreenPixel(ui.Shot(), 320, 210)), 0.3f)
+        << "the advert's banner covers the frame";
+
+    const Rect close = HouseAdvertOverlay::CloseButtonRect(640, 360);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.x = static_cast<int>(close.Center().x);
+    press.button.y = 360 - static_cast<int>(close.Center().y);  // window rows from the top
+    press.button.windowID = SDL_GetWindowID(ui.app->GetWindow().Handle());
+    SDL_PushEvent(&press);
+    ui.Frames(2);
+    EXPECT_FALSE(adverts.HouseAdvertShowing());
+    EXPECT_LT(Brightness(ui.ScreenPixel(ui.Shot(), 320, 210)), 0.05f) << "the game shows again";
+}
+
+}  // namespace
+}  // namespace engine
