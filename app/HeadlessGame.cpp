@@ -3,15 +3,12 @@
 #include <cctype>
 
 #include "app/ContentTypes.h"
-#include "engine/animation/AnimationSystem.h"
+#include "app/SimulationModules.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/navigation/NavMeshBuildSettings.h"
-#include "engine/navigation/NavMeshSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/ContentFolder.h"
 #include "engine/scene/ProjectLoader.h"
@@ -42,23 +39,9 @@ HeadlessGame::HeadlessGame(const Options& options) : _frameTime(options.FrameTim
 HeadlessGame::~HeadlessGame() = default;
 
 void HeadlessGame::AddModules() {
-    engine::Engine& engine = *_engine;
-    engine.AddModule(std::make_unique<engine::PhysicsWorld>());
-    auto navigation = std::make_unique<engine::NavMeshSystem>();
-    engine::NavMeshSystem* mesh = navigation.get();
-    engine.AddModule(std::move(navigation));
-    engine.AddModule(std::make_unique<engine::AnimationSystem>());
-    engine.AddModule(engine::AudioSystem::CreateNull());
-    _input = &engine::ScriptedInput::Install(engine);
-    auto scenes = std::make_unique<engine::SceneManager>(engine);
-    scenes->SceneLoaded.AddListener([mesh](engine::Scene& scene, const engine::Json& file) {
-        if (file.contains("navigation")) {
-            mesh->Build(scene, engine::NavMeshBuildSettings::FromJson(file["navigation"]));
-        } else {
-            mesh->Clear();
-        }
-    });
-    engine.AddModule(std::move(scenes));
+    AddSimulationModules(*_engine, true);
+    _engine->AddModule(engine::AudioSystem::CreateNull());
+    _input = &engine::ScriptedInput::Install(*_engine);
 }
 
 void HeadlessGame::LoadScene(const std::string& scene) {

@@ -14,6 +14,7 @@
 
 #include "app/ContentTypes.h"
 #include "app/FreeFlyCamera.h"
+#include "app/SimulationModules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
@@ -115,9 +116,7 @@ int Run(const Options& options) {
     engine::Engine engine;
     if (engine::ProjectLoader::Load(engine) > 0)
         std::cerr << "scene-viewer: the project settings have errors\n";
-    auto sceneManager = std::make_unique<engine::SceneManager>(engine);
-    engine::SceneManager& scenes = *sceneManager;
-    engine.AddModule(std::move(sceneManager));
+    engine::SceneManager& scenes = AddSimulationModules(engine, !options.screenshot.empty());
 
     engine::WindowOptions window;
     window.Title = "Scene viewer: " + options.scene;

@@ -112,3 +112,34 @@ TEST(SceneRender, AdditiveParticlesBrightenTheFrame) {
 
 }  // namespace
 }  // namespace engine
+
+#include "app/SimulationModules.h"
+#include "engine/scene/ProjectLoader.h"
+#include "combat/BotMachineGun.h"
+
+namespace engine {
+namespace {
+
+// The combat arena while both teams fight: its red barrels keep their colour and the bots stand
+// on the floor where a camera sees them, within the draw-call budget.
+TEST(SceneRender, CombatArenaShowsItsPropsAndFighters) {
+    OffscreenWorld view(1280, 720);
+    ASSERT_EQ(ProjectLoader::Load(view.world.GetEngine()), 0);
+    AddSimulationModules(view.world.GetEngine(), true).LoadScene("scenes/arena.json");
+    view.Frames(3);
+    const Engine& engine = view.world.GetEngine();
+    const Vector3 barrel = engine.Find("Barrel0")->GetTransform()->Position();
+    GameObject* eye = view.Camera(barrel + Vector3(0.0f, 3.0f, -6.0f), barrel);
+    eye->SetTag("MainCamera");
+    view.Frames(2);
+    const RgbaImage shot = view.Shot();
+    const Color red = view.PixelAt(shot, *eye->GetComponent<engine::Camera>(), barrel + Vector3(0.0f, 0.5f, 0.0f));
+    EXPECT_GT(red.x, 1.5f * red.y) << "barrel";
+    EXPECT_GT(red.x, 1.5f * red.z) << "barrel";
+    EXPECT_LE(view.GetRenderer().Stats().DrawCalls, 300);
+    EXPECT_EQ(engine.FindObjectsOfType<BotMachineGun>().size(), 10u);
+    EXPECT_EQ(view.world.Logs().Count(LogLevel::Error), 0) << view.world.Logs().Dump(LogLevel::Error);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class Engine;
+class SceneManager;
+}  // namespace engine
+
+// The engine modules every way of running the game shares: scenes (with the navigation mesh built
+// from each loaded scene's "navigation" settings), physics, navigation, animation and the local
+// advert service. Headless runs add null audio and scripted input; the window adds its own input,
+// sound and renderer. `headless` makes adverts close by themselves at their end.
+engine::SceneManager& AddSimulationModules(engine::Engine& engine, bool headless);
