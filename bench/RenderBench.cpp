@@ -1,6 +1,7 @@
-// Frames of the demo scene at 1280 x 720 in an offscreen window on this machine's GL: whole
-// frames per second (waiting for the GPU), the renderer's own CPU time per frame and its draw
-// calls, also with a few hundred more objects. Run by hand:
+// Frames at 1280 x 720 in an offscreen window on this machine's GL: whole frames per second
+// (waiting for the GPU), the renderer's own CPU time per frame and its draw calls, for the demo
+// scene (also with a few hundred more objects) and for the combat arena while the bots fight
+// (its frames include the fight's simulation). Run by hand:
 //   build/bin/bench_render --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "app/ContentTypes.h"
+#include "app/SimulationModules.h"
+#include "engine/graphics/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
@@ -42,23 +45,8 @@ void AddCrowd(int count) {
     }
 }
 
-void RenderDemoScene(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    ContentFolder::Set(PROJECT_SOURCE "/content");
-    RegisterContentTypes(Registry::Instance());
-    Engine engine;
-    ProjectLoader::Load(engine);
-    auto manager = std::make_unique<SceneManager>(engine);
-    manager->LoadScene("scenes/render_test.json");
-    engine.AddModule(std::move(manager));
-    WindowOptions options;
-    options.VSync = false;
-    WindowApplication application(engine, options);
-    application.Frame(1.0f / 60.0f);
-    AddCrowd(static_cast<int>(state.range(0)));
+void Measure(benchmark::State& state, WindowApplication& application) {
     for (int i = 0; i < 10; ++i) application.Frame(1.0f / 60.0f);
-
     double rendererMs = 0.0;
     for (auto _ : state) {
         application.Frame(1.0f / 60.0f);
@@ -73,6 +61,45 @@ void RenderDemoScene(benchmark::State& state) {
     state.counters["meshes"] = stats.MeshesDrawn;
     state.counters["triangles"] = stats.Triangles;
 }
+
+WindowOptions Offscreen() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    ContentFolder::Set(PROJECT_SOURCE "/content");
+    RegisterContentTypes(Registry::Instance());
+    WindowOptions options;
+    options.VSync = false;
+    return options;
+}
+
+void RenderDemoScene(benchmark::State& state) {
+    const WindowOptions options = Offscreen();
+    Engine engine;
+    ProjectLoader::Load(engine);
+    auto manager = std::make_unique<SceneManager>(engine);
+    manager->LoadScene("scenes/render_test.json");
+    engine.AddModule(std::move(manager));
+    WindowApplication application(engine, options);
+    application.Frame(1.0f / 60.0f);
+    AddCrowd(static_cast<int>(state.range(0)));
+    Measure(state, application);
+}
+
+void RenderCombatArena(benchmark::State& state) {
+    const WindowOptions options = Offscreen();
+    Engine engine;
+    ProjectLoader::Load(engine);
+    AddSimulationModules(engine, true).LoadScene("scenes/arena.json");
+    WindowApplication application(engine, options);
+    application.Frame(1.0f / 60.0f);
+    GameObject* eye = GameObject::Create("Overview");
+    eye->SetTag("MainCamera");
+    eye->GetTransform()->SetPosition({0.0f, 14.0f, -22.0f});
+    eye->GetTransform()->LookAt({0.0f, 0.0f, 0.0f});
+    eye->AddComponent<Camera>();
+    Measure(state, application);
+}
+BENCHMARK(RenderCombatArena)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(RenderDemoScene)->Arg(0)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

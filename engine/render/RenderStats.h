@@ -9,6 +9,7 @@ public:
     int Triangles = 0;
     int MeshesDrawn = 0;
     int MeshesCulled = 0;
+    // Processor time of the frame's drawing on the game's thread.
     double CpuMilliseconds = 0.0;
 
     void CountDraw(int triangles) {

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
-#include <chrono>
+#include <ctime>
+
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -60,7 +61,7 @@ void Renderer::Render() {
     const int width = Screen::Width();
     const int height = Screen::Height();
     if (width <= 0 || height <= 0 || !_target) return;  // minimised (nothing to see) or released
-    const auto started = std::chrono::steady_clock::now();
+    const double started = ThreadCpuMilliseconds();
     _stats.Reset();
     _target->BindForDrawing(width, height);
     glDepthMask(GL_TRUE);
@@ -82,8 +83,15 @@ void Renderer::Render() {
     glBindVertexArray(0);
     _meshes->ForgetUnused();
     _textures->ForgetUnused();
-    _stats.CpuMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    _stats.CpuMilliseconds = ThreadCpuMilliseconds() - started;
+}
+
+double Renderer::ThreadCpuMilliseconds() {
+    // The thread's own processor time: what the renderer and the driver's front end cost on the
+    // game's thread, without the waits for the rasteriser's workers.
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
 }
 
 void Renderer::DrawCamera(const Camera& camera) {

@@ -49,6 +49,7 @@ public:
     RenderSettings& Settings() { return _settings; }
 
 private:
+    static double ThreadCpuMilliseconds();
     void DrawCamera(const Camera& camera);
 
     Engine& _engine;
