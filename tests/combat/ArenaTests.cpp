@@ -200,3 +200,83 @@ TEST_F(ArenaTest, TheBestMatchIsRaisedAndSavedOnlyWhenBeaten) {
 }
 
 }  // namespace
+
+#include <map>
+
+#include "combat/BulletScript.h"
+#include "engine/core/Math.h"
+
+namespace {
+
+// Bullets of one shooter as they appear: when, with which velocity, from where the muzzle was.
+struct Shot {
+    double time;
+    engine::Vector3 velocity;
+    engine::Vector3 muzzle;
+};
+
+class BurstTest : public ArenaTest {
+protected:
+    // Every bot stands still and no search runs, so only the routines a test starts fire.
+    void Freeze() {
+        Veltrum::Bootstrap::Instance()->ChangeGameState(Veltrum::GameStateID::Menu);
+        for (const auto* team : {&Data().CommandosBots, &Data().EnemiesBots}) {
+            for (const BotData& slot : *team) slot.Bot->StopPlaying();
+        }
+    }
+    std::vector<Shot> Watch(BotMachineGun& shooter, float seconds) {
+        std::vector<Shot> shots;
+        std::map<uint64_t, bool> seen;
+        const CharacterHealth* health = shooter.GetComponent<CharacterHealth>();
+        const auto muzzle = FieldOf<engine::Ref<engine::Transform>>(shooter, "_bulletSpawnPoint");
+        for (int frame = 0; frame < static_cast<int>(seconds / game->FrameTime()); ++frame) {
+            game->Step();
+            for (BulletScript* bullet : game->GetEngine().FindObjectsOfType<BulletScript>()) {
+                if (bullet->Shooter.Get() != health || seen[bullet->InstanceId()]) continue;
+                seen[bullet->InstanceId()] = true;
+                shots.push_back(
+                    {game->SimulatedSeconds(), bullet->BulletBody->Velocity(), muzzle->Position()});
+            }
+        }
+        return shots;
+    }
+};
+
+TEST_F(BurstTest, ABurstIsThreeBulletsAimedAtTheBodyOrThePlayersChest) {
+    Freeze();
+    CharacterHealth* player = PlayerStandIn();
+    player->GetTransform()->SetPosition(Data().EnemiesBots[1].Bot->GetTransform()->Position() +
+                                        engine::Vector3(0.0f, 0.0f, 8.0f));
+    struct Case {
+        BotMachineGun* shooter;
+        CharacterHealth* target;
+        float aimHeight;
+    };
+    const Case cases[] = {
+        {Data().CommandosBots[0].Bot.Get(), Data().EnemiesBots[0].Bot->GetComponent<CharacterHealth>(), 1.2f},
+        {Data().EnemiesBots[1].Bot.Get(), player, 0.5f},
+    };
+    for (const Case& c : cases) {
+        c.shooter->SetTarget(c.target);
+        const std::vector<Shot> shots = Watch(*c.shooter, 5.0f);
+        ASSERT_GE(shots.size(), 3u) << c.shooter->GetName();
+        const float spacing =
+            FieldOf<float>(*c.shooter, "_lightDuration") + FieldOf<float>(*c.shooter, "_shootDelayBalance");
+        EXPECT_NEAR(shots[1].time - shots[0].time, spacing, 0.02f);
+        EXPECT_NEAR(shots[2].time - shots[1].time, spacing, 0.02f);
+        if (shots.size() > 3) {
+            EXPECT_GT(shots[3].time - shots[2].time, spacing + 0.4f) << "a new burst aims first";
+        }
+        const float force = FieldOf<float>(*c.shooter, "_bulletForce");
+        for (int i = 0; i < 3; ++i) {
+            const engine::Vector3 aim =
+                c.target->GetTransform()->Position() + engine::Vector3(0.0f, c.aimHeight, 0.0f);
+            const engine::Vector3 d = engine::Math::Normalize(aim - shots[i].muzzle);
+            EXPECT_NEAR(shots[i].velocity.y, d.y * force, 0.03f * force)
+                << c.shooter->GetName() << " shot " << i;
+        }
+        c.shooter->StopPlaying();
+    }
+}
+
+}  // namespace
