@@ -31,7 +31,7 @@ public:
 
 class Spawner : public Behaviour {
 public:
-    Ref<GameObject> prefab;
+    Ref<GameObject> crateTemplate;
     int count = 3;
 
     void Start() override { StartCoroutine(SpawnAll()); }
@@ -39,7 +39,7 @@ public:
 private:
     Routine SpawnAll() {
         for (int i = 0; i < count; ++i) {
-            GameObject* copy = Instantiate(*prefab, {static_cast<float>(i), 2.0f, 0.0f}, QuaternionIdentity());
+            GameObject* copy = Instantiate(*crateTemplate, {static_cast<float>(i), 2.0f, 0.0f}, QuaternionIdentity());
             copy->SetName(Format("crate {0}", i + 1));
             std::printf("t=%.2fs spawned %s\n", Time::TimeSinceStart(), copy->GetName().c_str());
             co_await WaitForSeconds{0.5f};
@@ -52,14 +52,14 @@ private:
 
 int main() {
     Registry::Instance().Component<Faller>("Faller").Field("speed", &Faller::speed);
-    Registry::Instance().Component<Spawner>("Spawner").Field("prefab", &Spawner::prefab).Field("count", &Spawner::count);
+    Registry::Instance().Component<Spawner>("Spawner").Field("crateTemplate", &Spawner::crateTemplate).Field("count", &Spawner::count);
 
     Engine engine;
-    GameObject* prefab = engine.CreateTemplate("crate");
-    prefab->AddComponent<Faller>()->speed = 1.5f;
+    GameObject* crateTemplate = engine.CreateTemplate("crate");
+    crateTemplate->AddComponent<Faller>()->speed = 1.5f;
 
     Spawner* spawner = GameObject::Create("spawner")->AddComponent<Spawner>();
-    spawner->prefab = prefab;
+    spawner->crateTemplate = crateTemplate;
     std::printf("engine demo: one spawner, a crate template, 60 frames per second\n");
 
     const float frameTime = 1.0f / 60.0f;

@@ -132,11 +132,11 @@ TEST_F(InstantiateTest, TheCopysStartRunsBeforeItsFirstUpdate) {
 }
 
 TEST_F(InstantiateTest, TemplatesNeverRunAndCopiesLiveInTheActiveScene) {
-    GameObject* prefab = world.GetEngine().CreateTemplate("prefab");
-    auto* weapon = prefab->AddComponent<Weapon>();
+    GameObject* original = world.GetEngine().CreateTemplate("template");
+    auto* weapon = original->AddComponent<Weapon>();
     EXPECT_EQ(weapon->awakeCount, 0);
-    EXPECT_FALSE(prefab->ActiveInHierarchy());
-    GameObject* copy = Object::Instantiate(*prefab);
+    EXPECT_FALSE(original->ActiveInHierarchy());
+    GameObject* copy = Object::Instantiate(*original);
     EXPECT_EQ(copy->GetScene(), world.GetEngine().ActiveScene());
     EXPECT_EQ(copy->GetComponent<Weapon>()->awakeCount, 1);
     EXPECT_TRUE(world.GetEngine().FindObjectsOfType<Weapon>().size() == 1);
