@@ -46,7 +46,7 @@ public:
     Vector4 tint{1.0f};
     Ref<GameObject> target;
     Ref<Probe> other;
-    Ref<GameObject> prefab;
+    Ref<GameObject> shellTemplate;
     std::shared_ptr<const TestMesh> mesh;
     std::vector<Ref<GameObject>> targets;
     Stats stats;
@@ -85,7 +85,7 @@ inline void RegisterTestTypes() {
         .Field("tint", &Probe::tint)
         .Field("target", &Probe::target)
         .Field("other", &Probe::other)
-        .Field("prefab", &Probe::prefab)
+        .Field("shellTemplate", &Probe::shellTemplate)
         .Field("mesh", &Probe::mesh)
         .Field("targets", &Probe::targets)
         .Field("stats", &Probe::stats)

@@ -85,7 +85,7 @@ TEST_F(ContentLoaderTest, ReferencesMayNameObjectsLaterInTheFile) {
     Write("templates/shell.json", R"({"name": "Shell"})");
     Write("scenes/refs.json", R"({"objects": [
         {"id": 1, "name": "Gunner", "components": [{"type": "Probe",
-            "target": {"ref": "far"}, "other": {"ref": 2}, "prefab": {"template": "templates/shell.json"},
+            "target": {"ref": "far"}, "other": {"ref": 2}, "shellTemplate": {"template": "templates/shell.json"},
             "targets": [{"ref": 2}, {"ref": "far"}, null],
             "onFire": [{"target": {"ref": 2, "component": "Probe"}, "method": "Receive", "argument": 5},
                        {"target": {"ref": 2, "component": "Probe"}, "method": "Receive"}]}]},
@@ -98,7 +98,7 @@ TEST_F(ContentLoaderTest, ReferencesMayNameObjectsLaterInTheFile) {
     EXPECT_EQ(gunner->target.Get(), world.GetEngine().Find("Far"));
     EXPECT_EQ(gunner->other.Get(), other);
     EXPECT_EQ(other->other.Get(), gunner);
-    EXPECT_EQ(gunner->prefab.Get(), loader.LoadTemplate("templates/shell.json"));
+    EXPECT_EQ(gunner->shellTemplate.Get(), loader.LoadTemplate("templates/shell.json"));
     ASSERT_EQ(gunner->targets.size(), 3u);
     EXPECT_EQ(gunner->targets[0].Get(), other->GetGameObject());
     EXPECT_EQ(gunner->targets[2].Get(), nullptr);
@@ -201,9 +201,9 @@ TEST_F(TemplateTest, InstanceOverridesChangeOnlyThatInstance) {
 
 TEST_F(ContentLoaderTest, ATemplateMayReferToItselfButNotContainItself) {
     Write("templates/spawner.json", R"({"name": "Spawner", "components": [
-        {"type": "Probe", "prefab": {"template": "templates/spawner.json"}}]})");
+        {"type": "Probe", "shellTemplate": {"template": "templates/spawner.json"}}]})");
     GameObject* spawner = loader.LoadTemplate("templates/spawner.json");
-    EXPECT_EQ(spawner->GetComponent<Probe>()->prefab.Get(), spawner);
+    EXPECT_EQ(spawner->GetComponent<Probe>()->shellTemplate.Get(), spawner);
 
     Write("templates/loop.json", R"({"name": "Loop", "children": [{"instance": "templates/loop.json"}]})");
     GameObject* loop = loader.LoadTemplate("templates/loop.json");
@@ -245,8 +245,8 @@ TEST_F(ContentLoaderTest, EachContentFaultGivesOneLineAndTheRestLoads) {
          "Root/Gun/Muzzle: Probe.target: no object has the id 99"},
         {R"({"name": "Muzzle", "components": [{"type": "Probe", "other": {"ref": 1, "component": "Probe"}}]})",
          "Root/Gun/Muzzle: Probe.other: Root has no Probe"},
-        {R"({"name": "Muzzle", "components": [{"type": "Probe", "prefab": {"template": "templates/none.json"}}]})",
-         "Root/Gun/Muzzle: Probe.prefab: *templates/none.json: cannot read the file"},
+        {R"({"name": "Muzzle", "components": [{"type": "Probe", "shellTemplate": {"template": "templates/none.json"}}]})",
+         "Root/Gun/Muzzle: Probe.shellTemplate: *templates/none.json: cannot read the file"},
         {R"({"name": "Muzzle", "instance": "templates/none.json"})",
          "Root/Gun/Muzzle: instance: *templates/none.json: cannot read the file"},
         {R"({"name": "Muzzle", "components": [{"type": "Probe", "mesh": "mesh:missing"}]})",
