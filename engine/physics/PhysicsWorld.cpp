@@ -20,6 +20,8 @@ namespace {
 constexpr float Friction = 0.6f;
 // Seconds a dynamic body must stay nearly still before it falls asleep.
 constexpr float SleepDelay = 0.5f;
+// Contact solver passes per step; Bullet's default 10 buys stacking precision nothing here needs.
+constexpr int SolverIterations = 6;
 
 template <class T>
 void Erase(std::vector<T*>& list, const T* item) {
@@ -53,6 +55,7 @@ PhysicsWorld::PhysicsWorld()
     _world->setForceUpdateAllAabbs(false);
     // Bullet keeps this delay for all worlds; ours all use the same.
     gDeactivationTime = SleepDelay;
+    _world->getSolverInfo().m_numIterations = SolverIterations;
     UpdateGravity();
 }
 
