@@ -9,22 +9,36 @@ namespace engine {
 void NullAudioBackend::Mix(std::span<const AudioVoice> voices, const AudioEar& ear, float deltaTime) {
     // Whole samples per frame; the fraction carries over so long runs keep the exact rate.
     const double wanted = deltaTime * _rate + _remainder;
-    const int frames = static_cast<int>(wanted);
-    _remainder = wanted - frames;
-    _buffer.assign(frames, 0.0f);
-    for (const AudioVoice& voice : voices) {
-        const float gain = voice.Gain * ear.Volume * Attenuation(voice, ear);
-        if (gain > 0.0f) MixVoice(voice, gain, frames);
+    _frames = static_cast<int>(wanted);
+    _remainder = wanted - _frames;
+    _framesMixed += _frames;
+    _voices.assign(voices.begin(), voices.end());
+    _ear = ear;
+    _mixed = false;
+    if (!_recording) return;
+    MixFrame();
+    _recorded.insert(_recorded.end(), _buffer.begin(), _buffer.end());
+}
+
+float NullAudioBackend::LastPeak() const {
+    MixFrame();
+    return _lastPeak;
+}
+
+void NullAudioBackend::MixFrame() const {
+    if (_mixed) return;
+    _mixed = true;
+    _buffer.assign(_frames, 0.0f);
+    for (const AudioVoice& voice : _voices) {
+        const float gain = voice.Gain * _ear.Volume * Attenuation(voice, _ear);
+        if (gain > 0.0f) MixVoice(voice, gain);
     }
     _lastPeak = 0.0f;
     for (const float sample : _buffer) _lastPeak = std::max(_lastPeak, std::abs(sample));
-    _peak = std::max(_peak, _lastPeak);
-    _framesMixed += frames;
-    _lastVoices = static_cast<int>(voices.size());
-    if (_recording) _recorded.insert(_recorded.end(), _buffer.begin(), _buffer.end());
 }
 
-void NullAudioBackend::MixVoice(const AudioVoice& voice, float gain, int frames) {
+void NullAudioBackend::MixVoice(const AudioVoice& voice, float gain) const {
+    const int frames = _frames;
     const float* samples = voice.Clip->Samples().data();
     const int count = voice.Clip->SampleCount();
     if (count == 0) return;

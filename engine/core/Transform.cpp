@@ -18,7 +18,35 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
 }
 }  // namespace
 
-void Transform::SetLocalRotation(const Quaternion& rotation) { _localRotation = glm::normalize(rotation); }
+void Transform::SetLocalRotation(const Quaternion& rotation) {
+    _localRotation = glm::normalize(rotation);
+    Invalidate();
+}
+
+void Transform::Invalidate() {
+    if (_stale) return;
+    _stale = true;
+    _inverseStale = true;
+    for (Transform* child : _children) child->Invalidate();
+}
+
+const Matrix4& Transform::World() const {
+    if (!_stale) return _world;
+    const Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                          glm::scale(Matrix4(1.0f), _localScale);
+    _world = _parent ? _parent->World() * local : local;
+    _stale = false;
+    return _world;
+}
+
+const Matrix4& Transform::WorldInverse() const {
+    const Matrix4& world = World();
+    if (_inverseStale) {
+        _worldInverse = glm::inverse(world);
+        _inverseStale = false;
+    }
+    return _worldInverse;
+}
 
 Vector3 Transform::Position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
@@ -26,6 +54,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(const Vector3& position) {
     _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    Invalidate();
 }
 
 Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
@@ -49,20 +78,14 @@ Vector3 Transform::LocalEulerAngles() const { return Math::EulerAngles(_localRot
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Math::Euler(degrees)); }
 
-Matrix4 Transform::LocalToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                    glm::scale(Matrix4(1.0f), _localScale);
-    return _parent ? _parent->LocalToWorldMatrix() * local : local;
-}
+Matrix4 Transform::LocalToWorldMatrix() const { return World(); }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4 Transform::WorldToLocalMatrix() const { return WorldInverse(); }
 
-Vector3 Transform::TransformPoint(const Vector3& point) const {
-    return Vector3(LocalToWorldMatrix() * Vector4(point, 1.0f));
-}
+Vector3 Transform::TransformPoint(const Vector3& point) const { return Vector3(World() * Vector4(point, 1.0f)); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
-    return Vector3(WorldToLocalMatrix() * Vector4(point, 1.0f));
+    return Vector3(WorldInverse() * Vector4(point, 1.0f));
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
@@ -138,6 +161,7 @@ void Transform::DetachFromParent() {
         scene->RemoveRoot(GetGameObject());
     }
     _parent = nullptr;
+    Invalidate();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -154,6 +178,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 scale = LossyScale();
     DetachFromParent();
     _parent = parent;
+    Invalidate();
     if (parent) {
         parent->_children.push_back(this);
     } else if (scene) {
@@ -162,7 +187,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
-        _localScale = parent ? SafeDivide(scale, parent->LossyScale()) : scale;
+        SetLocalScale(parent ? SafeDivide(scale, parent->LossyScale()) : scale);
     }
     if (Engine* engine = Engine::CurrentOrNull()) engine->Reparented(*GetGameObject(), scene);
 }

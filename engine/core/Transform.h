@@ -9,15 +9,22 @@
 namespace engine {
 
 // An object's place in the scene: local pose relative to its parent, and ordered children.
-// World values are derived from the chain of parents.
+// World values are derived from the chain of parents; the world matrices are kept until this
+// transform or one of its ancestors changes.
 class Transform final : public Component {
 public:
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vector3& position) { _localPosition = position; }
+    void SetLocalPosition(const Vector3& position) {
+        _localPosition = position;
+        Invalidate();
+    }
     Quaternion LocalRotation() const { return _localRotation; }
     void SetLocalRotation(const Quaternion& rotation);
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(const Vector3& scale) { _localScale = scale; }
+    void SetLocalScale(const Vector3& scale) {
+        _localScale = scale;
+        Invalidate();
+    }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& position);
@@ -67,12 +74,21 @@ private:
     friend class GameObject;
 
     void DetachFromParent();
+    // Forgets the derived world values here and below.
+    void Invalidate();
+    const Matrix4& World() const;
+    const Matrix4& WorldInverse() const;
 
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    // Derived world matrices; a transform is stale whenever its parent is.
+    mutable Matrix4 _world{1.0f};
+    mutable Matrix4 _worldInverse{1.0f};
+    mutable bool _stale = true;
+    mutable bool _inverseStale = true;
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@ constexpr int MaxPathCorners = 256;
 // the nearest mesh point for destinations further away.
 constexpr float NearReach = 2.0f;
 constexpr float FarReach = 50.0f;
+constexpr float ArrivalMargin = 0.1f;
 
 Vector3 FromDetour(const float* v) {
     return {v[0], v[1], v[2]};
@@ -292,7 +293,12 @@ void NavMeshSystem::Follow(NavMeshAgent& agent, float deltaTime) {
     if (crowdAgent->targetState != DT_CROWDAGENT_TARGET_VALID || agent._arrived) return;
     // A partial path ends at the reachable point nearest the goal: that is where the agent goes.
     if (crowdAgent->partial) agent._destination = FromDetour(crowdAgent->corridor.getTarget());
-    if (RemainingDistance(agent) <= std::max(agent.stoppingDistance, 0.01f)) {
+    const float reach = std::max(agent.stoppingDistance, 0.01f);
+    // The path is never shorter than the straight line to its end, so an agent that far away
+    // needs no path measured (the margin covers the corridor's clamping to polygon edges).
+    const dtPathCorridor& corridor = crowdAgent->corridor;
+    if (dtVdist(corridor.getPos(), corridor.getTarget()) > reach + ArrivalMargin) return;
+    if (RemainingDistance(agent) <= reach) {
         agent._arrived = true;
         _crowd->resetMoveTarget(agent._crowdIndex);
         // Halt here rather than coast past the stopping distance.

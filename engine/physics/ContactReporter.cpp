@@ -37,8 +37,11 @@ void ContactReporter::Collect(btDispatcher& dispatcher) {
     _touches.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) AddManifold(*dispatcher.getManifoldByIndexInternal(i));
-    std::stable_sort(_touches.begin(), _touches.end(),
-                     [](const Touch& x, const Touch& y) { return Before(x.low, x.high, y.low, y.high); });
+    // Gathering order breaks ties, which keeps each pair's points in order without the buffer a
+    // stable sort would allocate every step.
+    std::sort(_touches.begin(), _touches.end(), [](const Touch& x, const Touch& y) {
+        return x.low != y.low ? x.low < y.low : x.high != y.high ? x.high < y.high : x.order < y.order;
+    });
     GroupTouches();
 }
 
@@ -60,8 +63,13 @@ void ContactReporter::AddManifold(const btPersistentManifold& manifold) {
         const Vector3 normal = FromBullet(contact.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
         const Vector3 point =
             FromBullet((contact.getPositionWorldOnA() + contact.getPositionWorldOnB()) * 0.5f);
-        _touches.push_back(
-            {a->InstanceId(), b->InstanceId(), a, b, trigger, {point, normal, contact.getDistance()}});
+        _touches.push_back({a->InstanceId(),
+                            b->InstanceId(),
+                            static_cast<uint32_t>(_touches.size()),
+                            a,
+                            b,
+                            trigger,
+                            {point, normal, contact.getDistance()}});
     }
 }
 

@@ -27,6 +27,7 @@ private:
     struct Touch {
         uint64_t low;
         uint64_t high;
+        uint32_t order;
         Collider* a;
         Collider* b;
         bool trigger;

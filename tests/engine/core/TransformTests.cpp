@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "tests/support/TestWorld.h"
@@ -31,6 +36,67 @@ TEST(Transform, ReparentingKeepsTheWorldPoseOrTheLocalValues) {
     child->SetParent(nullptr, false);
     ExpectNear(child->Position(), {-2.0f, 0.0f, 0.0f});
     EXPECT_EQ(child->GetGameObject()->GetScene()->RootObjects().back(), child->GetGameObject());
+}
+
+// The world matrix composed afresh from the local values up the chain of parents.
+Matrix4 ComposedWorld(const Transform& transform) {
+    Matrix4 world(1.0f);
+    for (const Transform* node = &transform; node; node = node->Parent()) {
+        world = glm::translate(Matrix4(1.0f), node->LocalPosition()) * glm::mat4_cast(node->LocalRotation()) *
+                glm::scale(Matrix4(1.0f), node->LocalScale()) * world;
+    }
+    return world;
+}
+
+TEST(Transform, WorldValuesFollowEveryChangeAboveThem) {
+    TestWorld world;
+    Transform* root = world.CreateObject("root")->GetTransform();
+    Transform* middle = world.CreateObject("middle", root)->GetTransform();
+    Transform* leaf = world.CreateObject("leaf", middle)->GetTransform();
+    Transform* other = world.CreateObject("other")->GetTransform();
+    leaf->SetLocalPosition({0.0f, 1.0f, 2.0f});
+    other->SetPosition({-5.0f, 0.0f, 0.0f});
+    const Vector3 probe(1.0f, -2.0f, 0.5f);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"root moves",
+         [&] {
+             root->SetPosition({3.0f, 0.0f, 0.0f});
+         }},
+        {"root turns",
+         [&] {
+             root->SetEulerAngles({0.0f, 90.0f, 0.0f});
+         }},
+        {"root grows",
+         [&] {
+             root->SetLocalScale({2.0f, 2.0f, 2.0f});
+         }},
+        {"middle moves locally",
+         [&] {
+             middle->SetLocalPosition({0.0f, 0.0f, 1.0f});
+         }},
+        {"middle turns",
+         [&] {
+             middle->Rotate(Math::Euler({30.0f, 0.0f, 0.0f}));
+         }},
+        {"middle changes parent", [&] { middle->SetParent(other, false); }},
+        {"new parent moves",
+         [&] {
+             other->Translate({0.0f, 4.0f, 0.0f});
+         }},
+        {"leaf leaves", [&] { leaf->SetParent(nullptr, true); }},
+        {"leaf joins again", [&] { leaf->SetParent(root, false); }},
+    };
+    for (const auto& [name, change] : changes) {
+        leaf->Position();
+        leaf->InverseTransformPoint(probe);
+        change();
+        const Matrix4 expected = ComposedWorld(*leaf);
+        SCOPED_TRACE(name);
+        ExpectNear(leaf->Position(), Vector3(expected[3]));
+        ExpectNear(leaf->TransformPoint(probe), Vector3(expected * Vector4(probe, 1.0f)));
+        ExpectNear(leaf->InverseTransformPoint(probe),
+                   Vector3(glm::inverse(expected) * Vector4(probe, 1.0f)));
+    }
 }
 
 TEST(Transform, ChildrenKeepTheirOrderAndCanBeFoundByPath) {
