@@ -13,8 +13,8 @@ Engine* Engine::_current = nullptr;
 
 namespace {
 constexpr CallbackSet kPerFrame = Callback::Start | Callback::FixedUpdate;
-constexpr CallbackSet kNeedsStart = kPerFrame | static_cast<CallbackSet>(Callback::Update) |
-                                    static_cast<CallbackSet>(Callback::LateUpdate);
+constexpr CallbackSet kNeedsStart =
+    kPerFrame | static_cast<CallbackSet>(Callback::Update) | static_cast<CallbackSet>(Callback::LateUpdate);
 
 std::string Describe(std::exception_ptr error) {
     try {
@@ -67,7 +67,8 @@ void Engine::UnloadScene(Scene& scene) {
     while (!scene._roots.empty()) DestroyObjectNow(*scene._roots.back());
     --_depth;
     if (_survivorScene == &scene) _survivorScene = nullptr;
-    const auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
+    const auto it =
+        std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
     std::unique_ptr<Scene> removed = std::move(*it);
     _scenes.erase(it);
     if (_activeScene == &scene) _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();
@@ -122,11 +123,17 @@ void Engine::Reparented(GameObject& object, Scene* newScene) {
 
 // ---------------------------------------------------------------- activation
 
-void Engine::ObjectActivationChanged(GameObject& object) { RefreshObject(object); }
+void Engine::ObjectActivationChanged(GameObject& object) {
+    RefreshObject(object);
+}
 
-void Engine::ComponentAdded(Component& component) { RefreshComponent(component); }
+void Engine::ComponentAdded(Component& component) {
+    RefreshComponent(component);
+}
 
-void Engine::ComponentEnabledChanged(Component& component) { RefreshComponent(component); }
+void Engine::ComponentEnabledChanged(Component& component) {
+    RefreshComponent(component);
+}
 
 void Engine::LayerChanged(GameObject& object) {
     for (const auto& module : _modules) module->LayerChanged(object);
@@ -171,7 +178,8 @@ void Engine::RefreshComponent(Component& component) {
             component._startQueued = true;
             _startQueue.push_back(&component);
         }
-        if (type.Overrides(Callback::OnEnable)) Invoke(component, Callback::OnEnable, [&] { component.OnEnable(); });
+        if (type.Overrides(Callback::OnEnable))
+            Invoke(component, Callback::OnEnable, [&] { component.OnEnable(); });
     } else {
         LeaveLists(component);
         if (type.Overrides(Callback::OnDisable)) {
@@ -259,7 +267,8 @@ void Engine::FixedStep(float step) {
     Time::_fixedTime += step;
     Time::_inFixedStep = true;
     RunStarts();
-    _fixedUpdates.ForEach([this](Component& c) { Invoke(c, Callback::FixedUpdate, [&c] { c.FixedUpdate(); }); });
+    _fixedUpdates.ForEach(
+        [this](Component& c) { Invoke(c, Callback::FixedUpdate, [&c] { c.FixedUpdate(); }); });
     for (const auto& module : _modules) module->FixedStep(step);
     ++_fixedSteps;
     _routines.ResumeFixedWaits();
@@ -289,19 +298,25 @@ void Engine::RunDeferred() {
     _running.clear();
 }
 
-void Engine::AddModule(std::unique_ptr<EngineModule> module) { _modules.push_back(std::move(module)); }
+void Engine::AddModule(std::unique_ptr<EngineModule> module) {
+    _modules.push_back(std::move(module));
+}
 
 // ---------------------------------------------------------------- application
 
 void Engine::SetApplicationPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
+    Broadcast(Callback::OnApplicationPause, [paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+template <class Call>
+void Engine::Broadcast(Callback callback, Call&& call) {
     for (const auto& scene : _scenes) {
         for (GameObject* root : std::vector<GameObject*>(scene->RootObjects())) {
             for (Component* c : root->GetComponentsInChildren<Component>(false)) {
-                if (c->_type->Overrides(Callback::OnApplicationPause) && c->_enabledState) {
-                    Invoke(*c, Callback::OnApplicationPause, [c, paused] { c->OnApplicationPause(paused); });
-                }
+                if (c->_type->Overrides(callback) && c->_enabledState)
+                    Invoke(*c, callback, [c, &call] { call(*c); });
             }
         }
     }
@@ -311,15 +326,7 @@ void Engine::SendApplicationQuit() {
     if (_quitSent) return;
     _quitSent = true;
     _quitRequested = true;
-    for (const auto& scene : _scenes) {
-        for (GameObject* root : std::vector<GameObject*>(scene->RootObjects())) {
-            for (Component* c : root->GetComponentsInChildren<Component>(false)) {
-                if (c->_type->Overrides(Callback::OnApplicationQuit) && c->_enabledState) {
-                    Invoke(*c, Callback::OnApplicationQuit, [c] { c->OnApplicationQuit(); });
-                }
-            }
-        }
-    }
+    Broadcast(Callback::OnApplicationQuit, [](Component& c) { c.OnApplicationQuit(); });
 }
 
 void Engine::SendCollision(GameObject& target, Callback callback, const Collision& collision) {
@@ -328,9 +335,15 @@ void Engine::SendCollision(GameObject& target, Callback callback, const Collisio
         if (!c->_enabledState || !c->_type->Overrides(callback)) continue;
         Invoke(*c, callback, [c, callback, &collision] {
             switch (callback) {
-                case Callback::OnCollisionEnter: c->OnCollisionEnter(collision); break;
-                case Callback::OnCollisionStay: c->OnCollisionStay(collision); break;
-                default: c->OnCollisionExit(collision); break;
+                case Callback::OnCollisionEnter:
+                    c->OnCollisionEnter(collision);
+                    break;
+                case Callback::OnCollisionStay:
+                    c->OnCollisionStay(collision);
+                    break;
+                default:
+                    c->OnCollisionExit(collision);
+                    break;
             }
         });
     }
@@ -342,9 +355,15 @@ void Engine::SendTrigger(GameObject& target, Callback callback, Collider* other)
         if (!c->_enabledState || !c->_type->Overrides(callback)) continue;
         Invoke(*c, callback, [c, callback, other] {
             switch (callback) {
-                case Callback::OnTriggerEnter: c->OnTriggerEnter(other); break;
-                case Callback::OnTriggerStay: c->OnTriggerStay(other); break;
-                default: c->OnTriggerExit(other); break;
+                case Callback::OnTriggerEnter:
+                    c->OnTriggerEnter(other);
+                    break;
+                case Callback::OnTriggerStay:
+                    c->OnTriggerStay(other);
+                    break;
+                default:
+                    c->OnTriggerExit(other);
+                    break;
             }
         });
     }
@@ -418,24 +437,34 @@ void Engine::DestroyNow(Object* target) {
         DestroyObjectNow(*object);
     } else if (auto* component = dynamic_cast<Component*>(target)) {
         if (dynamic_cast<Transform*>(component)) {
-            throw std::logic_error("cannot remove the Transform of " + component->GetName() + "; destroy the object");
+            throw std::logic_error("cannot remove the Transform of " + component->GetName() +
+                                   "; destroy the object");
         }
         DestroyComponentNow(*component);
     }
 }
 
-void Engine::DestroyComponentNow(Component& component) {
-    if (component._destroyed) return;
+void Engine::Retire(Component& component) {
     component._destroyed = true;
     RefreshComponent(component);
     _routines.StopAll(&component);
-    if (component._startQueued) {
-        for (auto* list : {&_startQueue, &_starting}) std::replace(list->begin(), list->end(), &component, (Component*)nullptr);
-        component._startQueued = false;
+    if (!component._startQueued) return;
+    for (auto* list : {&_startQueue, &_starting}) {
+        std::replace(list->begin(), list->end(), &component, static_cast<Component*>(nullptr));
     }
+    component._startQueued = false;
+}
+
+void Engine::SendOnDestroy(Component& component) {
     if (component._awoken && component._type->Overrides(Callback::OnDestroy)) {
         Invoke(component, Callback::OnDestroy, [&component] { component.OnDestroy(); });
     }
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    if (component._destroyed) return;
+    Retire(component);
+    SendOnDestroy(component);
     component.MarkDestroyed();
     auto& components = component._gameObject->_components;
     const auto it = std::find_if(components.begin(), components.end(),
@@ -460,26 +489,10 @@ void Engine::DestroyObjectNow(GameObject& object) {
     // OnDisable for the whole tree first, then OnDestroy, as a deactivation followed by removal.
     RefreshObject(object);
     for (GameObject* node : tree) {
-        for (size_t i = 0; i < node->_components.size(); ++i) {
-            Component& component = *node->_components[i];
-            component._destroyed = true;
-            RefreshComponent(component);
-            _routines.StopAll(&component);
-            if (component._startQueued) {
-                for (auto* list : {&_startQueue, &_starting}) {
-                    std::replace(list->begin(), list->end(), &component, static_cast<Component*>(nullptr));
-                }
-                component._startQueued = false;
-            }
-        }
+        for (size_t i = 0; i < node->_components.size(); ++i) Retire(*node->_components[i]);
     }
     for (GameObject* node : tree) {
-        for (size_t i = 0; i < node->_components.size(); ++i) {
-            Component& component = *node->_components[i];
-            if (component._awoken && component._type->Overrides(Callback::OnDestroy)) {
-                Invoke(component, Callback::OnDestroy, [&component] { component.OnDestroy(); });
-            }
-        }
+        for (size_t i = 0; i < node->_components.size(); ++i) SendOnDestroy(*node->_components[i]);
     }
     object._transform->DetachFromParent();
     for (GameObject* node : tree) {
@@ -570,7 +583,8 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, c
 
 GameObject* Engine::CopyTemplate(const GameObject& original, Transform* parent) {
     if (parent && parent->GetGameObject()->GetScene()) {
-        throw std::logic_error("a template copy cannot be placed below the scene object " + parent->GetName());
+        throw std::logic_error("a template copy cannot be placed below the scene object " +
+                               parent->GetName());
     }
     return CopyWithFields(original, parent, nullptr);
 }

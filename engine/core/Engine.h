@@ -134,7 +134,13 @@ private:
     void RunDelayedDestroys();
     void FlushDestroys();
     void DestroyNow(Object* target);
+    // Takes a component out of the frame: OnDisable, its routines stopped, no Start to come.
+    void Retire(Component& component);
+    void SendOnDestroy(Component& component);
     void DestroyComponentNow(Component& component);
+    // Calls a callback on every enabled component of the loaded scenes' active objects.
+    template <class Call>
+    void Broadcast(Callback callback, Call&& call);
     void DestroyObjectNow(GameObject& object);
     void FreeGraveyard();
     void Collect(GameObject& object, std::vector<GameObject*>& out) const;
@@ -223,7 +229,8 @@ M* Engine::GetModule() const {
 }
 
 template <class T>
-T* Object::Instantiate(const T& original, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+T* Object::Instantiate(const T& original, const Vector3& position, const Quaternion& rotation,
+                       Transform* parent) {
     const GameObject& source = *original.GetGameObject();
     GameObject* copy = Instantiate(source, position, rotation, parent);
     // The copy's components sit at the same places as the original's.
