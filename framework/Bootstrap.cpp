@@ -25,7 +25,8 @@ void Bootstrap::CollectSystems() {
     for (GameSystem* system : engine::Engine::Current().FindObjectsOfType<GameSystem>()) {
         const std::type_index type(typeid(*system));
         for (const auto& [known, existing] : systems) {
-            if (known == type) throw DuplicateKeyError("two game systems of the type " + system->Type().Name());
+            if (known == type)
+                throw DuplicateKeyError("two game systems of the type " + system->Type().Name());
         }
         systems.emplace_back(type, system);
     }
@@ -39,15 +40,10 @@ void Bootstrap::ProcessInstallers() {
 }
 
 void Bootstrap::PickSharedData() {
-    const auto first = [this](const std::type_info& type) -> Injectable* {
-        for (const InjectItem& item : itemsToInject) {
-            if (item.object && typeid(*item.object) == type) return item.object;
-        }
-        return nullptr;
-    };
-    _gameData = static_cast<GameData*>(first(typeid(GameData)));
-    _playerData = static_cast<PlayerData*>(first(typeid(PlayerData)));
-    if (!_playerData) throw MissingKeyError("no PlayerData to start with: the scene needs a player-data installer");
+    _gameData = FirstOfExactType<GameData>(itemsToInject);
+    _playerData = FirstOfExactType<PlayerData>(itemsToInject);
+    if (!_playerData)
+        throw MissingKeyError("no PlayerData to start with: the scene needs a player-data installer");
 }
 
 void Bootstrap::LaunchStates() {
@@ -75,7 +71,9 @@ GameStateID Bootstrap::GetCurrentGamestateID() const {
     return currentState ? currentState->ID() : GameStateID::Menu;
 }
 
-GameStateID Bootstrap::GetLastGamestateID() const { return lastState ? lastState->ID() : GameStateID::Menu; }
+GameStateID Bootstrap::GetLastGamestateID() const {
+    return lastState ? lastState->ID() : GameStateID::Menu;
+}
 
 void Bootstrap::Update() {
     if (currentState) currentState->Update();

@@ -7,22 +7,12 @@
 
 namespace Veltrum {
 
-namespace {
-template <class T>
-T* ExactlyOfType(const std::vector<InjectItem>& items) {
-    for (const InjectItem& item : items) {
-        if (item.object && typeid(*item.object) == typeid(T)) return static_cast<T*>(item.object);
-    }
-    return nullptr;
-}
-}  // namespace
-
 void DatasDrawer::Start() {
     const std::vector<InjectItem>& items = Bootstrap::Instance()->itemsToInject;
     engine::GameObject* player = engine::GameObject::Create("PlayerData", GetTransform());
-    player->AddComponent<PlayerDataDrawer>()->SetData(ExactlyOfType<PlayerData>(items));
+    player->AddComponent<PlayerDataDrawer>()->SetData(FirstOfExactType<PlayerData>(items));
     engine::GameObject* game = engine::GameObject::Create("GameData", GetTransform());
-    game->AddComponent<GameDataDrawer>()->SetData(ExactlyOfType<GameData>(items));
+    game->AddComponent<GameDataDrawer>()->SetData(FirstOfExactType<GameData>(items));
 }
 
 }  // namespace Veltrum

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -22,6 +23,15 @@ struct InjectItem {
         }
     }
 };
+
+// The first offered object whose concrete class is exactly T, or nullptr.
+template <class T>
+T* FirstOfExactType(const std::vector<InjectItem>& items) {
+    for (const InjectItem& item : items) {
+        if (item.object && typeid(*item.object) == typeid(T)) return static_cast<T*>(item.object);
+    }
+    return nullptr;
+}
 
 // Walks the offered objects for each injectable field a system declares: every object the
 // field's type can hold is assigned in turn, so the last fitting one stays.
