@@ -1,7 +1,5 @@
 #include "app/HeadlessGame.h"
 
-#include <cctype>
-
 #include "app/ContentTypes.h"
 #include "app/SimulationModules.h"
 #include "engine/audio/AudioSystem.h"
@@ -13,18 +11,6 @@
 #include "engine/scene/ContentFolder.h"
 #include "engine/scene/ProjectLoader.h"
 #include "engine/scene/SceneManager.h"
-
-namespace {
-
-bool IsBuildIndex(const std::string& scene) {
-    if (scene.empty()) return false;
-    for (const char c : scene) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 HeadlessGame::HeadlessGame(const Options& options) : _frameTime(options.FrameTime) {
     engine::Random::Shared().Seed(options.Seed);
@@ -45,12 +31,7 @@ void HeadlessGame::AddModules() {
 }
 
 void HeadlessGame::LoadScene(const std::string& scene) {
-    engine::SceneManager& scenes = *_engine->GetModule<engine::SceneManager>();
-    if (IsBuildIndex(scene)) {
-        scenes.LoadScene(std::stoi(scene));
-    } else {
-        scenes.LoadScene(scene);
-    }
+    LoadSceneByIndexOrPath(*_engine->GetModule<engine::SceneManager>(), scene);
 }
 
 void HeadlessGame::Step(int frames) {

@@ -79,14 +79,6 @@ std::optional<Options> Parse(int argc, char** argv) {
     return options;
 }
 
-void LoadRequested(engine::SceneManager& scenes, const std::string& scene) {
-    if (const auto index = ParseInt(scene)) {
-        scenes.LoadScene(*index);
-    } else {
-        scenes.LoadScene(scene);
-    }
-}
-
 // The scene's main camera (or its first) gets the flying controls; a scene without any camera
 // gets one of the viewer's own.
 void PrepareCamera() {
@@ -126,7 +118,7 @@ int Run(const Options& options) {
     engine::WindowApplication application(engine, window);
     engine::Renderer& renderer = application.GetRenderer();
     scenes.SceneLoaded.AddListener([](engine::Scene&, const engine::Json&) { PrepareCamera(); });
-    LoadRequested(scenes, options.scene);
+    LoadSceneByIndexOrPath(scenes, options.scene);
 
     if (options.screenshot.empty()) {
         application.Run();

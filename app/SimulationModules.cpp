@@ -1,5 +1,7 @@
 #include "app/SimulationModules.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "engine/animation/AnimationSystem.h"
@@ -47,4 +49,15 @@ engine::SceneManager& AddSimulationModules(engine::Engine& engine, bool headless
     });
     engine.AddModule(std::move(scenes));
     return manager;
+}
+
+void LoadSceneByIndexOrPath(engine::SceneManager& scenes, const std::string& scene) {
+    const bool isIndex = !scene.empty() && std::all_of(scene.begin(), scene.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
+    if (isIndex) {
+        scenes.LoadScene(std::stoi(scene));
+    } else {
+        scenes.LoadScene(scene);
+    }
 }

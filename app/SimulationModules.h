@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Engine;
 class SceneManager;
@@ -10,3 +12,7 @@ class SceneManager;
 // advert service. Headless runs add null audio and scripted input; the window adds its own input,
 // sound and renderer. `headless` makes adverts close by themselves at their end.
 engine::SceneManager& AddSimulationModules(engine::Engine& engine, bool headless);
+
+// Asks for a scene named the way the tools take it: a build index ("5") or a content path
+// ("scenes/arena.json").
+void LoadSceneByIndexOrPath(engine::SceneManager& scenes, const std::string& scene);
