@@ -24,6 +24,8 @@ FilteringDispatcher::~FilteringDispatcher() {
 }
 
 bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    // Two resting objects keep the contacts they had when they fell still.
+    if (!a->isActive() && !b->isActive()) return false;
     if (!BodyLink::Simulated(a) && !BodyLink::Simulated(b)) return false;
     const bool trigger = BodyLink::Trigger(a) || BodyLink::Trigger(b);
     if (!trigger && !BodyLink::Dynamic(a) && !BodyLink::Dynamic(b)) return false;

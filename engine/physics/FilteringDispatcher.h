@@ -7,9 +7,9 @@ namespace engine {
 class PhysicsWorld;
 
 // Decides, every step and for every close pair, whether Bullet should look for contacts: only
-// where a body moves something, and only where layers, the collision matrix and ignored pairs
-// let some collider of one touch some collider of the other. Because the decision is made each
-// step, layer changes and ignored pairs take effect at once.
+// where a body moves something and one side is awake, and only where layers, the collision
+// matrix and ignored pairs let some collider of one touch some collider of the other. Because the
+// decision is made each step, layer changes and ignored pairs take effect at once.
 class FilteringDispatcher final : public btCollisionDispatcher {
 public:
     FilteringDispatcher(btCollisionConfiguration* configuration, const PhysicsWorld& world);

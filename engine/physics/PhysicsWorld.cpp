@@ -18,6 +18,8 @@ namespace engine {
 namespace {
 
 constexpr float Friction = 0.6f;
+// Seconds a dynamic body must stay nearly still before it falls asleep.
+constexpr float SleepDelay = 0.5f;
 // Contact solver passes per step; Bullet's default 10 buys stacking precision nothing here needs.
 constexpr int SolverIterations = 6;
 
@@ -51,6 +53,8 @@ PhysicsWorld::PhysicsWorld()
       _contacts(std::make_unique<ContactReporter>()) {
     // Static geometry sleeps; its boxes are refreshed by hand when it moves.
     _world->setForceUpdateAllAabbs(false);
+    // Bullet keeps this delay for all worlds; ours all use the same.
+    gDeactivationTime = SleepDelay;
     _world->getSolverInfo().m_numIterations = SolverIterations;
     UpdateGravity();
 }
@@ -234,6 +238,7 @@ void PhysicsWorld::BuildOwnObject(Collider& collider) {
 
 void PhysicsWorld::RemoveOwnObject(Collider& collider) {
     if (!collider._object) return;
+    WakeTouching(*collider._object);
     _world->removeCollisionObject(collider._object.get());
     collider._object.reset();
 }
@@ -255,6 +260,7 @@ void PhysicsWorld::DetachFromBody(Collider& collider) {
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
     // The body leaves the simulation until its compound is rebuilt, so nothing reads stale shapes.
     if (body._inWorld) {
+        WakeTouching(*body._body);
         _world->removeRigidBody(body._body.get());
         body._inWorld = false;
     }
@@ -309,7 +315,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     body._applied.mass = -1.0f;
     body._dirty = false;
     ApplySettings(body);
-    body._body->forceActivationState(DISABLE_DEACTIVATION);
+    body._body->forceActivationState(body._applied.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     _world->addRigidBody(body._body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     body._inWorld = true;
 }
@@ -318,6 +324,7 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
     btRigidBody* rigid = body._body.get();
     if (!rigid || body._dirty) return;
     Rigidbody::Applied& applied = body._applied;
+    const Rigidbody::Applied before = applied;
     if (applied.isKinematic != body.isKinematic && applied.mass >= 0.0f && body._inWorld) {
         // Bullet sorts bodies by kind when they enter the world.
         RemoveBody(body);
@@ -396,6 +403,7 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
         rigid->setCcdMotionThreshold(threshold);
         rigid->setCcdSweptSphereRadius(sphere);
     }
+    if (!(applied == before)) rigid->activate();
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& body) {
@@ -412,6 +420,7 @@ void PhysicsWorld::SyncBody(Rigidbody& body) {
         if (body._moveRotation) objectPose.setRotation(ToBullet(*body._moveRotation));
         const btTransform pose = objectPose * BodyLink::Offset(body);
         rigid->setWorldTransform(pose);
+        rigid->activate();
         // A kinematic body travels (Bullet derives its velocity from the last pose); others jump.
         if (!(travelling && body._applied.isKinematic)) rigid->setInterpolationWorldTransform(pose);
         body._placedPosition = position;
@@ -425,7 +434,7 @@ void PhysicsWorld::WriteBack(Rigidbody& body) {
     const bool travelled = body._movePosition || body._moveRotation;
     body._movePosition.reset();
     body._moveRotation.reset();
-    if (!rigid || !body._inWorld || (body._applied.isKinematic && !travelled)) return;
+    if (!rigid || !body._inWorld || !rigid->isActive() || (body._applied.isKinematic && !travelled)) return;
     const btTransform pose = BodyLink::ObjectPose(body);
     Transform* transform = body.GetTransform();
     transform->SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
@@ -454,12 +463,31 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     object->setWorldTransform(pose);
     object->setInterpolationWorldTransform(pose);
     _world->updateSingleAabb(object);
+    WakeTouching(*object);
 }
 
 void PhysicsWorld::RefreshPairs(btCollisionObject* object) {
     if (!object || !object->getBroadphaseHandle()) return;
+    object->activate();
+    WakeTouching(*object);
     _world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(),
                                                                             _dispatcher.get());
+}
+
+void PhysicsWorld::WakeTouching(const btCollisionObject& object) {
+    // Broadphase pairs, not contact manifolds: a pair goes with either object's removal, while
+    // a step's predictive manifolds can outlive a removed body until the next step.
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    btOverlappingPairCache* cache = _world->getBroadphase()->getOverlappingPairCache();
+    const btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const btBroadphasePair& pair = pairs[i];
+        const btBroadphaseProxy* other = pair.m_pProxy0 == proxy   ? pair.m_pProxy1
+                                         : pair.m_pProxy1 == proxy ? pair.m_pProxy0
+                                                                   : nullptr;
+        if (other) static_cast<btCollisionObject*>(other->m_clientObject)->activate();
+    }
 }
 
 // ---------------------------------------------------------------- pairs and queries

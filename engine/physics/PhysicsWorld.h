@@ -27,8 +27,8 @@ class Rigidbody;
 // The rigid-body simulation of one engine. Add it to the engine before objects with colliders or
 // rigid bodies are enabled (`engine.AddModule(std::make_unique<PhysicsWorld>())`); enabling one
 // without a world throws. Each fixed step it brings in changed colliders, bodies and transforms,
-// advances the simulation by the step, writes dynamic bodies back to their transforms and then
-// sends the contact callbacks. Gravity and the layer collision matrix come from the project's
+// advances the simulation by the step, writes moving dynamic bodies back to their transforms and
+// then sends the contact callbacks. Gravity and the layer collision matrix come from the project's
 // physics settings and are read every step.
 class PhysicsWorld final : public EngineModule {
 public:
@@ -103,6 +103,8 @@ private:
     void SyncCollider(Collider& collider);
     void WriteBack(Rigidbody& body);
     void RefreshPairs(btCollisionObject* object);
+    // Resting bodies in contact with the object start moving again: what held them changes.
+    void WakeTouching(const btCollisionObject& object);
     void UpdateGravity();
 
     std::unique_ptr<btCollisionConfiguration> _configuration;

@@ -32,6 +32,7 @@ Vector3 Rigidbody::Velocity() const {
 void Rigidbody::SetVelocity(const Vector3& velocity) {
     if (btRigidBody* body = LiveBody()) {
         body->setLinearVelocity(ToBullet(velocity) * body->getLinearFactor());
+        body->activate();
     } else {
         _velocity = velocity;
     }
@@ -45,6 +46,7 @@ Vector3 Rigidbody::AngularVelocity() const {
 void Rigidbody::SetAngularVelocity(const Vector3& velocity) {
     if (btRigidBody* body = LiveBody()) {
         body->setAngularVelocity(ToBullet(velocity) * body->getAngularFactor());
+        body->activate();
     } else {
         _angularVelocity = velocity;
     }
@@ -56,6 +58,11 @@ Vector3 Rigidbody::Position() const {
 
 Quaternion Rigidbody::Rotation() const {
     return LiveBody() ? FromBullet(BodyLink::ObjectPose(*this).getRotation()) : GetTransform()->Rotation();
+}
+
+bool Rigidbody::IsSleeping() const {
+    const btRigidBody* body = LiveBody();
+    return body && body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::MovePosition(const Vector3& position) {
@@ -102,6 +109,7 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radi
 void Rigidbody::ApplyCentral(const Vector3& vector, ForceMode mode, bool linear) {
     btRigidBody* body = LiveBody();
     if (!body || body->isStaticOrKinematicObject()) return;
+    body->activate();
     const btVector3 value = ToBullet(vector);
     if (linear) {
         switch (mode) {

@@ -23,8 +23,10 @@ class PhysicsWorld;
 // every step; moving the transform of any body teleports it, and a kinematic body follows its
 // transform (or MovePosition / MoveRotation) and pushes dynamic bodies out of its way.
 //
-// Field changes take effect at the next simulation step. Bodies never fall asleep, so contacts
-// and triggers report every step.
+// Field changes take effect at the next simulation step. A dynamic body that stays nearly still
+// for half a second falls asleep and costs nothing until it is woken: by a force, a velocity, a
+// move, a field change, a moving body touching it, or a change to what it touches. Contacts and
+// trigger overlaps of a sleeping body go on being reported as they were when it fell asleep.
 class Rigidbody final : public Component {
 public:
     float mass = 1.0f;
@@ -47,6 +49,7 @@ public:
     // The body's pose in the simulation (the transform's until the body is first simulated).
     Vector3 Position() const;
     Quaternion Rotation() const;
+    bool IsSleeping() const;
 
     // Moves the body to the pose at the next step. A kinematic body travels there, pushing what is
     // in the way; a dynamic one is placed there.
@@ -88,6 +91,7 @@ private:
         RigidbodyConstraints constraints = RigidbodyConstraints::None;
         CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
         Vector3 gravity{0.0f};
+        bool operator==(const Applied&) const = default;
     };
 
     PhysicsWorld* _world = nullptr;

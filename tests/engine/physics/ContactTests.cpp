@@ -112,6 +112,27 @@ TEST_F(ContactTest, TriggerReportsEnterAndExitOnceEach) {
     EXPECT_NEAR(body->Velocity().z, 5.0f, 1e-3f) << "triggers do not push";
 }
 
+TEST_F(ContactTest, SleepingBodyGoesOnReportingItsContactsAndOverlaps) {
+    scene.Floor();
+    GameObject* zone = scene.Box("zone", Vector3(0.0f, 0.5f, 0.0f), Vector3(2.0f));
+    zone->GetComponent<Collider>()->isTrigger = true;
+    GameObject* ball = scene.Ball("ball", Vector3(0.0f, 0.5f, 0.0f), 0.5f);
+    auto* log = ball->AddComponent<ContactLog>();
+    scene.world.StepSeconds(2.0f);
+    ASSERT_TRUE(ball->GetComponent<Rigidbody>()->IsSleeping());
+    const int stays = log->stays;
+    const int triggerStays = log->triggerStays;
+    scene.world.StepSeconds(1.0f);
+    EXPECT_GT(log->stays, stays + 40);
+    EXPECT_GT(log->triggerStays, triggerStays + 40);
+    EXPECT_FALSE(log->points.empty());
+    EXPECT_THAT(journal, ::testing::UnorderedElementsAre("ball.Enter:floor", "ball.TriggerEnter:zone"));
+
+    ball->GetComponent<Rigidbody>()->SetVelocity(Vector3(0.0f, 0.0f, 8.0f));
+    scene.world.StepSeconds(0.5f);
+    EXPECT_THAT(Entries("ball.TriggerExit"), ::testing::ElementsAre("ball.TriggerExit:zone"));
+}
+
 TEST_F(ContactTest, ChildCollidersReportToTheirObjectAndToTheBodyOnce) {
     scene.Floor();
     GameObject* root = scene.world.CreateObject("root");

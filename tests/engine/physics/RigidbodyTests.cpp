@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -21,6 +25,69 @@ TEST_F(RigidbodyTest, FallingBallComesToRestOnTheFloor) {
     scene.world.StepSeconds(3.0f);
     EXPECT_NEAR(ball->GetTransform()->Position().y, 0.5f, 0.03f);
     EXPECT_LT(glm::length(ball->GetComponent<Rigidbody>()->Velocity()), 0.05f);
+}
+
+TEST_F(RigidbodyTest, RestingBodyFallsAsleepAndAnyNudgeWakesIt) {
+    scene.Floor();
+    GameObject* box = scene.Box("box", Vector3(0.0f, 0.5f, 0.0f), Vector3(1.0f));
+    Rigidbody* body = box->AddComponent<Rigidbody>();
+    const std::vector<std::pair<const char*, std::function<void()>>> nudges = {
+        {"impulse", [&] { body->AddForce(Vector3(0.0f, 5.0f, 0.0f), ForceMode::Impulse); }},
+        {"torque", [&] { body->AddTorque(Vector3(0.0f, 0.5f, 0.0f), ForceMode::Impulse); }},
+        {"velocity", [&] { body->SetVelocity(Vector3(0.0f, 3.0f, 0.0f)); }},
+        {"angular velocity", [&] { body->SetAngularVelocity(Vector3(0.0f, 3.0f, 0.0f)); }},
+        {"teleport", [&] { box->GetTransform()->SetPosition(Vector3(0.0f, 2.0f, 0.0f)); }},
+        {"move", [&] { body->MovePosition(Vector3(0.0f, 2.0f, 0.0f)); }},
+        {"gravity turned sideways",
+         [&] { scene.world.GetEngine().Settings().physics.gravity = Vector3(-9.81f, 0.0f, 0.0f); }},
+    };
+    for (const auto& [name, nudge] : nudges) {
+        SCOPED_TRACE(name);
+        scene.world.StepSeconds(3.0f);
+        ASSERT_TRUE(body->IsSleeping());
+        const Vector3 rest = box->GetTransform()->Position();
+        const Quaternion restTurn = box->GetTransform()->Rotation();
+        nudge();
+        scene.world.StepSeconds(0.1f);
+        EXPECT_FALSE(body->IsSleeping());
+        const bool moved = glm::distance(box->GetTransform()->Position(), rest) > 0.01f ||
+                           Math::Angle(box->GetTransform()->Rotation(), restTurn) > 1.0f;
+        EXPECT_TRUE(moved);
+    }
+}
+
+TEST_F(RigidbodyTest, SleepingBodyWakesWhenItsSupportChangesOrABodyPushesIt) {
+    scene.Floor();
+    GameObject* shelf = scene.Box("shelf", Vector3(0.0f, 1.0f, 0.0f), Vector3(2.0f, 0.2f, 2.0f));
+    GameObject* ball = scene.Ball("ball", Vector3(0.0f, 1.6f, 0.0f), 0.5f);
+    Rigidbody* body = ball->GetComponent<Rigidbody>();
+    const auto fallsFromTheShelf = [&](const char* name, const std::function<void()>& change) {
+        SCOPED_TRACE(name);
+        ball->GetTransform()->SetPosition(Vector3(0.0f, 1.6f, 0.0f));
+        scene.world.StepSeconds(2.0f);
+        ASSERT_TRUE(body->IsSleeping());
+        change();
+        scene.world.StepSeconds(1.0f);
+        EXPECT_NEAR(ball->GetTransform()->Position().y, 0.5f, 0.05f) << "on the floor";
+    };
+    fallsFromTheShelf("shelf slides away",
+                      [&] { shelf->GetTransform()->SetPosition(Vector3(5.0f, 1.0f, 0.0f)); });
+    shelf->GetTransform()->SetPosition(Vector3(0.0f, 1.0f, 0.0f));
+    fallsFromTheShelf("shelf switched off", [&] { shelf->GetComponent<Collider>()->SetEnabled(false); });
+    shelf->GetComponent<Collider>()->SetEnabled(true);
+    fallsFromTheShelf("shelf destroyed", [&] { Object::Destroy(shelf); });
+
+    scene.world.StepSeconds(2.0f);
+    ASSERT_TRUE(body->IsSleeping());
+    GameObject* pusher = scene.Box("pusher", Vector3(-2.0f, 0.5f, 0.0f), Vector3(1.0f));
+    Rigidbody* kinematic = pusher->AddComponent<Rigidbody>();
+    kinematic->isKinematic = true;
+    const float start = ball->GetTransform()->Position().x;
+    for (int i = 0; i < 40; ++i) {
+        kinematic->MovePosition(kinematic->Position() + Vector3(0.05f, 0.0f, 0.0f));
+        scene.world.GetEngine().Tick(0.02f);
+    }
+    EXPECT_GT(ball->GetTransform()->Position().x, start + 0.5f) << "pushed ahead";
 }
 
 struct ForceCase {
@@ -92,6 +159,26 @@ TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBulletAtAThinWall) {
     scene.world.Step(6);
     EXPECT_LT(swept->GetTransform()->Position().x, 5.0f);
     EXPECT_GT(discrete->GetTransform()->Position().x, 5.1f) << "without sweeping the bullet tunnels";
+}
+
+TEST_F(RigidbodyTest, WallRemovedRightAfterAFastBulletStruckItWakesOnlyLiveBodies) {
+    // The sweep of a fast body leaves a contact with the wall that lasts until the next step,
+    // also when the bullet is gone by then; removing the wall must not reach the freed bullet.
+    scene.Floor();
+    GameObject* wall = scene.Box("wall", Vector3(2.0f, 1.0f, 0.0f), Vector3(0.2f, 2.0f, 2.0f));
+    GameObject* leaning = scene.Ball("leaning", Vector3(2.4f, 0.3f, 0.0f), 0.3f);
+    for (int shot = 0; shot < 3; ++shot) {
+        GameObject* bullet = scene.Ball("bullet", Vector3(0.0f, 1.0f, 0.0f), 0.02f, 0.01f);
+        Rigidbody* body = bullet->GetComponent<Rigidbody>();
+        body->useGravity = false;
+        body->collisionDetectionMode = CollisionDetectionMode::Continuous;
+        body->SetVelocity(Vector3(150.0f, 0.0f, 0.0f));
+        scene.world.Step(1);
+        Object::DestroyImmediate(bullet);
+    }
+    Object::DestroyImmediate(wall);
+    scene.world.StepSeconds(0.5f);
+    EXPECT_NEAR(leaning->GetTransform()->Position().y, 0.3f, 0.05f);
 }
 
 TEST_F(RigidbodyTest, FrozenRotationKeepsAPushedBoxUpright) {
