@@ -11,6 +11,9 @@ const PhysicsWorld* FilteringDispatcher::_active = nullptr;
 
 FilteringDispatcher::FilteringDispatcher(btCollisionConfiguration* configuration, const PhysicsWorld& world)
     : btCollisionDispatcher(configuration), _world(world) {
+    _boxSphere.m_swapped = true;
+    registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &_sphereBox);
+    registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &_boxSphere);
     _active = &world;
     gCompoundChildShapePairCallback = &ChildrenMayTouch;
     gCompoundCompoundChildShapePairCallback = &ChildrenMayTouch;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace engine {
@@ -10,6 +11,9 @@ class PhysicsWorld;
 // where a body moves something and one side is awake, and only where layers, the collision
 // matrix and ignored pairs let some collider of one touch some collider of the other. Because the
 // decision is made each step, layer changes and ignored pairs take effect at once.
+// Spheres meet boxes through Bullet's closed-form sphere-box test rather than the general convex
+// one: the commonest pair here (bullets and debris against walls and floors), at a fraction of
+// the cost.
 class FilteringDispatcher final : public btCollisionDispatcher {
 public:
     FilteringDispatcher(btCollisionConfiguration* configuration, const PhysicsWorld& world);
@@ -26,6 +30,8 @@ private:
     static const PhysicsWorld* _active;
 
     const PhysicsWorld& _world;
+    btSphereBoxCollisionAlgorithm::CreateFunc _sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc _boxSphere;
 };
 
 }  // namespace engine

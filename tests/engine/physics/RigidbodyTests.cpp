@@ -27,6 +27,20 @@ TEST_F(RigidbodyTest, FallingBallComesToRestOnTheFloor) {
     EXPECT_LT(glm::length(ball->GetComponent<Rigidbody>()->Velocity()), 0.05f);
 }
 
+TEST_F(RigidbodyTest, SpheresAndBoxesHoldEachOtherUpWhicheverMoves) {
+    GameObject* ramp = scene.Box("ramp", Vector3(0.0f, 0.0f, 0.0f), Vector3(6.0f, 0.2f, 6.0f));
+    ramp->GetTransform()->SetRotation(Math::Euler(0.0f, 0.0f, 20.0f));  // falls away toward -X
+    GameObject* ball = scene.Ball("ball", Vector3(0.0f, 1.5f, 0.0f), 0.3f);
+    GameObject* post = scene.Ball("post", Vector3(10.0f, 0.5f, 0.0f), 0.5f);
+    post->GetComponent<Rigidbody>()->isKinematic = true;
+    GameObject* crate = scene.Box("crate", Vector3(10.0f, 2.0f, 0.0f), Vector3(0.4f));
+    crate->AddComponent<Rigidbody>();
+    scene.world.StepSeconds(1.2f);
+    EXPECT_LT(ball->GetTransform()->Position().x, -0.5f) << "rolls down the slope";
+    EXPECT_GT(ball->GetTransform()->Position().y, -0.6f) << "above the ramp, not through it";
+    EXPECT_GT(crate->GetTransform()->Position().y, 1.1f) << "the box rests on the ball";
+}
+
 TEST_F(RigidbodyTest, RestingBodyFallsAsleepAndAnyNudgeWakesIt) {
     scene.Floor();
     GameObject* box = scene.Box("box", Vector3(0.0f, 0.5f, 0.0f), Vector3(1.0f));
