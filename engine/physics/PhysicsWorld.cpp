@@ -23,6 +23,19 @@ constexpr float SleepDelay = 0.5f;
 // Contact solver passes per step; Bullet's default 10 buys stacking precision nothing here needs.
 constexpr int SolverIterations = 6;
 
+// Bullet pairs two objects only where each one's group is in the other's mask. Contacts need a
+// dynamic body and triggers something that moves, so static and kinematic solids never pair:
+// fighters' kinematic limbs against the floor and each other are most of an arena's close pairs.
+struct BroadphaseFilter {
+    int group;
+    int mask;
+};
+constexpr int Solids = btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter;
+constexpr BroadphaseFilter TriggerFilter{btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter};
+constexpr BroadphaseFilter DynamicFilter{btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter};
+constexpr BroadphaseFilter KinematicFilter{btBroadphaseProxy::KinematicFilter, btBroadphaseProxy::AllFilter ^ Solids};
+constexpr BroadphaseFilter StaticFilter{btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ Solids};
+
 template <class T>
 void Erase(std::vector<T*>& list, const T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
@@ -229,10 +242,8 @@ void PhysicsWorld::BuildOwnObject(Collider& collider) {
     flags |= moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     object->setCollisionFlags(flags);
     object->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    const int group = moving ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter;
-    const int mask = moving ? btBroadphaseProxy::AllFilter
-                            : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
-    _world->addCollisionObject(object.get(), group, mask);
+    const BroadphaseFilter filter = collider.isTrigger ? TriggerFilter : moving ? KinematicFilter : StaticFilter;
+    _world->addCollisionObject(object.get(), filter.group, filter.mask);
     collider._object = std::move(object);
 }
 
@@ -316,7 +327,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     body._dirty = false;
     ApplySettings(body);
     body._body->forceActivationState(body._applied.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-    _world->addRigidBody(body._body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    const BroadphaseFilter filter = body._applied.isKinematic ? KinematicFilter : DynamicFilter;
+    _world->addRigidBody(body._body.get(), filter.group, filter.mask);
     body._inWorld = true;
 }
 
