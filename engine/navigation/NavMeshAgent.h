@@ -61,6 +61,7 @@ private:
     float _appliedAcceleration = -1.0f;
     float _appliedRadius = -1.0f;
     float _appliedHeight = -1.0f;
+    bool _appliedSteering = false;
 };
 
 }  // namespace engine

@@ -36,6 +36,34 @@ Vector3 FromDetour(const float* v) {
     return {v[0], v[1], v[2]};
 }
 
+// Whether the crowd steers the agent toward something: one standing still (arrived, or held to
+// zero velocity) has nothing to avoid with, so it skips the velocity sampling.
+bool Steering(const dtCrowdAgent& agent) {
+    if (agent.targetState == DT_CROWDAGENT_TARGET_NONE) return false;
+    return agent.targetState != DT_CROWDAGENT_TARGET_VELOCITY || dtVlenSqr(agent.targetPos) > 0.0f;
+}
+
+// Neighbours and walls within this many radii shape the avoidance: about a second of walking.
+constexpr float QueryRangeRadii = 8.0f;
+constexpr float PathOptimizationRadii = 30.0f;
+
+dtCrowdAgentParams CrowdParameters(const NavMeshAgent& agent, bool steering) {
+    dtCrowdAgentParams params{};
+    params.radius = agent.radius;
+    params.height = agent.height;
+    params.maxAcceleration = agent.acceleration;
+    params.maxSpeed = agent.speed;
+    params.collisionQueryRange = agent.radius * QueryRangeRadii;
+    params.pathOptimizationRange = agent.radius * PathOptimizationRadii;
+    // The corridor is string-pulled every update; the extra visibility shortcuts cost a ray each
+    // update for paths that topology optimisation already straightens.
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (steering) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    params.separationWeight = 2.0f;
+    params.userData = const_cast<NavMeshAgent*>(&agent);
+    return params;
+}
+
 void AppendStaticGeometry(const Scene& scene, std::vector<Vector3>& vertices, std::vector<int>& indices) {
     for (const GameObject* root : scene.RootObjects()) {
         for (const Collider* collider : root->GetComponentsInChildren<Collider>()) {
@@ -112,12 +140,13 @@ bool NavMeshSystem::Build(std::span<const Vector3> vertices, std::span<const int
 }
 
 void NavMeshSystem::TuneAvoidance(dtCrowd& crowd) {
-    // The crowd's own default samples the velocity space about four times as densely; fighters
-    // dodging each other need no more than this, and avoidance is the crowd's largest cost.
+    // The crowd's own default samples the velocity space about eight times as densely, refining
+    // five times; fighters dodging each other need one pass of this, and avoidance is the crowd's
+    // largest cost.
     dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
-    params.adaptiveDivs = 5;
+    params.adaptiveDivs = 7;
     params.adaptiveRings = 2;
-    params.adaptiveDepth = 2;
+    params.adaptiveDepth = 1;
     crowd.setObstacleAvoidanceParams(0, &params);
 }
 
@@ -169,17 +198,7 @@ void NavMeshSystem::Attach(NavMeshAgent& agent) {
         Log::Warning("NavMeshAgent on '" + agent.GetName() + "' is not near the navigation mesh");
         return;
     }
-    dtCrowdAgentParams params{};
-    params.radius = agent.radius;
-    params.height = agent.height;
-    params.maxAcceleration = agent.acceleration;
-    params.maxSpeed = agent.speed;
-    params.collisionQueryRange = agent.radius * 12.0f;
-    params.pathOptimizationRange = agent.radius * 30.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    params.separationWeight = 2.0f;
-    params.userData = &agent;
+    const dtCrowdAgentParams params = CrowdParameters(agent, false);
     agent._crowdIndex = _crowd->addAgent(&place.position.x, &params);
     if (agent._crowdIndex < 0) {
         Log::Warning("NavMeshAgent on '" + agent.GetName() + "': the crowd is full");
@@ -189,6 +208,7 @@ void NavMeshSystem::Attach(NavMeshAgent& agent) {
     agent._appliedAcceleration = agent.acceleration;
     agent._appliedRadius = agent.radius;
     agent._appliedHeight = agent.height;
+    agent._appliedSteering = false;
     agent.GetTransform()->SetPosition(place.position + VectorUp * agent.baseOffset);
     agent._placed = agent.GetTransform()->Position();
     if (agent._hasDestination) {
@@ -251,13 +271,13 @@ void NavMeshSystem::Advance(float deltaTime) {
     if (!_crowd || deltaTime <= 0.0f) return;
     for (NavMeshAgent* agent : _agents) {
         if (agent->_crowdIndex < 0) continue;
-        UpdateParameters(*agent);
         // Someone else moved the object: the agent goes with it and keeps its errand.
         if (glm::distance(agent->GetTransform()->Position(), agent->_placed) > 1e-4f) {
             const bool going = agent->_hasDestination && !agent->_arrived;
             const Vector3 destination = agent->_destination;
             if (agent->Warp(agent->GetTransform()->Position()) && going) RequestMove(*agent, destination);
         }
+        if (agent->_crowdIndex >= 0) UpdateParameters(*agent);
     }
     _crowd->update(deltaTime, nullptr);
     for (NavMeshAgent* agent : _agents) {
@@ -266,17 +286,18 @@ void NavMeshSystem::Advance(float deltaTime) {
 }
 
 void NavMeshSystem::UpdateParameters(NavMeshAgent& agent) {
+    const bool steering = Steering(*_crowd->getAgent(agent._crowdIndex));
     if (agent._appliedSpeed == agent.speed && agent._appliedAcceleration == agent.acceleration &&
-        agent._appliedRadius == agent.radius && agent._appliedHeight == agent.height) {
+        agent._appliedRadius == agent.radius && agent._appliedHeight == agent.height &&
+        agent._appliedSteering == steering) {
         return;
     }
-    dtCrowdAgentParams params = _crowd->getAgent(agent._crowdIndex)->params;
-    params.maxSpeed = agent._appliedSpeed = agent.speed;
-    params.maxAcceleration = agent._appliedAcceleration = agent.acceleration;
-    params.radius = agent._appliedRadius = agent.radius;
-    params.height = agent._appliedHeight = agent.height;
-    params.collisionQueryRange = agent.radius * 12.0f;
-    params.pathOptimizationRange = agent.radius * 30.0f;
+    agent._appliedSpeed = agent.speed;
+    agent._appliedAcceleration = agent.acceleration;
+    agent._appliedRadius = agent.radius;
+    agent._appliedHeight = agent.height;
+    agent._appliedSteering = steering;
+    const dtCrowdAgentParams params = CrowdParameters(agent, steering);
     _crowd->updateAgentParameters(agent._crowdIndex, &params);
 }
 
