@@ -1,5 +1,6 @@
 #include "engine/physics/BodyLink.h"
 
+#include "engine/core/Transform.h"
 #include "engine/physics/BulletMath.h"
 
 namespace engine {
@@ -7,6 +8,11 @@ namespace engine {
 void BodyLink::Tag(btCollisionObject& object, Rigidbody& body) {
     object.setUserPointer(&body);
     object.setUserIndex(BodyTag);
+}
+
+void BodyLink::Tag(btCollisionObject& object, KinematicAssembly& assembly) {
+    object.setUserPointer(&assembly);
+    object.setUserIndex(AssemblyTag);
 }
 
 void BodyLink::Tag(btCollisionObject& object, Collider& collider) {
@@ -17,6 +23,12 @@ void BodyLink::Tag(btCollisionObject& object, Collider& collider) {
 Rigidbody* BodyLink::BodyOf(const btCollisionObject* object) {
     return object && object->getUserIndex() == BodyTag ? static_cast<Rigidbody*>(object->getUserPointer())
                                                        : nullptr;
+}
+
+KinematicAssembly* BodyLink::AssemblyOf(const btCollisionObject* object) {
+    return object && object->getUserIndex() == AssemblyTag
+               ? static_cast<KinematicAssembly*>(object->getUserPointer())
+               : nullptr;
 }
 
 Collider* BodyLink::OwnerOf(const btCollisionObject* object) {
@@ -34,11 +46,15 @@ Collider* BodyLink::OfHit(const btCollisionObject* object, int childIndex) {
         if (childIndex >= 0 && childIndex < static_cast<int>(colliders.size())) return colliders[childIndex];
         return colliders.size() == 1 ? colliders.front() : nullptr;
     }
+    if (const KinematicAssembly* assembly = AssemblyOf(object)) {
+        const auto& colliders = assembly->Colliders();
+        return childIndex >= 0 && childIndex < static_cast<int>(colliders.size()) ? colliders[childIndex] : nullptr;
+    }
     return OwnerOf(object);
 }
 
 bool BodyLink::Simulated(const btCollisionObject* object) {
-    if (BodyOf(object)) return true;
+    if (BodyOf(object) || AssemblyOf(object)) return true;
     const Collider* owner = OwnerOf(object);
     return owner && owner->_rigidbody;
 }
@@ -55,6 +71,7 @@ bool BodyLink::Trigger(const btCollisionObject* object) {
 btTransform BodyLink::ShapeTransform(const Collider& collider) {
     if (collider._object) return collider._object->getWorldTransform();
     const Rigidbody* body = collider._rigidbody;
+    if (body && body->_assembly) return body->_assembly->ShapeTransform(collider);
     if (!body || !body->_body) return btTransform::getIdentity();
     if (!body->_compound) return body->_body->getWorldTransform();
     const auto& colliders = body->_colliders;
@@ -75,9 +92,21 @@ btTransform BodyLink::ObjectPose(const Rigidbody& body) {
     return body._body->getWorldTransform() * Offset(body).inverse();
 }
 
+btTransform BodyLink::ShapePose(const Collider& collider, const Vector3& position, const Quaternion& rotation,
+                                const Vector3& scale) {
+    return MakeTransform(position + rotation * (collider.center * scale), rotation);
+}
+
+btTransform BodyLink::PlacedShapePose(const Collider& collider) {
+    const Transform* transform = collider.GetTransform();
+    return ShapePose(collider, transform->Position(), transform->Rotation(), collider._builtScale);
+}
+
 btCollisionObject* BodyLink::SimulationObject(const Collider& collider) {
     if (collider._object) return collider._object.get();
-    return collider._rigidbody ? collider._rigidbody->_body.get() : nullptr;
+    const Rigidbody* body = collider._rigidbody;
+    if (!body) return nullptr;
+    return body->_assembly ? body->_assembly->Body() : body->_body.get();
 }
 
 Vector3 BodyLink::StepStartVelocity(const Collider& collider) {

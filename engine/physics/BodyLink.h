@@ -4,19 +4,25 @@
 
 #include "engine/core/Vector.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/KinematicAssembly.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
 // Finds the engine's colliders and bodies behind Bullet's objects and shapes. Every leaf shape
-// points at its collider; a simulation object points at its rigid body or at the collider that
-// owns it.
+// points at its collider; a simulation object points at its rigid body, at the kinematic assembly
+// it stands for, or at the collider that owns it.
 class BodyLink {
 public:
+    // Every simulated surface's friction.
+    static constexpr float Friction = 0.6f;
+
     static void Tag(btCollisionObject& object, Rigidbody& body);
+    static void Tag(btCollisionObject& object, KinematicAssembly& assembly);
     static void Tag(btCollisionObject& object, Collider& collider);
 
     static Rigidbody* BodyOf(const btCollisionObject* object);
+    static KinematicAssembly* AssemblyOf(const btCollisionObject* object);
     static Collider* OwnerOf(const btCollisionObject* object);
     static Collider* OfShape(const btCollisionShape* shape);
     // The collider that was struck: for compound bodies `childIndex` picks the child.
@@ -33,6 +39,11 @@ public:
 
     // World placement of the collider's shape; identity when it is not built.
     static btTransform ShapeTransform(const Collider& collider);
+    // Pose of a collider's shape: the object's pose moved by the scaled centre.
+    static btTransform ShapePose(const Collider& collider, const Vector3& position, const Quaternion& rotation,
+                                 const Vector3& scale);
+    // The shape's pose from the collider's transform now, at the scale it was built for.
+    static btTransform PlacedShapePose(const Collider& collider);
     // The body's frame in its object's frame.
     static btTransform Offset(const Rigidbody& body);
     // The object's pose from the simulated body's.
@@ -48,12 +59,19 @@ public:
 private:
     static constexpr int BodyTag = 1;
     static constexpr int ColliderTag = 2;
+    static constexpr int AssemblyTag = 3;
 };
 
 template <class Test>
 bool BodyLink::AnyCollider(const btCollisionObject* object, Test&& test) {
     if (Rigidbody* body = BodyOf(object)) {
         for (Collider* collider : body->_colliders) {
+            if (test(*collider)) return true;
+        }
+        return false;
+    }
+    if (const KinematicAssembly* assembly = AssemblyOf(object)) {
+        for (Collider* collider : assembly->Colliders()) {
             if (test(*collider)) return true;
         }
         return false;

@@ -10,14 +10,15 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ContactReporter.h"
 #include "engine/physics/FilteringDispatcher.h"
+#include "engine/physics/KinematicAssembly.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/SceneQuery.h"
+#include "engine/physics/SimulationWorld.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float Friction = 0.6f;
 // Seconds a dynamic body must stay nearly still before it falls asleep.
 constexpr float SleepDelay = 0.5f;
 // Contact solver passes per step; Bullet's default 10 buys stacking precision nothing here needs.
@@ -41,12 +42,6 @@ void Erase(std::vector<T*>& list, const T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-// Pose of a collider's shape: the object's pose moved by the scaled centre.
-btTransform ShapePose(const Collider& collider, const Vector3& position, const Quaternion& rotation,
-                      const Vector3& scale) {
-    return MakeTransform(position + rotation * (collider.center * scale), rotation);
-}
-
 QueryFilter FilterFor(uint32_t layerMask, QueryTriggerInteraction triggers, bool hitTriggersByDefault) {
     const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
                                  ? hitTriggersByDefault
@@ -61,8 +56,8 @@ PhysicsWorld::PhysicsWorld()
       _dispatcher(std::make_unique<FilteringDispatcher>(_configuration.get(), *this)),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _configuration.get())),
+      _world(std::make_unique<SimulationWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                               _configuration.get())),
       _contacts(std::make_unique<ContactReporter>()) {
     // Static geometry sleeps; its boxes are refreshed by hand when it moves.
     _world->setForceUpdateAllAabbs(false);
@@ -75,6 +70,7 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() {
     for (Rigidbody* body : std::vector<Rigidbody*>(_bodies)) Delist(*body);
     for (Collider* collider : std::vector<Collider*>(_colliders)) Delist(*collider);
+    _assemblies.clear();
 }
 
 PhysicsWorld& PhysicsWorld::Current() {
@@ -105,6 +101,7 @@ void PhysicsWorld::SyncTransforms() {
     for (size_t i = 0; i < _colliders.size(); ++i) SyncCollider(*_colliders[i]);
     BuildPending();
     for (Rigidbody* body : _bodies) SyncBody(*body);
+    for (const auto& assembly : _assemblies) assembly->Follow();
 }
 
 void PhysicsWorld::LayerChanged(GameObject& object) {
@@ -192,6 +189,46 @@ void PhysicsWorld::BuildPending() {
         _pendingBodies.pop_back();
         RebuildBody(*body);
     }
+    RebuildAssemblies();
+}
+
+void PhysicsWorld::RebuildAssemblies() {
+    for (auto at = _assemblies.begin(); at != _assemblies.end();) {
+        KinematicAssembly& assembly = **at;
+        if (!assembly.Changed()) {
+            ++at;
+            continue;
+        }
+        if (assembly.Body() && assembly.Body()->isInWorld()) WakeTouching(*assembly.Body());
+        if (assembly.Empty()) {
+            at = _assemblies.erase(at);
+            continue;
+        }
+        assembly.Rebuild(KinematicFilter.group, KinematicFilter.mask);
+        ++at;
+    }
+}
+
+bool PhysicsWorld::JoinAssembly(Rigidbody& body) {
+    const Transform* parent = body.GetTransform()->Parent();
+    if (!body.isKinematic || body._standalone || body._colliders.empty() || !parent) return false;
+    auto at = std::find_if(_assemblies.begin(), _assemblies.end(),
+                           [parent](const auto& assembly) { return &assembly->Parent() == parent; });
+    if (at == _assemblies.end()) {
+        _assemblies.push_back(std::make_unique<KinematicAssembly>(*parent, *_world));
+        at = _assemblies.end() - 1;
+    }
+    if (body._body) {
+        body._velocity = Vector3(0.0f);
+        body._angularVelocity = Vector3(0.0f);
+        body._body.reset();
+        body._compound.reset();
+    }
+    body._stepStartVelocity = Vector3(0.0f);
+    body._assembly = at->get();
+    body._assembly->Add(body);
+    body._dirty = false;
+    return true;
 }
 
 void PhysicsWorld::PlaceCollider(Collider& collider) {
@@ -228,13 +265,13 @@ void PhysicsWorld::PlaceCollider(Collider& collider) {
 void PhysicsWorld::BuildOwnObject(Collider& collider) {
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(collider._shape.get());
-    object->setFriction(Friction);
+    object->setFriction(BodyLink::Friction);
     BodyLink::Tag(*object, collider);
     const Transform* transform = collider.GetTransform();
     collider._placedPosition = transform->Position();
     collider._placedRotation = transform->Rotation();
     const btTransform pose =
-        ShapePose(collider, collider._placedPosition, collider._placedRotation, collider._builtScale);
+        BodyLink::ShapePose(collider, collider._placedPosition, collider._placedRotation, collider._builtScale);
     object->setWorldTransform(pose);
     object->setInterpolationWorldTransform(pose);
     int flags = collider.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
@@ -270,6 +307,10 @@ void PhysicsWorld::DetachFromBody(Collider& collider) {
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
     // The body leaves the simulation until its compound is rebuilt, so nothing reads stale shapes.
+    if (body._assembly) {
+        body._assembly->Remove(body);
+        body._assembly = nullptr;
+    }
     if (body._inWorld) {
         WakeTouching(*body._body);
         _world->removeRigidBody(body._body.get());
@@ -282,6 +323,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& body) {
+    if (JoinAssembly(body)) return;
     if (body._inWorld) {
         _world->removeRigidBody(body._body.get());
         body._inWorld = false;
@@ -293,7 +335,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     const btTransform toObject = objectPose.inverse();
     const auto localPose = [&](const Collider& collider) {
         const Transform* own = collider.GetTransform();
-        return toObject * ShapePose(collider, own->Position(), own->Rotation(), collider._builtScale);
+        return toObject * BodyLink::BodyLink::ShapePose(collider, own->Position(), own->Rotation(), collider._builtScale);
     };
     btCollisionShape* shape = nullptr;
     btTransform offset = btTransform::getIdentity();
@@ -311,7 +353,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     body._offsetRotation = FromBullet(offset.getRotation());
     if (!body._body) {
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape);
-        info.m_friction = Friction;
+        info.m_friction = BodyLink::Friction;
         body._body = std::make_unique<btRigidBody>(info);
         BodyLink::Tag(*body._body, body);
         body._body->setLinearVelocity(ToBullet(body._velocity));
@@ -333,6 +375,14 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::ApplySettings(Rigidbody& body) {
+    if (body._assembly) {
+        const bool travelling = body._movePosition || body._moveRotation;
+        if (travelling) body._standalone = true;
+        if (travelling || !body.isKinematic || body.GetTransform()->Parent() != &body._assembly->Parent()) {
+            RemoveBody(body);
+        }
+        return;
+    }
     btRigidBody* rigid = body._body.get();
     if (!rigid || body._dirty) return;
     Rigidbody::Applied& applied = body._applied;
@@ -471,7 +521,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     if (position == collider._placedPosition && rotation == collider._placedRotation) return;
     collider._placedPosition = position;
     collider._placedRotation = rotation;
-    const btTransform pose = ShapePose(collider, position, rotation, collider._builtScale);
+    const btTransform pose = BodyLink::ShapePose(collider, position, rotation, collider._builtScale);
     object->setWorldTransform(pose);
     object->setInterpolationWorldTransform(pose);
     _world->updateSingleAabb(object);

@@ -22,6 +22,7 @@ namespace engine {
 class Collider;
 class ContactReporter;
 class FilteringDispatcher;
+class KinematicAssembly;
 class Rigidbody;
 
 // The rigid-body simulation of one engine. Add it to the engine before objects with colliders or
@@ -97,6 +98,9 @@ private:
     void BuildOwnObject(Collider& collider);
     void DetachFromBody(Collider& collider);
     void RemoveBody(Rigidbody& body);
+    // A kinematic body with a parent simulates in the parent's assembly; false when it cannot.
+    bool JoinAssembly(Rigidbody& body);
+    void RebuildAssemblies();
     void RebuildBody(Rigidbody& body);
     void ApplySettings(Rigidbody& body);
     void SyncBody(Rigidbody& body);
@@ -116,6 +120,8 @@ private:
 
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _bodies;
+    // In order of creation, so that runs repeat exactly.
+    std::vector<std::unique_ptr<KinematicAssembly>> _assemblies;
     std::vector<Collider*> _pendingColliders;
     std::vector<Rigidbody*> _pendingBodies;
     std::unordered_set<PairKey, PairKeyHash> _ignored;

@@ -16,6 +16,7 @@ class btRigidBody;
 namespace engine {
 
 class Collider;
+class KinematicAssembly;
 class PhysicsWorld;
 
 // Puts an object under the simulation. The colliders on the object and on its descendants (up to
@@ -77,6 +78,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class BodyLink;
+    friend class KinematicAssembly;
 
     // The Bullet body after bringing pending changes in, or nullptr when not simulated.
     btRigidBody* LiveBody() const;
@@ -96,6 +98,10 @@ private:
 
     PhysicsWorld* _world = nullptr;
     std::unique_ptr<btRigidBody> _body;
+    // A kinematic body below a parent simulates inside the parent's assembly instead of _body;
+    // one that once travelled stays on its own.
+    KinematicAssembly* _assembly = nullptr;
+    bool _standalone = false;
     // Several colliders share a compound; a lone collider's shape is the body's own, centred on
     // the shape, so that Bullet can sweep it for continuous detection.
     std::unique_ptr<btCompoundShape> _compound;

@@ -1,0 +1,106 @@
+#include "engine/physics/KinematicAssembly.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/BodyLink.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+KinematicAssembly::KinematicAssembly(const Transform& parent, btDiscreteDynamicsWorld& world)
+    : _parent(parent), _world(world) {}
+
+KinematicAssembly::~KinematicAssembly() {
+    if (_body && _body->isInWorld()) _world.removeRigidBody(_body.get());
+}
+
+void KinematicAssembly::Add(Rigidbody& member) {
+    _members.push_back(&member);
+    _changed = true;
+}
+
+void KinematicAssembly::Remove(Rigidbody& member) {
+    _members.erase(std::remove(_members.begin(), _members.end(), &member), _members.end());
+    _changed = true;
+}
+
+btTransform KinematicAssembly::ParentPose() const {
+    return MakeTransform(_parent.Position(), _parent.Rotation());
+}
+
+void KinematicAssembly::Rebuild(int group, int mask) {
+    if (_body && _body->isInWorld()) _world.removeRigidBody(_body.get());
+    _changed = false;
+    auto compound = std::make_unique<btCompoundShape>(false);
+    _colliders.clear();
+    _owner.clear();
+    _placedMembers.clear();
+    const btTransform toParent = ParentPose().inverse();
+    for (size_t m = 0; m < _members.size(); ++m) {
+        const Transform* own = _members[m]->GetTransform();
+        _placedMembers.push_back({own->LocalPosition(), own->LocalRotation()});
+        for (Collider* collider : _members[m]->_colliders) {
+            compound->addChildShape(toParent * BodyLink::PlacedShapePose(*collider),
+                                    const_cast<btCollisionShape*>(BodyLink::Shape(*collider)));
+            _colliders.push_back(collider);
+            _owner.push_back(m);
+        }
+    }
+    if (!_body) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, compound.get());
+        info.m_friction = BodyLink::Friction;
+        _body = std::make_unique<btRigidBody>(info);
+        BodyLink::Tag(*_body, *this);
+        _body->setCollisionFlags(_body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        _body->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        _body->setCollisionShape(compound.get());
+    }
+    _compound = std::move(compound);
+    _placedParent = {_parent.Position(), _parent.Rotation()};
+    const btTransform pose = ParentPose();
+    _body->setWorldTransform(pose);
+    _body->setInterpolationWorldTransform(pose);
+    if (!_colliders.empty()) _world.addRigidBody(_body.get(), group, mask);
+}
+
+void KinematicAssembly::PlaceChildren(size_t member) {
+    const btTransform toParent = ParentPose().inverse();
+    for (size_t i = 0; i < _colliders.size(); ++i) {
+        if (_owner[i] != member) continue;
+        _compound->updateChildTransform(static_cast<int>(i), toParent * BodyLink::PlacedShapePose(*_colliders[i]),
+                                        false);
+    }
+}
+
+void KinematicAssembly::Follow() {
+    if (!_body || !_body->isInWorld()) return;
+    bool reshaped = false;
+    for (size_t m = 0; m < _members.size(); ++m) {
+        const Transform* own = _members[m]->GetTransform();
+        Placed& placed = _placedMembers[m];
+        if (own->LocalPosition() == placed.position && own->LocalRotation() == placed.rotation) continue;
+        placed = {own->LocalPosition(), own->LocalRotation()};
+        PlaceChildren(m);
+        reshaped = true;
+    }
+    if (reshaped) _compound->recalculateLocalAabb();
+    const Vector3 position = _parent.Position();
+    const Quaternion rotation = _parent.Rotation();
+    if (position == _placedParent.position && rotation == _placedParent.rotation) return;
+    _placedParent = {position, rotation};
+    // Like a kinematic body following its transform, the compound jumps to the new pose.
+    const btTransform pose = MakeTransform(position, rotation);
+    _body->setWorldTransform(pose);
+    _body->setInterpolationWorldTransform(pose);
+}
+
+btTransform KinematicAssembly::ShapeTransform(const Collider& collider) const {
+    const auto at = std::find(_colliders.begin(), _colliders.end(), &collider);
+    if (at == _colliders.end() || !_body) return btTransform::getIdentity();
+    return _body->getWorldTransform() * _compound->getChildTransform(static_cast<int>(at - _colliders.begin()));
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "tests/engine/physics/PhysicsScene.h"
+
+namespace engine {
+namespace {
+
+// Remembers who touched it, as contact callbacks name them.
+class Struck : public Behaviour {
+public:
+    void OnCollisionEnter(const Collision& c) override {
+        colliders.push_back(c.collider);
+        bodies.push_back(c.rigidbody);
+    }
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+};
+
+// A fighter-like object: an unsimulated root with kinematic limbs hanging directly below it.
+class KinematicLimbsTest : public ::testing::Test {
+protected:
+    KinematicLimbsTest() {
+        scene.Floor();
+        root = scene.world.CreateObject("root")->GetTransform();
+        for (float x : {-1.0f, 1.0f}) {
+            GameObject* limb = scene.world.CreateObject(x < 0.0f ? "left" : "right", root);
+            limb->GetTransform()->SetLocalPosition(Vector3(x, 1.5f, 0.0f));
+            limb->AddComponent<BoxCollider>()->size = Vector3(0.5f);
+            Rigidbody* body = limb->AddComponent<Rigidbody>();
+            body->isKinematic = true;
+            limbs.push_back(limb);
+        }
+    }
+
+    Collider* RayDown(const Vector3& from) {
+        RaycastHit hit;
+        if (!Physics::Raycast(from, -VectorUp, hit, 10.0f)) return nullptr;
+        lastHit = hit;
+        return hit.collider;
+    }
+
+    PhysicsScene scene;
+    Transform* root = nullptr;
+    std::vector<GameObject*> limbs;
+    RaycastHit lastHit;
+};
+
+TEST_F(KinematicLimbsTest, LimbsFollowTheirParentAndAnswerAsThemselves) {
+    root->SetPosition(Vector3(5.0f, 0.0f, 0.0f));
+    root->SetRotation(Math::Euler(0.0f, 90.0f, 0.0f));  // left limb now at z = +1
+    scene.world.Step(1);
+    EXPECT_EQ(RayDown(Vector3(5.0f, 5.0f, 1.0f)), limbs[0]->GetComponent<Collider>());
+    EXPECT_EQ(lastHit.rigidbody, limbs[0]->GetComponent<Rigidbody>());
+    EXPECT_NEAR(lastHit.point.y, 1.75f, 1e-3f);
+    EXPECT_EQ(RayDown(Vector3(5.0f, 5.0f, -1.0f)), limbs[1]->GetComponent<Collider>());
+    EXPECT_EQ(RayDown(Vector3(6.0f, 5.0f, 0.0f))->GetGameObject()->GetName(), "floor") << "nothing left behind";
+
+    limbs[1]->GetTransform()->SetLocalPosition(Vector3(3.0f, 1.5f, 0.0f));
+    scene.world.Step(1);
+    EXPECT_EQ(RayDown(Vector3(5.0f, 5.0f, -3.0f)), limbs[1]->GetComponent<Collider>()) << "a limb moved alone";
+
+    GameObject* ball = scene.Ball("ball", Vector3(5.0f, 3.0f, 1.0f), 0.2f);
+    Struck* struck = ball->AddComponent<Struck>();
+    scene.world.StepSeconds(1.0f);
+    ASSERT_FALSE(struck->colliders.empty());
+    EXPECT_EQ(struck->colliders.front(), limbs[0]->GetComponent<Collider>());
+    EXPECT_EQ(struck->bodies.front(), limbs[0]->GetComponent<Rigidbody>());
+    EXPECT_GT(ball->GetTransform()->Position().y, 1.9f) << "the ball lies on the limb";
+}
+
+TEST_F(KinematicLimbsTest, ALimbTurnedDynamicFallsAloneAndRejoinsWhenKinematicAgain) {
+    scene.world.Step(1);
+    Rigidbody* left = limbs[0]->GetComponent<Rigidbody>();
+    left->isKinematic = false;
+    scene.world.StepSeconds(1.5f);
+    EXPECT_NEAR(limbs[0]->GetTransform()->Position().y, 0.25f, 0.05f) << "lies on the floor";
+    EXPECT_NEAR(limbs[1]->GetTransform()->Position().y, 1.5f, 1e-4f);
+
+    left->isKinematic = true;
+    limbs[0]->GetTransform()->SetLocalPosition(Vector3(-1.0f, 1.5f, 0.0f));
+    root->SetPosition(Vector3(0.0f, 0.0f, 6.0f));
+    scene.world.Step(2);
+    EXPECT_EQ(RayDown(Vector3(-1.0f, 5.0f, 6.0f)), limbs[0]->GetComponent<Collider>());
+    EXPECT_EQ(RayDown(Vector3(1.0f, 5.0f, 6.0f)), limbs[1]->GetComponent<Collider>());
+}
+
+TEST_F(KinematicLimbsTest, ALimbThatTravelsOrChangesParentGoesOnAlone) {
+    GameObject* other = scene.world.CreateObject("other");
+    other->GetTransform()->SetPosition(Vector3(0.0f, 0.0f, -8.0f));
+    limbs[1]->GetTransform()->SetParent(other->GetTransform(), false);
+    Rigidbody* left = limbs[0]->GetComponent<Rigidbody>();
+    GameObject* crate = scene.Box("crate", Vector3(-1.0f, 0.5f, 2.0f), Vector3(1.0f));
+    crate->AddComponent<Rigidbody>();
+    for (int i = 0; i < 60; ++i) {
+        left->MovePosition(left->Position() + Vector3(0.0f, -0.025f, 0.05f));
+        scene.world.GetEngine().Tick(0.02f);
+    }
+    EXPECT_GT(crate->GetTransform()->Position().z, 2.3f) << "pushed by the travelling limb";
+    EXPECT_EQ(RayDown(Vector3(1.0f, 5.0f, -8.0f)), limbs[1]->GetComponent<Collider>()) << "with its new parent";
+    Object::DestroyImmediate(root->GetGameObject());
+    Object::DestroyImmediate(other);
+    scene.world.Step(2);
+    EXPECT_EQ(RayDown(Vector3(1.0f, 5.0f, -8.0f))->GetGameObject()->GetName(), "floor");
+}
+
+}  // namespace
+}  // namespace engine
