@@ -48,7 +48,8 @@ Collider* BodyLink::OfHit(const btCollisionObject* object, int childIndex) {
     }
     if (const KinematicAssembly* assembly = AssemblyOf(object)) {
         const auto& colliders = assembly->Colliders();
-        return childIndex >= 0 && childIndex < static_cast<int>(colliders.size()) ? colliders[childIndex] : nullptr;
+        return childIndex >= 0 && childIndex < static_cast<int>(colliders.size()) ? colliders[childIndex]
+                                                                                  : nullptr;
     }
     return OwnerOf(object);
 }

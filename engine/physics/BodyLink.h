@@ -40,8 +40,8 @@ public:
     // World placement of the collider's shape; identity when it is not built.
     static btTransform ShapeTransform(const Collider& collider);
     // Pose of a collider's shape: the object's pose moved by the scaled centre.
-    static btTransform ShapePose(const Collider& collider, const Vector3& position, const Quaternion& rotation,
-                                 const Vector3& scale);
+    static btTransform ShapePose(const Collider& collider, const Vector3& position,
+                                 const Quaternion& rotation, const Vector3& scale);
     // The shape's pose from the collider's transform now, at the scale it was built for.
     static btTransform PlacedShapePose(const Collider& collider);
     // The body's frame in its object's frame.

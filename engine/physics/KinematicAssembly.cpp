@@ -70,8 +70,8 @@ void KinematicAssembly::PlaceChildren(size_t member) {
     const btTransform toParent = ParentPose().inverse();
     for (size_t i = 0; i < _colliders.size(); ++i) {
         if (_owner[i] != member) continue;
-        _compound->updateChildTransform(static_cast<int>(i), toParent * BodyLink::PlacedShapePose(*_colliders[i]),
-                                        false);
+        _compound->updateChildTransform(static_cast<int>(i),
+                                        toParent * BodyLink::PlacedShapePose(*_colliders[i]), false);
     }
 }
 
@@ -100,7 +100,8 @@ void KinematicAssembly::Follow() {
 btTransform KinematicAssembly::ShapeTransform(const Collider& collider) const {
     const auto at = std::find(_colliders.begin(), _colliders.end(), &collider);
     if (at == _colliders.end() || !_body) return btTransform::getIdentity();
-    return _body->getWorldTransform() * _compound->getChildTransform(static_cast<int>(at - _colliders.begin()));
+    return _body->getWorldTransform() *
+           _compound->getChildTransform(static_cast<int>(at - _colliders.begin()));
 }
 
 }  // namespace engine

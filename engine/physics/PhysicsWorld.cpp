@@ -34,8 +34,10 @@ struct BroadphaseFilter {
 constexpr int Solids = btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter;
 constexpr BroadphaseFilter TriggerFilter{btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter};
 constexpr BroadphaseFilter DynamicFilter{btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter};
-constexpr BroadphaseFilter KinematicFilter{btBroadphaseProxy::KinematicFilter, btBroadphaseProxy::AllFilter ^ Solids};
-constexpr BroadphaseFilter StaticFilter{btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ Solids};
+constexpr BroadphaseFilter KinematicFilter{btBroadphaseProxy::KinematicFilter,
+                                           btBroadphaseProxy::AllFilter ^ Solids};
+constexpr BroadphaseFilter StaticFilter{btBroadphaseProxy::StaticFilter,
+                                        btBroadphaseProxy::AllFilter ^ Solids};
 
 template <class T>
 void Erase(std::vector<T*>& list, const T* item) {
@@ -270,8 +272,8 @@ void PhysicsWorld::BuildOwnObject(Collider& collider) {
     const Transform* transform = collider.GetTransform();
     collider._placedPosition = transform->Position();
     collider._placedRotation = transform->Rotation();
-    const btTransform pose =
-        BodyLink::ShapePose(collider, collider._placedPosition, collider._placedRotation, collider._builtScale);
+    const btTransform pose = BodyLink::ShapePose(collider, collider._placedPosition, collider._placedRotation,
+                                                 collider._builtScale);
     object->setWorldTransform(pose);
     object->setInterpolationWorldTransform(pose);
     int flags = collider.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
@@ -279,7 +281,9 @@ void PhysicsWorld::BuildOwnObject(Collider& collider) {
     flags |= moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     object->setCollisionFlags(flags);
     object->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    const BroadphaseFilter filter = collider.isTrigger ? TriggerFilter : moving ? KinematicFilter : StaticFilter;
+    const BroadphaseFilter filter = collider.isTrigger ? TriggerFilter
+                                    : moving           ? KinematicFilter
+                                                       : StaticFilter;
     _world->addCollisionObject(object.get(), filter.group, filter.mask);
     collider._object = std::move(object);
 }
@@ -335,7 +339,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     const btTransform toObject = objectPose.inverse();
     const auto localPose = [&](const Collider& collider) {
         const Transform* own = collider.GetTransform();
-        return toObject * BodyLink::BodyLink::ShapePose(collider, own->Position(), own->Rotation(), collider._builtScale);
+        return toObject *
+               BodyLink::ShapePose(collider, own->Position(), own->Rotation(), collider._builtScale);
     };
     btCollisionShape* shape = nullptr;
     btTransform offset = btTransform::getIdentity();

@@ -58,11 +58,13 @@ TEST_F(KinematicLimbsTest, LimbsFollowTheirParentAndAnswerAsThemselves) {
     EXPECT_EQ(lastHit.rigidbody, limbs[0]->GetComponent<Rigidbody>());
     EXPECT_NEAR(lastHit.point.y, 1.75f, 1e-3f);
     EXPECT_EQ(RayDown(Vector3(5.0f, 5.0f, -1.0f)), limbs[1]->GetComponent<Collider>());
-    EXPECT_EQ(RayDown(Vector3(6.0f, 5.0f, 0.0f))->GetGameObject()->GetName(), "floor") << "nothing left behind";
+    EXPECT_EQ(RayDown(Vector3(6.0f, 5.0f, 0.0f))->GetGameObject()->GetName(), "floor")
+        << "nothing left behind";
 
     limbs[1]->GetTransform()->SetLocalPosition(Vector3(3.0f, 1.5f, 0.0f));
     scene.world.Step(1);
-    EXPECT_EQ(RayDown(Vector3(5.0f, 5.0f, -3.0f)), limbs[1]->GetComponent<Collider>()) << "a limb moved alone";
+    EXPECT_EQ(RayDown(Vector3(5.0f, 5.0f, -3.0f)), limbs[1]->GetComponent<Collider>())
+        << "a limb moved alone";
 
     GameObject* ball = scene.Ball("ball", Vector3(5.0f, 3.0f, 1.0f), 0.2f);
     Struck* struck = ball->AddComponent<Struck>();
@@ -101,7 +103,8 @@ TEST_F(KinematicLimbsTest, ALimbThatTravelsOrChangesParentGoesOnAlone) {
         scene.world.GetEngine().Tick(0.02f);
     }
     EXPECT_GT(crate->GetTransform()->Position().z, 2.3f) << "pushed by the travelling limb";
-    EXPECT_EQ(RayDown(Vector3(1.0f, 5.0f, -8.0f)), limbs[1]->GetComponent<Collider>()) << "with its new parent";
+    EXPECT_EQ(RayDown(Vector3(1.0f, 5.0f, -8.0f)), limbs[1]->GetComponent<Collider>())
+        << "with its new parent";
     Object::DestroyImmediate(root->GetGameObject());
     Object::DestroyImmediate(other);
     scene.world.Step(2);
