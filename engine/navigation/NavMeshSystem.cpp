@@ -36,8 +36,8 @@ Vector3 FromDetour(const float* v) {
     return {v[0], v[1], v[2]};
 }
 
-// Whether the crowd steers the agent toward something: one standing still (arrived, or held to
-// zero velocity) has nothing to avoid with, so it skips the velocity sampling.
+// Whether the crowd steers the agent toward something. One standing still (arrived, or held at
+// zero velocity) would only ever pick zero velocity, so it skips the velocity sampling.
 bool Steering(const dtCrowdAgent& agent) {
     if (agent.targetState == DT_CROWDAGENT_TARGET_NONE) return false;
     return agent.targetState != DT_CROWDAGENT_TARGET_VELOCITY || dtVlenSqr(agent.targetPos) > 0.0f;
@@ -140,9 +140,9 @@ bool NavMeshSystem::Build(std::span<const Vector3> vertices, std::span<const int
 }
 
 void NavMeshSystem::TuneAvoidance(dtCrowd& crowd) {
-    // The crowd's own default samples the velocity space about eight times as densely, refining
-    // five times; fighters dodging each other need one pass of this, and avoidance is the crowd's
-    // largest cost.
+    // The crowd's own default refines its pick five times over the same pattern of 7 directions
+    // by 2 rings; fighters dodging each other need one pass, and avoidance is the crowd's largest
+    // cost.
     dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
     params.adaptiveDivs = 7;
     params.adaptiveRings = 2;
