@@ -59,15 +59,19 @@ void KinematicAssembly::Rebuild(int group, int mask) {
         _body->setCollisionShape(compound.get());
     }
     _compound = std::move(compound);
-    _placedParent = {_parent.Position(), _parent.Rotation()};
-    const btTransform pose = ParentPose();
-    _body->setWorldTransform(pose);
-    _body->setInterpolationWorldTransform(pose);
+    PlaceBody({_parent.Position(), _parent.Rotation()});
     if (!_colliders.empty()) _world.addRigidBody(_body.get(), group, mask);
 }
 
-void KinematicAssembly::PlaceChildren(size_t member) {
-    const btTransform toParent = ParentPose().inverse();
+void KinematicAssembly::PlaceBody(const Placed& parent) {
+    _placedParent = parent;
+    // Like a kinematic body following its transform, the compound jumps to the new pose.
+    const btTransform pose = MakeTransform(parent.position, parent.rotation);
+    _body->setWorldTransform(pose);
+    _body->setInterpolationWorldTransform(pose);
+}
+
+void KinematicAssembly::PlaceChildren(size_t member, const btTransform& toParent) {
     for (size_t i = 0; i < _colliders.size(); ++i) {
         if (_owner[i] != member) continue;
         _compound->updateChildTransform(static_cast<int>(i),
@@ -77,24 +81,20 @@ void KinematicAssembly::PlaceChildren(size_t member) {
 
 void KinematicAssembly::Follow() {
     if (!_body || !_body->isInWorld()) return;
+    const Placed parent{_parent.Position(), _parent.Rotation()};
+    const btTransform toParent = MakeTransform(parent.position, parent.rotation).inverse();
     bool reshaped = false;
     for (size_t m = 0; m < _members.size(); ++m) {
         const Transform* own = _members[m]->GetTransform();
         Placed& placed = _placedMembers[m];
         if (own->LocalPosition() == placed.position && own->LocalRotation() == placed.rotation) continue;
         placed = {own->LocalPosition(), own->LocalRotation()};
-        PlaceChildren(m);
+        PlaceChildren(m, toParent);
         reshaped = true;
     }
     if (reshaped) _compound->recalculateLocalAabb();
-    const Vector3 position = _parent.Position();
-    const Quaternion rotation = _parent.Rotation();
-    if (position == _placedParent.position && rotation == _placedParent.rotation) return;
-    _placedParent = {position, rotation};
-    // Like a kinematic body following its transform, the compound jumps to the new pose.
-    const btTransform pose = MakeTransform(position, rotation);
-    _body->setWorldTransform(pose);
-    _body->setInterpolationWorldTransform(pose);
+    if (parent.position != _placedParent.position || parent.rotation != _placedParent.rotation)
+        PlaceBody(parent);
 }
 
 btTransform KinematicAssembly::ShapeTransform(const Collider& collider) const {

@@ -47,7 +47,9 @@ private:
         Quaternion rotation;
     };
     btTransform ParentPose() const;
-    void PlaceChildren(size_t member);
+    void PlaceBody(const Placed& parent);
+    // Re-places one member's colliders in the compound, given the inverse of the parent's pose.
+    void PlaceChildren(size_t member, const btTransform& toParent);
 
     const Transform& _parent;
     btDiscreteDynamicsWorld& _world;
