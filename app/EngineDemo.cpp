@@ -19,11 +19,14 @@ class Faller : public Behaviour {
 public:
     float speed = 2.0f;
 
-    void Start() override { std::printf("  %s starts at height %.1f\n", GetName().c_str(), GetTransform()->Position().y); }
+    void Start() override {
+        std::printf("  %s starts at height %.1f\n", GetName().c_str(), GetTransform()->Position().y);
+    }
     void Update() override {
         GetTransform()->Translate({0.0f, -speed * Time::DeltaTime(), 0.0f});
         if (GetTransform()->Position().y <= 0.0f) {
-            std::printf("  %s reached the ground at t=%.2fs and is removed\n", GetName().c_str(), Time::TimeSinceStart());
+            std::printf("  %s reached the ground at t=%.2fs and is removed\n", GetName().c_str(),
+                        Time::TimeSinceStart());
             Destroy(GetGameObject());
         }
     }
@@ -39,7 +42,8 @@ public:
 private:
     Routine SpawnAll() {
         for (int i = 0; i < count; ++i) {
-            GameObject* copy = Instantiate(*crateTemplate, {static_cast<float>(i), 2.0f, 0.0f}, QuaternionIdentity());
+            GameObject* copy =
+                Instantiate(*crateTemplate, {static_cast<float>(i), 2.0f, 0.0f}, QuaternionIdentity());
             copy->SetName(Format("crate {0}", i + 1));
             std::printf("t=%.2fs spawned %s\n", Time::TimeSinceStart(), copy->GetName().c_str());
             co_await WaitForSeconds{0.5f};
@@ -52,7 +56,10 @@ private:
 
 int main() {
     Registry::Instance().Component<Faller>("Faller").Field("speed", &Faller::speed);
-    Registry::Instance().Component<Spawner>("Spawner").Field("crateTemplate", &Spawner::crateTemplate).Field("count", &Spawner::count);
+    Registry::Instance()
+        .Component<Spawner>("Spawner")
+        .Field("crateTemplate", &Spawner::crateTemplate)
+        .Field("count", &Spawner::count);
 
     Engine engine;
     GameObject* crateTemplate = engine.CreateTemplate("crate");

@@ -44,7 +44,8 @@ void Build(int busy, int quiet) {
     root->AddComponent<Bootstrap>();
     root->AddComponent<GameStateInstaller>();
     root->AddComponent<BenchPlayerDataInstaller>();
-    auto* state = engine::GameObject::Create("Menu", root->GetTransform())->AddComponent<GameStateComponent>();
+    auto* state =
+        engine::GameObject::Create("Menu", root->GetTransform())->AddComponent<GameStateComponent>();
     if (busy) AddSystems<Busy>(registry, state->GetTransform(), std::make_integer_sequence<int, 5>{});
     if (quiet) AddSystems<Quiet>(registry, state->GetTransform(), std::make_integer_sequence<int, 45>{});
     root->SetActive(true);
@@ -57,8 +58,12 @@ void Run(benchmark::State& state, int busy, int quiet) {
     for (auto _ : state) engine.Tick(1.0f / 60.0f);
 }
 
-void BM_FrameWith5Of50SystemsUpdating(benchmark::State& state) { Run(state, 5, 45); }
-void BM_FrameWithOnly5UpdatingSystems(benchmark::State& state) { Run(state, 5, 0); }
+void BM_FrameWith5Of50SystemsUpdating(benchmark::State& state) {
+    Run(state, 5, 45);
+}
+void BM_FrameWithOnly5UpdatingSystems(benchmark::State& state) {
+    Run(state, 5, 0);
+}
 BENCHMARK(BM_FrameWith5Of50SystemsUpdating);
 BENCHMARK(BM_FrameWithOnly5UpdatingSystems);
 

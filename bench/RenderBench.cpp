@@ -13,10 +13,10 @@
 
 #include "app/ContentTypes.h"
 #include "app/SimulationModules.h"
-#include "engine/graphics/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"

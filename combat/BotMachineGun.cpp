@@ -125,14 +125,16 @@ void BotMachineGun::SetKills(int kills) {
 }
 
 uint32_t BotMachineGun::SightLayers() {
-    return engine::Physics::DefaultRaycastLayers & ~engine::Engine::Current().Settings().LayerMask({"Debris"});
+    return engine::Physics::DefaultRaycastLayers &
+           ~engine::Engine::Current().Settings().LayerMask({"Debris"});
 }
 
 engine::Transform* BotMachineGun::SightRay(const Vector3& point, bool& tooFar) const {
     tooFar = false;
     const Vector3 origin = _bulletSpawnPoint->Position();
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, (point - origin) * RAY_LENGHT, hit, engine::Physics::Unlimited, SightLayers())) {
+    if (!engine::Physics::Raycast(origin, (point - origin) * RAY_LENGHT, hit, engine::Physics::Unlimited,
+                                  SightLayers())) {
         return nullptr;
     }
     if (engine::Math::Distance(hit.transform->Position(), GetTransform()->Position()) >
@@ -173,7 +175,8 @@ bool BotMachineGun::IsTargetInSight() const {
     const Vector3 origin = _bulletSpawnPoint->Position();
     engine::RaycastHit hit;
     const Vector3 toTarget = _target->GetTransform()->Position() - origin;
-    if (!engine::Physics::Raycast(origin, toTarget, hit, engine::Physics::Unlimited, SightLayers())) return false;
+    if (!engine::Physics::Raycast(origin, toTarget, hit, engine::Physics::Unlimited, SightLayers()))
+        return false;
     return hit.transform->Root() == _target->GetTransform()->Root();
 }
 

@@ -38,7 +38,9 @@ public:
     }
 
     // Uniform between x and y, both included.
-    static float FromMinMax(const engine::Vector2& minmax) { return engine::Random::Shared().Range(minmax.x, minmax.y); }
+    static float FromMinMax(const engine::Vector2& minmax) {
+        return engine::Random::Shared().Range(minmax.x, minmax.y);
+    }
 };
 
 }  // namespace Veltrum

@@ -44,7 +44,8 @@ void CameraInstaller::AddCamera(engine::Camera* camera, bool autoResize) {
 }
 
 float CameraInstaller::AdaptedFieldOfView(float vertical, float referenceAspect, float screenAspect) {
-    const float horizontal = 2.0f * std::atan(std::tan(vertical * engine::Math::Deg2Rad / 2.0f) * referenceAspect);
+    const float horizontal =
+        2.0f * std::atan(std::tan(vertical * engine::Math::Deg2Rad / 2.0f) * referenceAspect);
     return 2.0f * std::atan(std::tan(horizontal / 2.0f) / screenAspect) * engine::Math::Rad2Deg;
 }
 
@@ -57,8 +58,10 @@ void CameraInstaller::Resize() {
     const float height = static_cast<float>(engine::Screen::Height());
     const float screenAspect = width / height;
     float referenceAspect = targetResolution.x / targetResolution.y;
-    if (clampAspectRatio) referenceAspect = std::clamp(referenceAspect, screenRatioClamp.x, screenRatioClamp.y);
-    engine::Log::Info(engine::Format("Current screen size is {0}x{1}. Aspect ratio is {2}", width, height, screenAspect));
+    if (clampAspectRatio)
+        referenceAspect = std::clamp(referenceAspect, screenRatioClamp.x, screenRatioClamp.y);
+    engine::Log::Info(
+        engine::Format("Current screen size is {0}x{1}. Aspect ratio is {2}", width, height, screenAspect));
     for (auto& [camera, initial] : fovDictionary) {
         if (!camera) continue;
         // Orthographic sizes go through the same formula, as the original settings expect.

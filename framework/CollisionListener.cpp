@@ -22,8 +22,12 @@ void CollisionListener::OnCollisionExit(const engine::Collision& collision) {
     CollisionExitEvent.Raise(PlacementOf(collision.gameObject));
 }
 
-void CollisionListener::OnTriggerEnter(engine::Collider* other) { TriggerEnterEvent.Raise(PlacementOf(other)); }
+void CollisionListener::OnTriggerEnter(engine::Collider* other) {
+    TriggerEnterEvent.Raise(PlacementOf(other));
+}
 
-void CollisionListener::OnTriggerExit(engine::Collider* other) { TriggerExitEvent.Raise(PlacementOf(other)); }
+void CollisionListener::OnTriggerExit(engine::Collider* other) {
+    TriggerExitEvent.Raise(PlacementOf(other));
+}
 
 }  // namespace Veltrum

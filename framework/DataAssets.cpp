@@ -36,7 +36,8 @@ std::shared_ptr<const DataAsset> DataAssets::Load(std::string_view name) {
         throw fail("a data record needs a \"type\" naming its kind");
     }
     const auto kind = Kinds().find(file["type"].get<std::string>());
-    if (kind == Kinds().end()) throw fail("\"" + file["type"].get<std::string>() + "\" is not a kind of data record");
+    if (kind == Kinds().end())
+        throw fail("\"" + file["type"].get<std::string>() + "\" is not a kind of data record");
     file.erase("type");
     void* self = nullptr;
     std::shared_ptr<DataAsset> record = kind->second.make(self);

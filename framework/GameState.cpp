@@ -67,11 +67,17 @@ void GameState::RunEach(Array array, void (IGameSystem::*callback)()) const {
     }
 }
 
-void GameState::GameStart() { RunOnce(&Data::GameStartingSystems, &IGameSystem::OnGameStart); }
+void GameState::GameStart() {
+    RunOnce(&Data::GameStartingSystems, &IGameSystem::OnGameStart);
+}
 
-void GameState::Init() { RunOnce(&Data::InitingSystems, &IGameSystem::OnInit); }
+void GameState::Init() {
+    RunOnce(&Data::InitingSystems, &IGameSystem::OnInit);
+}
 
-void GameState::GameEnd() { RunOnce(&Data::GameEndingSystems, &IGameSystem::OnGameEnd); }
+void GameState::GameEnd() {
+    RunOnce(&Data::GameEndingSystems, &IGameSystem::OnGameEnd);
+}
 
 void GameState::EnterState(GameStateID id) {
     if (id != _id) return;
@@ -88,10 +94,16 @@ void GameState::ExitState(GameStateID id) {
     }
 }
 
-void GameState::Update() { RunEach(&Data::UpdatingSystems, &IGameSystem::OnUpdate); }
+void GameState::Update() {
+    RunEach(&Data::UpdatingSystems, &IGameSystem::OnUpdate);
+}
 
-void GameState::LateUpdate() { RunEach(&Data::LateUpdatingSystems, &IGameSystem::OnLateUpdate); }
+void GameState::LateUpdate() {
+    RunEach(&Data::LateUpdatingSystems, &IGameSystem::OnLateUpdate);
+}
 
-void GameState::FixedUpdate() { RunEach(&Data::FixedUpdatingSystems, &IGameSystem::OnFixedUpdate); }
+void GameState::FixedUpdate() {
+    RunEach(&Data::FixedUpdatingSystems, &IGameSystem::OnFixedUpdate);
+}
 
 }  // namespace Veltrum

@@ -39,7 +39,8 @@ public:
     const std::vector<SystemEntry>& Systems() const { return _systems; }
     const Data& GetData() const { return _data; }
 
-    void JoinStates(const std::vector<GameState*>& statesInTheBegining, const std::vector<GameState*>& statesInTheEnd);
+    void JoinStates(const std::vector<GameState*>& statesInTheBegining,
+                    const std::vector<GameState*>& statesInTheEnd);
     void GameStart();
     void Init();
     void GameEnd();

@@ -5,7 +5,8 @@
 
 namespace Veltrum {
 
-void GameStateComponent::GetSystemsRecursively(const engine::GameObject& object, std::vector<SystemEntry>& systems) {
+void GameStateComponent::GetSystemsRecursively(const engine::GameObject& object,
+                                               std::vector<SystemEntry>& systems) {
     if (!object.ActiveSelf()) return;
     for (const auto& component : object.Components()) {
         if (auto* system = dynamic_cast<IGameSystem*>(component.get())) {
@@ -29,6 +30,8 @@ std::shared_ptr<GameState> GameStateComponent::CreateState() {
     return state;
 }
 
-std::shared_ptr<GameState> GameStateComponent::GetState() { return state ? state : CreateState(); }
+std::shared_ptr<GameState> GameStateComponent::GetState() {
+    return state ? state : CreateState();
+}
 
 }  // namespace Veltrum

@@ -14,7 +14,9 @@ class GameStateComponent : public engine::Behaviour {
 public:
     GameStateID ID() const { return id; }
     bool UseAdditionalStates() const { return useAdditionalStates; }
-    const std::vector<GameStateID>& AdditionalStatesInTheBegining() const { return additionalStatesInTheBegining; }
+    const std::vector<GameStateID>& AdditionalStatesInTheBegining() const {
+        return additionalStatesInTheBegining;
+    }
     const std::vector<GameStateID>& AdditionalStatesInTheEnd() const { return additionalStatesInTheEnd; }
     const std::vector<std::string>& SystemNames() const { return systemNames; }
 

@@ -7,8 +7,8 @@
 namespace Veltrum {
 
 namespace {
-std::shared_ptr<GameState> StateOf(const std::vector<std::pair<GameStateID, std::shared_ptr<GameState>>>& states,
-                                   GameStateID id) {
+std::shared_ptr<GameState> StateOf(
+    const std::vector<std::pair<GameStateID, std::shared_ptr<GameState>>>& states, GameStateID id) {
     for (const auto& [key, state] : states) {
         if (key == id) return state;
     }
@@ -23,13 +23,15 @@ std::vector<GameState*> StatesFor(const GameStateMachine& fsm, const std::vector
 }  // namespace
 
 void GameStateInstaller::Process() {
-    const std::vector<GameStateID> launch = useArray ? gameStatesOrder : std::vector<GameStateID>{firstGameState};
+    const std::vector<GameStateID> launch =
+        useArray ? gameStatesOrder : std::vector<GameStateID>{firstGameState};
     const std::vector<GameStateComponent*> components =
         engine::Engine::Current().FindObjectsOfType<GameStateComponent>();
     std::vector<std::pair<GameStateID, std::shared_ptr<GameState>>> states;
     for (GameStateComponent* component : components) {
         for (const auto& [key, existing] : states) {
-            if (key == component->ID()) throw DuplicateKeyError("two game states with the id " + ToString(key));
+            if (key == component->ID())
+                throw DuplicateKeyError("two game states with the id " + ToString(key));
         }
         states.emplace_back(component->ID(), component->CreateState());
     }
@@ -40,8 +42,9 @@ void GameStateInstaller::Process() {
     bootstrap.fsm = fsm;
 }
 
-void GameStateInstaller::InitializeFSM(const std::vector<GameStateComponent*>& components,
-                                       const std::vector<std::pair<GameStateID, std::shared_ptr<GameState>>>& states) {
+void GameStateInstaller::InitializeFSM(
+    const std::vector<GameStateComponent*>& components,
+    const std::vector<std::pair<GameStateID, std::shared_ptr<GameState>>>& states) {
     fsm = std::make_shared<GameStateMachine>();
     Bootstrap& bootstrap = *Bootstrap::Instance();
     for (const GameStateComponent* component : components) {

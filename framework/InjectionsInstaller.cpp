@@ -4,7 +4,9 @@
 
 namespace Veltrum {
 
-void InjectionsInstaller::Process() { Bootstrap::Instance()->GamePreStartEvent.AddListener(this, &InjectionsInstaller::Inject); }
+void InjectionsInstaller::Process() {
+    Bootstrap::Instance()->GamePreStartEvent.AddListener(this, &InjectionsInstaller::Inject);
+}
 
 void InjectionsInstaller::Inject() {
     const Bootstrap& bootstrap = *Bootstrap::Instance();

@@ -13,11 +13,13 @@ engine::Vector3 MathExtentions::NormalizedOrZero(const engine::Vector3& directio
     return length > 0.00001f ? direction / length : engine::Vector3(0.0f);
 }
 
-engine::Vector3 MathExtentions::GetDirectionNormalized(const engine::Transform& from, const engine::Transform& to) {
+engine::Vector3 MathExtentions::GetDirectionNormalized(const engine::Transform& from,
+                                                       const engine::Transform& to) {
     return NormalizedOrZero(GetDirection(from, to));
 }
 
-engine::Vector3 MathExtentions::GetDirectionIgnoreY(const engine::Transform& from, const engine::Transform& to) {
+engine::Vector3 MathExtentions::GetDirectionIgnoreY(const engine::Transform& from,
+                                                    const engine::Transform& to) {
     engine::Vector3 direction = GetDirection(from, to);
     direction.y = 0.0f;
     return direction;

@@ -28,7 +28,9 @@ PlayerData PlayerDataInstaller::Load() {
     }
 }
 
-void PlayerDataInstaller::Save() { SaveExtension::Save(data, saveKey); }
+void PlayerDataInstaller::Save() {
+    SaveExtension::Save(data, saveKey);
+}
 
 void PlayerDataInstaller::OnApplicationPause(bool paused) {
     if (paused && loaded) Save();

@@ -16,6 +16,8 @@ engine::KeyValueStorage& SaveExtension::Storage() {
     return *Store();
 }
 
-void SaveExtension::Reset() { Store().reset(); }
+void SaveExtension::Reset() {
+    Store().reset();
+}
 
 }  // namespace Veltrum

@@ -1,9 +1,10 @@
+#include "framework/SystemCallbacks.h"
+
 #include <stdexcept>
 #include <unordered_map>
 
 #include "engine/core/TypeName.h"
 #include "framework/IGameSystem.h"
-#include "framework/SystemCallbacks.h"
 
 namespace Veltrum {
 
@@ -14,7 +15,9 @@ std::unordered_map<std::type_index, uint32_t>& Table() {
 }
 }  // namespace
 
-void SystemCallbacks::Store(std::type_index type, uint32_t callbacks) { Table()[type] = callbacks; }
+void SystemCallbacks::Store(std::type_index type, uint32_t callbacks) {
+    Table()[type] = callbacks;
+}
 
 uint32_t SystemCallbacks::Of(const IGameSystem& system) {
     const auto it = Table().find(typeid(system));

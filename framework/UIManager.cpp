@@ -8,7 +8,8 @@ namespace Veltrum {
 void UIManager::Start() {
     uiScreens.clear();
     uiScreensByType.clear();
-    for (UIScreen* screen : engine::Engine::Current().FindObjectsOfType<UIScreen>()) uiScreens.emplace_back(screen);
+    for (UIScreen* screen : engine::Engine::Current().FindObjectsOfType<UIScreen>())
+        uiScreens.emplace_back(screen);
     std::vector<std::pair<std::type_index, engine::Ref<UIScreen>>> typed;
     for (const auto& screen : uiScreens) {
         const std::type_index type(typeid(*screen));

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-int& CallbackList::SlotOf(Component* component) const { return component->_slots[_slot]; }
+int& CallbackList::SlotOf(Component* component) const {
+    return component->_slots[_slot];
+}
 
 void CallbackList::Add(Component* component) {
     if (SlotOf(component) != -1) return;

@@ -10,18 +10,27 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform* Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform* Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
-const std::string& Component::GetName() const { return _gameObject->GetName(); }
+const std::string& Component::GetName() const {
+    return _gameObject->GetName();
+}
 
-bool Component::CompareTag(std::string_view tag) const { return _gameObject->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return _gameObject->CompareTag(tag);
+}
 
-bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject && _gameObject->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _gameObject && _gameObject->ActiveInHierarchy();
+}
 
 void Component::SetEnabledSelf(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    if (Engine* engine = Engine::CurrentOrNull(); engine && _gameObject) engine->ComponentEnabledChanged(*this);
+    if (Engine* engine = Engine::CurrentOrNull(); engine && _gameObject)
+        engine->ComponentEnabledChanged(*this);
 }
 
 Coroutine Component::StartCoroutine(Routine routine) {
@@ -32,7 +41,8 @@ Coroutine Component::StartCoroutine(Routine routine) {
 }
 
 void Component::StopCoroutine(const Coroutine& routine) {
-    if (RoutineTask* task = routine.Task(); task && task->owner == this) Engine::Current().Routines().Stop(routine);
+    if (RoutineTask* task = routine.Task(); task && task->owner == this)
+        Engine::Current().Routines().Stop(routine);
 }
 
 void Component::StopAllCoroutines() {

@@ -16,8 +16,7 @@ template <class Signature>
 using ComponentMember = Signature Component::*;
 
 // A class overrides a callback when taking its address no longer names Component's version.
-#define ENGINE_OVERRIDES(T, name, signature) \
-    (!std::is_same_v<decltype(&T::name), ComponentMember<signature>>)
+#define ENGINE_OVERRIDES(T, name, signature) (!std::is_same_v<decltype(&T::name), ComponentMember<signature>>)
 
 template <class T>
 constexpr CallbackSet OverriddenCallbacks() {

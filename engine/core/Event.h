@@ -61,9 +61,7 @@ public:
         return RemoveLast([id](const Listener& l) { return l.id == id; });
     }
 
-    void RemoveAllListeners() {
-        Writable().clear();
-    }
+    void RemoveAllListeners() { Writable().clear(); }
 
     void Raise(Args... args) const {
         if (!_listeners || _listeners->empty()) return;
@@ -88,13 +86,21 @@ private:
 
         Listener() = default;
         Listener(const Listener& other)
-            : owner(other.owner), token(other.token), method(other.method), methodSize(other.methodSize),
-              id(other.id), call(other.call) {
+            : owner(other.owner),
+              token(other.token),
+              method(other.method),
+              methodSize(other.methodSize),
+              id(other.id),
+              call(other.call) {
             LifeToken::Retain(token);
         }
         Listener(Listener&& other) noexcept
-            : owner(other.owner), token(std::exchange(other.token, nullptr)), method(other.method),
-              methodSize(other.methodSize), id(other.id), call(std::move(other.call)) {}
+            : owner(other.owner),
+              token(std::exchange(other.token, nullptr)),
+              method(other.method),
+              methodSize(other.methodSize),
+              id(other.id),
+              call(std::move(other.call)) {}
         Listener& operator=(Listener&& other) noexcept {
             if (this != &other) {
                 LifeToken::Release(token);

@@ -14,7 +14,8 @@ class ValueContext;
 // storage, and copied when a template is instantiated.
 class FieldInfo {
 public:
-    FieldInfo(std::string name, std::string typeName) : _name(std::move(name)), _typeName(std::move(typeName)) {}
+    FieldInfo(std::string name, std::string typeName)
+        : _name(std::move(name)), _typeName(std::move(typeName)) {}
     virtual ~FieldInfo() = default;
 
     const std::string& Name() const { return _name; }

@@ -22,7 +22,8 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 }
 
 void GameObject::SetLayer(int layer) {
-    if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is not in 0..31");
+    if (layer < 0 || layer > 31)
+        throw std::out_of_range("layer " + std::to_string(layer) + " is not in 0..31");
     if (_layer == layer) return;
     _layer = layer;
     if (Engine* engine = Engine::CurrentOrNull()) engine->LayerChanged(*this);
@@ -34,7 +35,9 @@ void GameObject::SetActive(bool active) {
     if (Engine* engine = Engine::CurrentOrNull()) engine->ObjectActivationChanged(*this);
 }
 
-Component* GameObject::AddComponent(const ComponentType& type) { return Attach(type.Create()); }
+Component* GameObject::AddComponent(const ComponentType& type) {
+    return Attach(type.Create());
+}
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     if (dynamic_cast<Transform*>(component.get())) throw std::logic_error(_name + " already has a Transform");

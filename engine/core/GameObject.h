@@ -117,7 +117,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     if (!includeInactive && !_activeInHierarchy) return found;
     for (T* own : GetComponents<T>()) found.push_back(own);
     for (const Transform* child : _transform->Children()) {
-        for (T* below : child->GetGameObject()->GetComponentsInChildren<T>(includeInactive)) found.push_back(below);
+        for (T* below : child->GetGameObject()->GetComponentsInChildren<T>(includeInactive))
+            found.push_back(below);
     }
     return found;
 }

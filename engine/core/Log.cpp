@@ -10,9 +10,12 @@ std::array<int, 3> Log::_counts{};
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -34,12 +37,20 @@ LogSink* Log::SetSink(LogSink* sink) {
     return previous;
 }
 
-LogSink* Log::Sink() { return _sink; }
+LogSink* Log::Sink() {
+    return _sink;
+}
 
-void Log::SetMinimumLevel(LogLevel level) { _minimumLevel = level; }
+void Log::SetMinimumLevel(LogLevel level) {
+    _minimumLevel = level;
+}
 
-int Log::Count(LogLevel level) { return _counts[static_cast<size_t>(level)]; }
+int Log::Count(LogLevel level) {
+    return _counts[static_cast<size_t>(level)];
+}
 
-void Log::ResetCounts() { _counts = {}; }
+void Log::ResetCounts() {
+    _counts = {};
+}
 
 }  // namespace engine

@@ -4,7 +4,9 @@ namespace engine {
 
 LogCapture::LogCapture() : _previous(Log::SetSink(this)) {}
 
-LogCapture::~LogCapture() { Log::SetSink(_previous); }
+LogCapture::~LogCapture() {
+    Log::SetSink(_previous);
+}
 
 void LogCapture::Write(LogLevel level, std::string_view message) {
     _entries.push_back({level, std::string(message)});

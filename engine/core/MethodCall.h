@@ -21,7 +21,8 @@ constexpr ArgumentKind KindOf() {
     } else if constexpr (std::is_same_v<D, std::string>) {
         return ArgumentKind::String;
     } else {
-        static_assert(std::is_pointer_v<D>, "methods callable by name take bool, int, float, string or an object");
+        static_assert(std::is_pointer_v<D>,
+                      "methods callable by name take bool, int, float, string or an object");
         return ArgumentKind::Object;
     }
 }

@@ -16,15 +16,25 @@ Object::~Object() {
     LifeToken::Release(_token);
 }
 
-LifeToken* TokenOf(const Object* object) { return object->Token(); }
+LifeToken* TokenOf(const Object* object) {
+    return object->Token();
+}
 
-void Object::MarkDestroyed() { _token->target = nullptr; }
+void Object::MarkDestroyed() {
+    _token->target = nullptr;
+}
 
-void Object::Destroy(Object* target, float delay) { Engine::Current().Destroy(target, delay); }
+void Object::Destroy(Object* target, float delay) {
+    Engine::Current().Destroy(target, delay);
+}
 
-void Object::DestroyImmediate(Object* target) { Engine::Current().DestroyImmediate(target); }
+void Object::DestroyImmediate(Object* target) {
+    Engine::Current().DestroyImmediate(target);
+}
 
-void Object::DontDestroyOnLoad(GameObject* target) { Engine::Current().DontDestroyOnLoad(target); }
+void Object::DontDestroyOnLoad(GameObject* target) {
+    Engine::Current().DontDestroyOnLoad(target);
+}
 
 GameObject* Object::Instantiate(const GameObject& original) {
     return Engine::Current().Instantiate(original, nullptr, nullptr);

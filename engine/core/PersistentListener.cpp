@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 // Methods content may call on a plain game object.
 const MethodInfo* GameObjectMethod(const std::string& name) {
-    static const MethodInfo setActive{"SetActive", ArgumentKind::Bool, [](void* self, const MethodArgument& a) {
+    static const MethodInfo setActive{"SetActive", ArgumentKind::Bool,
+                                      [](void* self, const MethodArgument& a) {
                                           static_cast<GameObject*>(self)->SetActive(std::get<bool>(a));
                                       }};
     return name == setActive.name ? &setActive : nullptr;
@@ -17,12 +18,18 @@ const MethodInfo* GameObjectMethod(const std::string& name) {
 
 bool Matches(ArgumentKind kind, const MethodArgument& value) {
     switch (kind) {
-        case ArgumentKind::None: return true;
-        case ArgumentKind::Bool: return std::holds_alternative<bool>(value);
-        case ArgumentKind::Int: return std::holds_alternative<int>(value);
-        case ArgumentKind::Float: return std::holds_alternative<float>(value);
-        case ArgumentKind::String: return std::holds_alternative<std::string>(value);
-        case ArgumentKind::Object: return std::holds_alternative<Object*>(value);
+        case ArgumentKind::None:
+            return true;
+        case ArgumentKind::Bool:
+            return std::holds_alternative<bool>(value);
+        case ArgumentKind::Int:
+            return std::holds_alternative<int>(value);
+        case ArgumentKind::Float:
+            return std::holds_alternative<float>(value);
+        case ArgumentKind::String:
+            return std::holds_alternative<std::string>(value);
+        case ArgumentKind::Object:
+            return std::holds_alternative<Object*>(value);
     }
     return false;
 }
@@ -67,12 +74,18 @@ namespace engine::detail {
 namespace {
 MethodArgument ReadArgument(const Json& value, ArgumentKind kind, ValueContext& context) {
     switch (kind) {
-        case ArgumentKind::None: throw ContentError("the method takes no argument");
-        case ArgumentKind::Bool: return ReadBool(value);
-        case ArgumentKind::Int: return static_cast<int>(ReadInteger(value));
-        case ArgumentKind::Float: return ReadFloat(value);
-        case ArgumentKind::String: return ReadString(value);
-        case ArgumentKind::Object: return value.is_null() ? nullptr : context.ResolveReference(value);
+        case ArgumentKind::None:
+            throw ContentError("the method takes no argument");
+        case ArgumentKind::Bool:
+            return ReadBool(value);
+        case ArgumentKind::Int:
+            return static_cast<int>(ReadInteger(value));
+        case ArgumentKind::Float:
+            return ReadFloat(value);
+        case ArgumentKind::String:
+            return ReadString(value);
+        case ArgumentKind::Object:
+            return value.is_null() ? nullptr : context.ResolveReference(value);
     }
     return {};
 }
@@ -87,7 +100,8 @@ PersistentListener ReadListener(const Json& value, ValueContext& context) {
     listener.method = ReadString(value["method"]);
     void* self = nullptr;
     const MethodInfo* method = PersistentListener::Find(listener.target.Get(), listener.method, self);
-    if (!method) throw ContentError(listener.target->GetName() + " has no method \"" + listener.method + "\"");
+    if (!method)
+        throw ContentError(listener.target->GetName() + " has no method \"" + listener.method + "\"");
     if (value.contains("argument")) {
         listener.argument = ReadArgument(value["argument"], method->argument, context);
         listener.hasArgument = true;

@@ -33,8 +33,12 @@ void ReflectedType::ClearMembers() {
     _methods.clear();
 }
 
-void ReflectedType::AddField(std::unique_ptr<FieldInfo> field) { _fields.push_back(std::move(field)); }
+void ReflectedType::AddField(std::unique_ptr<FieldInfo> field) {
+    _fields.push_back(std::move(field));
+}
 
-void ReflectedType::AddMethod(MethodInfo method) { _methods.push_back(std::move(method)); }
+void ReflectedType::AddMethod(MethodInfo method) {
+    _methods.push_back(std::move(method));
+}
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 namespace engine {
 
 namespace {
-RoutineTask& TaskOf(Routine::Handle routine) { return *routine.promise().task; }
+RoutineTask& TaskOf(Routine::Handle routine) {
+    return *routine.promise().task;
+}
 }  // namespace
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -29,7 +31,9 @@ bool Coroutine::IsRunning() const {
     return _task && _task->inUse && _task->generation == _generation && !_task->stopped;
 }
 
-bool Coroutine::Awaiter::await_ready() const noexcept { return !Coroutine(awaited, generation).IsRunning(); }
+bool Coroutine::Awaiter::await_ready() const noexcept {
+    return !Coroutine(awaited, generation).IsRunning();
+}
 
 bool Coroutine::Awaiter::await_suspend(Routine::Handle waiting) {
     RoutineTask& task = TaskOf(waiting);

@@ -119,9 +119,7 @@ template <class Predicate>
 struct WaitUntil {
     Predicate predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle routine) {
-        detail::SuspendOnCondition(routine, &Check, this);
-    }
+    void await_suspend(Routine::Handle routine) { detail::SuspendOnCondition(routine, &Check, this); }
     void await_resume() const noexcept {}
     static bool Check(void* self) { return static_cast<WaitUntil*>(self)->predicate(); }
 };
@@ -132,9 +130,7 @@ template <class Predicate>
 struct WaitWhile {
     Predicate predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle routine) {
-        detail::SuspendOnCondition(routine, &Check, this);
-    }
+    void await_suspend(Routine::Handle routine) { detail::SuspendOnCondition(routine, &Check, this); }
     void await_resume() const noexcept {}
     static bool Check(void* self) { return !static_cast<WaitWhile*>(self)->predicate(); }
 };

@@ -176,10 +176,14 @@ bool RoutineScheduler::AwaitTask(RoutineTask* waiting, RoutineTask* awaited, uin
 bool RoutineScheduler::IsReady(const RoutineTask& task) const {
     if (task.queuedAt >= _host.FrameCount()) return false;
     switch (task.wait) {
-        case RoutineWait::GameTime: return _host.GameTime() >= task.wakeTime;
-        case RoutineWait::RealTime: return _host.RealTime() >= task.wakeTime;
-        case RoutineWait::Condition: return task.check(task.checkContext);
-        default: return true;
+        case RoutineWait::GameTime:
+            return _host.GameTime() >= task.wakeTime;
+        case RoutineWait::RealTime:
+            return _host.RealTime() >= task.wakeTime;
+        case RoutineWait::Condition:
+            return task.check(task.checkContext);
+        default:
+            return true;
     }
 }
 
@@ -209,10 +213,16 @@ void RoutineScheduler::ResumeList(std::vector<Entry>& list, bool checkReady) {
     _resuming.clear();
 }
 
-void RoutineScheduler::ResumeFrameWaits() { ResumeList(_frameWaits, true); }
+void RoutineScheduler::ResumeFrameWaits() {
+    ResumeList(_frameWaits, true);
+}
 
-void RoutineScheduler::ResumeFixedWaits() { ResumeList(_fixedWaits, false); }
+void RoutineScheduler::ResumeFixedWaits() {
+    ResumeList(_fixedWaits, false);
+}
 
-void RoutineScheduler::ResumeEndOfFrameWaits() { ResumeList(_endOfFrameWaits, false); }
+void RoutineScheduler::ResumeEndOfFrameWaits() {
+    ResumeList(_endOfFrameWaits, false);
+}
 
 }  // namespace engine

@@ -71,7 +71,8 @@ struct ValueTraits<SceneEvent<Args...>> {
     static std::string Name() { return "event"; }
     static Json Write(const SceneEvent<Args...>& value) {
         Json out = Json::array();
-        for (const PersistentListener& listener : value.Persistent) out.push_back(detail::WriteListener(listener));
+        for (const PersistentListener& listener : value.Persistent)
+            out.push_back(detail::WriteListener(listener));
         return out;
     }
     static void Read(SceneEvent<Args...>& value, const Json& json, ValueContext& context) {
@@ -86,7 +87,8 @@ struct ValueTraits<SceneEvent<Args...>> {
         }
         value.Persistent = std::move(listeners);
     }
-    static void Copy(const SceneEvent<Args...>& source, SceneEvent<Args...>& destination, const ObjectRemap& remap) {
+    static void Copy(const SceneEvent<Args...>& source, SceneEvent<Args...>& destination,
+                     const ObjectRemap& remap) {
         destination.Persistent = source.Persistent;
         for (PersistentListener& listener : destination.Persistent) {
             if (Object* target = listener.target.Get()) listener.target = remap.Map(target);

@@ -1,9 +1,8 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <stdexcept>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <stdexcept>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -57,7 +56,9 @@ void Transform::SetPosition(const Vector3& position) {
     Invalidate();
 }
 
-Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+Quaternion Transform::Rotation() const {
+    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+}
 
 void Transform::SetRotation(const Quaternion& rotation) {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
@@ -68,21 +69,37 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
     SetRotation(rotation);
 }
 
-Vector3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+Vector3 Transform::LossyScale() const {
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
 
-Vector3 Transform::EulerAngles() const { return Math::EulerAngles(Rotation()); }
+Vector3 Transform::EulerAngles() const {
+    return Math::EulerAngles(Rotation());
+}
 
-void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Math::Euler(degrees)); }
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(Math::Euler(degrees));
+}
 
-Vector3 Transform::LocalEulerAngles() const { return Math::EulerAngles(_localRotation); }
+Vector3 Transform::LocalEulerAngles() const {
+    return Math::EulerAngles(_localRotation);
+}
 
-void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Math::Euler(degrees)); }
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    SetLocalRotation(Math::Euler(degrees));
+}
 
-Matrix4 Transform::LocalToWorldMatrix() const { return World(); }
+Matrix4 Transform::LocalToWorldMatrix() const {
+    return World();
+}
 
-Matrix4 Transform::WorldToLocalMatrix() const { return WorldInverse(); }
+Matrix4 Transform::WorldToLocalMatrix() const {
+    return WorldInverse();
+}
 
-Vector3 Transform::TransformPoint(const Vector3& point) const { return Vector3(World() * Vector4(point, 1.0f)); }
+Vector3 Transform::TransformPoint(const Vector3& point) const {
+    return Vector3(World() * Vector4(point, 1.0f));
+}
 
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
     return Vector3(WorldInverse() * Vector4(point, 1.0f));
@@ -140,7 +157,8 @@ int Transform::GetSiblingIndex() const {
         return static_cast<int>(std::find(_parent->_children.begin(), _parent->_children.end(), this) -
                                 _parent->_children.begin());
     }
-    return roots ? static_cast<int>(std::find(roots->begin(), roots->end(), GetGameObject()) - roots->begin()) : 0;
+    return roots ? static_cast<int>(std::find(roots->begin(), roots->end(), GetGameObject()) - roots->begin())
+                 : 0;
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -151,7 +169,9 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(position), this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(ChildCount() + (_parent ? _parent->ChildCount() : 0)); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(ChildCount() + (_parent ? _parent->ChildCount() : 0));
+}
 
 void Transform::DetachFromParent() {
     if (_parent) {
@@ -167,7 +187,8 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent && parent->IsChildOf(this)) {
-        throw std::logic_error("cannot place " + GetName() + " below its own descendant " + parent->GetName());
+        throw std::logic_error("cannot place " + GetName() + " below its own descendant " +
+                               parent->GetName());
     }
     Scene* scene = parent ? parent->GetGameObject()->GetScene() : GetGameObject()->GetScene();
     if (parent && !scene && GetGameObject()->GetScene()) {

@@ -33,13 +33,12 @@ public:
     template <class B>
     TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>, "Base must be a base class");
-        _type.SetBase(&BaseType<B>(), [](void* self) -> void* { return static_cast<B*>(static_cast<T*>(self)); });
+        _type.SetBase(&BaseType<B>(),
+                      [](void* self) -> void* { return static_cast<B*>(static_cast<T*>(self)); });
         return *this;
     }
 
-    TypeBuilder& ExecutionOrder(int order)
-        requires std::is_same_v<Type, ComponentType>
-    {
+    TypeBuilder& ExecutionOrder(int order) requires std::is_same_v<Type, ComponentType> {
         _type.SetExecutionOrder(order);
         return *this;
     }

@@ -12,12 +12,18 @@ namespace engine::detail {
 namespace {
 const char* KindOf(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::string: return "text";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "a number";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "text";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a number";
     }
 }
 
@@ -74,7 +80,8 @@ Json VectorToJson(const float* values, int count) {
 }
 
 void ReadVector(const Json& value, float* out, int count, int minimum) {
-    if (!value.is_array() || static_cast<int>(value.size()) < minimum || static_cast<int>(value.size()) > count) {
+    if (!value.is_array() || static_cast<int>(value.size()) < minimum ||
+        static_cast<int>(value.size()) > count) {
         throw ContentError("expected a list of " + std::to_string(count) + " numbers, got " + value.dump());
     }
     for (size_t i = 0; i < value.size(); ++i) out[i] = ReadFloat(value[i]);
@@ -113,7 +120,8 @@ Color ReadColor(const Json& value) {
     return Color(channels[0], channels[1], channels[2], channels[3]);
 }
 
-int ReadEnum(const Json& value, const std::vector<std::pair<std::string, int>>& names, const std::string& type) {
+int ReadEnum(const Json& value, const std::vector<std::pair<std::string, int>>& names,
+             const std::string& type) {
     if (value.is_number()) return static_cast<int>(ReadInteger(value));
     const std::string& name = ReadString(value);
     for (const auto& [known, number] : names) {

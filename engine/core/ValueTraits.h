@@ -33,7 +33,8 @@ void ReadVector(const Json& value, float* out, int count, int minimum);
 Json QuaternionToJson(const Quaternion& value);
 Quaternion ReadQuaternion(const Json& value);
 Color ReadColor(const Json& value);
-int ReadEnum(const Json& value, const std::vector<std::pair<std::string, int>>& names, const std::string& type);
+int ReadEnum(const Json& value, const std::vector<std::pair<std::string, int>>& names,
+             const std::string& type);
 Json EnumToJson(int value, const std::vector<std::pair<std::string, int>>& names);
 // A component of the given type on the object (itself, or on the game object it is).
 Component* ComponentOn(Object* object, const ComponentType& type);
@@ -71,7 +72,8 @@ struct ValueTraits<bool> : PlainValueTraits<bool> {
 };
 
 template <class V>
-struct ValueTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> : PlainValueTraits<V> {
+struct ValueTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>>
+    : PlainValueTraits<V> {
     static std::string Name() { return "int"; }
     static Json Write(V value) { return value; }
     static void Read(V& value, const Json& json, ValueContext&) {
@@ -99,21 +101,27 @@ template <>
 struct ValueTraits<std::string> : PlainValueTraits<std::string> {
     static std::string Name() { return "string"; }
     static Json Write(const std::string& value) { return value; }
-    static void Read(std::string& value, const Json& json, ValueContext&) { value = detail::ReadString(json); }
+    static void Read(std::string& value, const Json& json, ValueContext&) {
+        value = detail::ReadString(json);
+    }
 };
 
 template <>
 struct ValueTraits<Vector2> : PlainValueTraits<Vector2> {
     static std::string Name() { return "Vector2"; }
     static Json Write(const Vector2& value) { return detail::VectorToJson(&value.x, 2); }
-    static void Read(Vector2& value, const Json& json, ValueContext&) { detail::ReadVector(json, &value.x, 2, 2); }
+    static void Read(Vector2& value, const Json& json, ValueContext&) {
+        detail::ReadVector(json, &value.x, 2, 2);
+    }
 };
 
 template <>
 struct ValueTraits<Vector3> : PlainValueTraits<Vector3> {
     static std::string Name() { return "Vector3"; }
     static Json Write(const Vector3& value) { return detail::VectorToJson(&value.x, 3); }
-    static void Read(Vector3& value, const Json& json, ValueContext&) { detail::ReadVector(json, &value.x, 3, 3); }
+    static void Read(Vector3& value, const Json& json, ValueContext&) {
+        detail::ReadVector(json, &value.x, 3, 3);
+    }
 };
 
 // Vector4 doubles as Color: three channels mean an opaque colour, and "#rrggbb[aa]" is read too.
@@ -129,7 +137,9 @@ template <>
 struct ValueTraits<Quaternion> : PlainValueTraits<Quaternion> {
     static std::string Name() { return "Quaternion"; }
     static Json Write(const Quaternion& value) { return detail::QuaternionToJson(value); }
-    static void Read(Quaternion& value, const Json& json, ValueContext&) { value = detail::ReadQuaternion(json); }
+    static void Read(Quaternion& value, const Json& json, ValueContext&) {
+        value = detail::ReadQuaternion(json);
+    }
 };
 
 template <class T>
@@ -146,7 +156,8 @@ struct ValueTraits<Ref<T>> {
                             : context.ResolveReference(json);
         T* target = dynamic_cast<T*>(found);
         if constexpr (std::is_base_of_v<Component, T>) {
-            if (!target && found) target = dynamic_cast<T*>(detail::ComponentOn(found, ComponentType::Of<T>()));
+            if (!target && found)
+                target = dynamic_cast<T*>(detail::ComponentOn(found, ComponentType::Of<T>()));
         }
         if (!target) throw ContentError("the referenced object is not a " + DemangledName(typeid(T)));
         value = target;
@@ -161,7 +172,9 @@ template <class A>
 struct ValueTraits<std::shared_ptr<const A>, std::enable_if_t<std::is_base_of_v<Asset, A>>>
     : PlainValueTraits<std::shared_ptr<const A>> {
     static std::string Name() { return "asset " + DemangledName(typeid(A)); }
-    static Json Write(const std::shared_ptr<const A>& value) { return value ? Json(value->Id()) : Json(nullptr); }
+    static Json Write(const std::shared_ptr<const A>& value) {
+        return value ? Json(value->Id()) : Json(nullptr);
+    }
     static void Read(std::shared_ptr<const A>& value, const Json& json, ValueContext& context) {
         if (json.is_null()) {
             value = nullptr;
@@ -169,7 +182,8 @@ struct ValueTraits<std::shared_ptr<const A>, std::enable_if_t<std::is_base_of_v<
         }
         const std::shared_ptr<const Asset> asset = context.ResolveAsset(detail::ReadString(json));
         value = std::dynamic_pointer_cast<const A>(asset);
-        if (!value) throw ContentError("asset " + json.get<std::string>() + " is not a " + DemangledName(typeid(A)));
+        if (!value)
+            throw ContentError("asset " + json.get<std::string>() + " is not a " + DemangledName(typeid(A)));
     }
 };
 

@@ -19,6 +19,8 @@ inline constexpr Vector3 VectorForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vector3 VectorUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vector3 VectorRight{1.0f, 0.0f, 0.0f};
 
-inline Quaternion QuaternionIdentity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quaternion QuaternionIdentity() {
+    return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 }  // namespace engine

@@ -16,7 +16,9 @@ SqliteDatabase::Statement::Statement(sqlite3* db, std::string_view sql) : _db(db
     }
 }
 
-SqliteDatabase::Statement::~Statement() { sqlite3_finalize(_statement); }
+SqliteDatabase::Statement::~Statement() {
+    sqlite3_finalize(_statement);
+}
 
 SqliteDatabase::Statement& SqliteDatabase::Statement::Bind(int index, std::string_view text) {
     if (sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) !=
@@ -55,12 +57,17 @@ void SqliteDatabase::Statement::Run() {
 
 std::string SqliteDatabase::Statement::Text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(_statement, column))) : std::string();
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(_statement, column)))
+                : std::string();
 }
 
-int64_t SqliteDatabase::Statement::Integer(int column) const { return sqlite3_column_int64(_statement, column); }
+int64_t SqliteDatabase::Statement::Integer(int column) const {
+    return sqlite3_column_int64(_statement, column);
+}
 
-double SqliteDatabase::Statement::Real(int column) const { return sqlite3_column_double(_statement, column); }
+double SqliteDatabase::Statement::Real(int column) const {
+    return sqlite3_column_double(_statement, column);
+}
 
 void SqliteDatabase::Statement::Reset() {
     sqlite3_reset(_statement);
@@ -68,7 +75,8 @@ void SqliteDatabase::Statement::Reset() {
 }
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) : _file(file) {
-    if (sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         const std::string message = "cannot open " + file.string() + ": " + sqlite3_errmsg(_db);
         sqlite3_close(_db);
         throw SqliteError(message);
@@ -82,7 +90,9 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) : _file(file) 
     }
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close(_db); }
+SqliteDatabase::~SqliteDatabase() {
+    sqlite3_close(_db);
+}
 
 void SqliteDatabase::Execute(std::string_view sql) {
     char* error = nullptr;

@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/graphics/Camera.h"

@@ -29,7 +29,8 @@ TEST_F(FrameworkTest, LaunchingMenuEntersItOnceWithNoLastState) {
     EXPECT_EQ(bootstrap->GetCurrentGamestateID(), GameStateID::Menu);
     EXPECT_EQ(events.entered, std::vector<GameStateID>{GameStateID::Menu});
     EXPECT_TRUE(events.exited.empty());
-    EXPECT_EQ(Only("menu.On"), (std::vector<std::string>{"menu.OnGameStart", "menu.OnInit", "menu.OnStateEnter"}));
+    EXPECT_EQ(Only("menu.On"),
+              (std::vector<std::string>{"menu.OnGameStart", "menu.OnInit", "menu.OnStateEnter"}));
     EXPECT_TRUE(world.Logs().Entries().empty()) << world.Logs().Dump(engine::LogLevel::Error);
 }
 

@@ -81,7 +81,8 @@ protected:
     }
 
     GameStateComponent* AddState(GameStateID id) {
-        GameStateComponent* state = world.CreateObject(ToString(id), root->GetTransform())->AddComponent<GameStateComponent>();
+        GameStateComponent* state =
+            world.CreateObject(ToString(id), root->GetTransform())->AddComponent<GameStateComponent>();
         state->id = id;
         return state;
     }

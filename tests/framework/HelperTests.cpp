@@ -93,7 +93,8 @@ TEST(CameraInstaller, KeepsTheReferenceHorizontalViewOnAWiderScreen) {
     installer->Process();
     EXPECT_NEAR(camera->FieldOfView, 49.6f, 0.05f);
     EXPECT_FLOAT_EQ(untouched->FieldOfView, 60.0f);
-    EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Info, "Current screen size is 2400x1080. Aspect ratio is 2.2222"));
+    EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Info,
+                                      "Current screen size is 2400x1080. Aspect ratio is 2.2222"));
     installer->AddCamera(camera, false);
     EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Info, "Camera was already added"));
     engine::Screen::SetSize(1280, 720);
@@ -127,8 +128,10 @@ TEST(CollisionListener, RelaysTriggerContactsWithTheOtherObjectsTransform) {
     zone->AddComponent<engine::BoxCollider>()->isTrigger = true;
     auto* listener = zone->AddComponent<CollisionListener>();
     std::vector<std::string> seen;
-    listener->TriggerEnterEvent.AddListener([&](engine::Ref<engine::Transform> other) { seen.push_back("in " + other->GetName()); });
-    listener->TriggerExitEvent.AddListener([&](engine::Ref<engine::Transform> other) { seen.push_back("out " + other->GetName()); });
+    listener->TriggerEnterEvent.AddListener(
+        [&](engine::Ref<engine::Transform> other) { seen.push_back("in " + other->GetName()); });
+    listener->TriggerExitEvent.AddListener(
+        [&](engine::Ref<engine::Transform> other) { seen.push_back("out " + other->GetName()); });
     engine::GameObject* ball = world.CreateObject("ball");
     ball->GetTransform()->SetPosition({0.0f, 3.0f, 0.0f});
     ball->AddComponent<engine::BoxCollider>()->size = engine::Vector3(0.2f);

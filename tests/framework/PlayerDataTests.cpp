@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/ContentFolder.h"
 #include "framework/DataAssets.h"
@@ -5,8 +7,6 @@
 #include "framework/PlayerDataInstaller.h"
 #include "framework/SaveExtension.h"
 #include "tests/framework/FrameworkFixture.h"
-
-#include <fstream>
 
 namespace Veltrum::testing {
 namespace {
@@ -33,12 +33,14 @@ TEST_F(PlayerDataTest, FirstStartThenOneMatchStoresTheCompactRecord) {
     Launch({GameStateID::Menu});
     PlayerData* data = bootstrap->GetPlayerData();
     EXPECT_EQ(data->MatchId, 1);
-    EXPECT_FALSE(SaveExtension::Storage().HasKey(PlayerDataInstaller::saveKey)) << "nothing is written before a save";
+    EXPECT_FALSE(SaveExtension::Storage().HasKey(PlayerDataInstaller::saveKey))
+        << "nothing is written before a save";
     data->MatchId += 1;
     bootstrap->SaveGame();
-    EXPECT_EQ(Stored(),
-              "{\"ResourcesCounts\":[],\"UnlockableItemsData\":[],\"UpgradableItemsData\":[],\"HighestStreak\":0,"
-              "\"MatchId\":2,\"Volume\":1.0,\"Vibration\":true,\"Sensitivity\":0.05}");
+    EXPECT_EQ(
+        Stored(),
+        "{\"ResourcesCounts\":[],\"UnlockableItemsData\":[],\"UpgradableItemsData\":[],\"HighestStreak\":0,"
+        "\"MatchId\":2,\"Volume\":1.0,\"Vibration\":true,\"Sensitivity\":0.05}");
 }
 
 TEST_F(PlayerDataTest, AStoredRecordIsLoadedWithMissingMembersAtTheirDefaults) {

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-TestWorld::TestWorld(uint64_t seed, float frameTime) : _engine(std::make_unique<Engine>()), _frameTime(frameTime) {
+TestWorld::TestWorld(uint64_t seed, float frameTime)
+    : _engine(std::make_unique<Engine>()), _frameTime(frameTime) {
     Random::Shared().Seed(seed);
     std::random_device entropy;
     _dataFolder = std::filesystem::temp_directory_path() /

@@ -61,9 +61,7 @@ public:
     int lastCode = -1;
     void Open() { ++opened; }
     void Unlock(int code) { lastCode = code; }
-    void OnKilled(int) {
-        ++opened;
-    }
+    void OnKilled(int) { ++opened; }
 };
 
 TEST(Event, ListenersOfDestroyedComponentsAreSkipped) {

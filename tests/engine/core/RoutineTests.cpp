@@ -68,7 +68,9 @@ public:
 
 class RoutineTest : public ::testing::Test {
 protected:
-    Runner* MakeRunner(const char* name = "runner") { return world.CreateObject(name)->AddComponent<Runner>(); }
+    Runner* MakeRunner(const char* name = "runner") {
+        return world.CreateObject(name)->AddComponent<Runner>();
+    }
     TestWorld world;  // 60 frames per second
 };
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/graphics/Camera.h"
 #include "engine/core/Screen.h"
+#include "engine/graphics/Camera.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/core/Screen.h"
 #include "engine/input/SdlInputSource.h"
 #include "tests/support/TestWorld.h"
 

@@ -114,8 +114,8 @@ TEST(SceneRender, AdditiveParticlesBrightenTheFrame) {
 }  // namespace engine
 
 #include "app/SimulationModules.h"
-#include "engine/scene/ProjectLoader.h"
 #include "combat/BotMachineGun.h"
+#include "engine/scene/ProjectLoader.h"
 
 namespace engine {
 namespace {
@@ -133,7 +133,8 @@ TEST(SceneRender, CombatArenaShowsItsPropsAndFighters) {
     eye->SetTag("MainCamera");
     view.Frames(2);
     const RgbaImage shot = view.Shot();
-    const Color red = view.PixelAt(shot, *eye->GetComponent<engine::Camera>(), barrel + Vector3(0.0f, 0.5f, 0.0f));
+    const Color red =
+        view.PixelAt(shot, *eye->GetComponent<engine::Camera>(), barrel + Vector3(0.0f, 0.5f, 0.0f));
     EXPECT_GT(red.x, 1.5f * red.y) << "barrel";
     EXPECT_GT(red.x, 1.5f * red.z) << "barrel";
     EXPECT_LE(view.GetRenderer().Stats().DrawCalls, 300);
