@@ -44,7 +44,8 @@ std::optional<int> ToolCommandLine::Parse(int argc, const char* const* argv) {
         return 2;
     }
     if (!_content.empty() && !IsContentFolder(_content)) {
-        std::cerr << _tool << ": --content " << _content << ": not a content folder (no project.json in it)\n";
+        std::cerr << _tool << ": --content " << _content
+                  << ": not a content folder (no project.json in it)\n";
         return 2;
     }
     return std::nullopt;
@@ -57,7 +58,8 @@ fs::path ToolCommandLine::ContentFolder() const {
     candidates.emplace_back(PROJECT_CONTENT_DIR);
 #endif
     // build/bin/tool -> content beside the build folder.
-    if (!_executable.empty()) candidates.push_back(_executable.parent_path().parent_path().parent_path() / "content");
+    if (!_executable.empty())
+        candidates.push_back(_executable.parent_path().parent_path().parent_path() / "content");
     for (const fs::path& candidate : candidates) {
         if (IsContentFolder(candidate)) return candidate;
     }

@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool AllDigits(const std::string& text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 std::string SceneByIndex(const std::string& argument, const std::vector<std::string>& buildList) {
@@ -66,7 +66,8 @@ std::string ResolveScene(const std::string& argument, const fs::path& contentFol
 void PrepareDataFolder(const fs::path& folder) {
     const std::string name = "data folder " + folder.string();
     std::error_code error;
-    if (fs::exists(folder, error) && !fs::is_directory(folder, error)) throw ToolError(name + ": is not a folder");
+    if (fs::exists(folder, error) && !fs::is_directory(folder, error))
+        throw ToolError(name + ": is not a folder");
     fs::create_directories(folder, error);
     if (error) throw ToolError(name + ": cannot be created (" + error.message() + ")");
     const fs::path probe = folder / (".write-check-" + std::to_string(::getpid()));

@@ -23,7 +23,8 @@ Outcome RunShell(const std::string& command) {
     FILE* pipe = ::popen(line.c_str(), "r");
     if (!pipe) return outcome;
     std::array<char, 4096> buffer{};
-    while (const size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) outcome.output.append(buffer.data(), read);
+    while (const size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        outcome.output.append(buffer.data(), read);
     const int status = ::pclose(pipe);
     outcome.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return outcome;
@@ -57,7 +58,8 @@ struct Case {
 
 // Tools are named bare, or with what comes before them on the shell line.
 void Expect(const Case& c) {
-    const std::string command = (c.tool.find('/') == std::string::npos ? Tool(c.tool) : c.tool) + " " + c.arguments;
+    const std::string command =
+        (c.tool.find('/') == std::string::npos ? Tool(c.tool) : c.tool) + " " + c.arguments;
     const Outcome outcome = RunShell(command);
     SCOPED_TRACE(command + "\n" + outcome.output);
     EXPECT_EQ(outcome.exit, c.exit);
@@ -77,24 +79,37 @@ TEST_F(ToolTest, EveryBadInputEndsWithOneLineNamingIt) {
         {"match-runner", "99 --seconds 1", 1, "match-runner: scene 99: no scene has that build index"},
         {"match-runner", "scenes/none.json", 1, "match-runner: scene scenes/none.json: no such scene file"},
         {"match-runner", "README.md", 1, "scene README.md: the file is not inside the content folder"},
-        {"match-runner", "scenes/arena.json --seconds 10x", 2, "--seconds: '10x' is not a finite number above zero"},
-        {"match-runner", "scenes/arena.json --seconds 0", 2, "--seconds: '0' is not a finite number above zero"},
-        {"match-runner", "scenes/arena.json --seconds -3", 2, "--seconds: '-3' is not a finite number above zero"},
-        {"match-runner", "scenes/arena.json --seconds inf", 2, "--seconds: 'inf' is not a finite number above zero"},
-        {"match-runner", "scenes/arena.json --seconds nan", 2, "--seconds: 'nan' is not a finite number above zero"},
-        {"match-runner", "scenes/arena.json --seed -1", 2, "--seed: '-1' is not a whole number of zero or more"},
-        {"match-runner", "scenes/arena.json --seed 2.5", 2, "--seed: '2.5' is not a whole number of zero or more"},
-        {"match-runner", arena + " --data-dir " + S("file"), 1, "data folder " + S("file") + ": is not a folder"},
-        {"match-runner", arena + " --data-dir " + S("file/sub"), 1, "data folder " + S("file/sub") + ": cannot be created"},
+        {"match-runner", "scenes/arena.json --seconds 10x", 2,
+         "--seconds: '10x' is not a finite number above zero"},
+        {"match-runner", "scenes/arena.json --seconds 0", 2,
+         "--seconds: '0' is not a finite number above zero"},
+        {"match-runner", "scenes/arena.json --seconds -3", 2,
+         "--seconds: '-3' is not a finite number above zero"},
+        {"match-runner", "scenes/arena.json --seconds inf", 2,
+         "--seconds: 'inf' is not a finite number above zero"},
+        {"match-runner", "scenes/arena.json --seconds nan", 2,
+         "--seconds: 'nan' is not a finite number above zero"},
+        {"match-runner", "scenes/arena.json --seed -1", 2,
+         "--seed: '-1' is not a whole number of zero or more"},
+        {"match-runner", "scenes/arena.json --seed 2.5", 2,
+         "--seed: '2.5' is not a whole number of zero or more"},
+        {"match-runner", arena + " --data-dir " + S("file"), 1,
+         "data folder " + S("file") + ": is not a folder"},
+        {"match-runner", arena + " --data-dir " + S("file/sub"), 1,
+         "data folder " + S("file/sub") + ": cannot be created"},
         {"match-runner", arena + " --data-dir /proc", 1, "data folder /proc: is not writable"},
-        {"match-runner", arena + " --content " + S("file"), 2, "--content " + S("file") + ": not a content folder"},
-        {"match-runner", "0 --seconds 0.05 --content " + S("content"), 1, "match-runner: scene 0: 2 error(s) logged while loading"},
-        {"scene-viewer", "scenes/none.json --screenshot " + S("x.png"), 1, "scene-viewer: scene scenes/none.json: no such scene file"},
+        {"match-runner", arena + " --content " + S("file"), 2,
+         "--content " + S("file") + ": not a content folder"},
+        {"match-runner", "0 --seconds 0.05 --content " + S("content"), 1,
+         "match-runner: scene 0: 2 error(s) logged while loading"},
+        {"scene-viewer", "scenes/none.json --screenshot " + S("x.png"), 1,
+         "scene-viewer: scene scenes/none.json: no such scene file"},
         {"scene-viewer", "0 --frames 0", 2, "--frames"},
         {"scene-viewer", "0 --size 12", 2, "--size: '12' is not WIDTHxHEIGHT in pixels"},
-        {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Tool("scene-viewer"), "scenes/render_test.json", 1,
-         "scene-viewer: no display"},
-        {"events", "--data-dir " + S("missing"), 1, "events: data folder " + S("missing") + ": there is no such folder"},
+        {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + Tool("scene-viewer"),
+         "scenes/render_test.json", 1, "scene-viewer: no display"},
+        {"events", "--data-dir " + S("missing"), 1,
+         "events: data folder " + S("missing") + ": there is no such folder"},
         {"content-check", "--content " + S("file"), 2, "not a content folder"},
         {"engine-demo", "--frames x", 2, "--frames"},
     };
@@ -123,9 +138,11 @@ TEST_F(ToolTest, EveryWayOfNamingTheSceneRunsIt) {
 }
 
 TEST_F(ToolTest, SoundDriversKeepTheirOwnLinesToThemselves) {
-    const Outcome outcome = RunShell("SDL_VIDEODRIVER=offscreen " + Tool("scene-viewer") + " scenes/render_test.json --frames 2");
+    const Outcome outcome =
+        RunShell("SDL_VIDEODRIVER=offscreen " + Tool("scene-viewer") + " scenes/render_test.json --frames 2");
     EXPECT_EQ(outcome.exit, 0) << outcome.output;
-    for (const char* chatter : {"ALSA lib", "ALSOFT", "AL lib"}) EXPECT_EQ(outcome.output.find(chatter), std::string::npos) << outcome.output;
+    for (const char* chatter : {"ALSA lib", "ALSOFT", "AL lib"})
+        EXPECT_EQ(outcome.output.find(chatter), std::string::npos) << outcome.output;
 }
 
 }  // namespace
