@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "app/ContentTypes.h"
 #include "app/HeadlessGame.h"
@@ -69,10 +69,12 @@ TEST(RequiredParts, ABotWithoutAPartItFightsWithSaysSoOnceAndStandsDown) {
             bot->GetGameObject()->SetName(name);
             cases[i].breakIt(*bot);
             game.Step(180);
-            const std::string expected = std::string("BotMachineGun on '") + name + "' is missing " + cases[i].part;
+            const std::string expected =
+                std::string("BotMachineGun on '") + name + "' is missing " + cases[i].part;
             if (*cases[i].part) {
                 EXPECT_EQ(logs.Count(engine::LogLevel::Error), 1) << logs.Dump(engine::LogLevel::Error);
-                EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, expected)) << logs.Dump(engine::LogLevel::Error);
+                EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, expected))
+                    << logs.Dump(engine::LogLevel::Error);
                 EXPECT_FALSE(bot->Enabled()) << cases[i].part;
             } else {
                 EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << logs.Dump(engine::LogLevel::Error);
@@ -104,7 +106,8 @@ TEST(RequiredParts, ComponentsThatNeedTheBootstrapSayOnceThatThereIsNone) {
         engine::TestWorld world;
         engine::Behaviour* component = c.add(*world.CreateObject("Lonely"));
         world.Step(30);
-        EXPECT_EQ(world.Logs().Count(engine::LogLevel::Error), 1) << world.Logs().Dump(engine::LogLevel::Error);
+        EXPECT_EQ(world.Logs().Count(engine::LogLevel::Error), 1)
+            << world.Logs().Dump(engine::LogLevel::Error);
         EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Error,
                                           std::string(c.type) + " on 'Lonely' is missing Bootstrap"))
             << world.Logs().Dump(engine::LogLevel::Error);
