@@ -1,5 +1,6 @@
 #include "combat/BotMachineGun.h"
 
+#include <algorithm>
 #include <string>
 
 #include "combat/BulletScript.h"
@@ -31,6 +32,9 @@ using engine::Vector3;
 
 constexpr float SIDE_STEP = 1.0f;
 constexpr float SIDE_STEP_ARRIVAL = 0.2f;
+// A side-step of at most 1.4 m takes well under a second at a bot's pace; a teammate standing by
+// the point can keep the crowd short of it for good, so the step ends after this long.
+constexpr float SIDE_STEP_TIME_LIMIT = 1.0f;
 constexpr float PATROL_ARRIVAL = 1.0f;
 constexpr float AIM_TOLERANCE_DEGREES = 0.1f;
 constexpr float AIM_DELAY = 0.5f;
@@ -122,6 +126,7 @@ void BotMachineGun::StartPlaying() {
 
 void BotMachineGun::StopPlaying() {
     StopAllCoroutines();
+    _engaging = false;
 }
 
 void BotMachineGun::SetName(const std::string& name) {
@@ -179,7 +184,7 @@ CharacterHealth* BotMachineGun::FindTarget() {
 }
 
 bool BotMachineGun::IsTargetInSight() const {
-    if (!_target) return false;
+    if (!_target || !_bulletSpawnPoint) return false;
     const Vector3 origin = _bulletSpawnPoint->Position();
     engine::RaycastHit hit;
     const Vector3 toTarget = _target->GetTransform()->Position() - origin;
@@ -207,6 +212,8 @@ float BotMachineGun::DistanceToDestination() const {
 }
 
 engine::Routine BotMachineGun::Patrol(Vector3 point) {
+    _engaging = false;
+    _navMeshAgent->updateRotation = true;
     while (true) {
         if (IsDead()) {
             _navMeshAgent->SetDestination(GetTransform()->Position());
@@ -215,6 +222,11 @@ engine::Routine BotMachineGun::Patrol(Vector3 point) {
         ChangeGunPose("Running");
         SetAnimatorBool("Is Running", true);
         if (glm::dot(point, point) < 1e-10f) {
+            // A bot given no patrol points (one copied outside a spawner) holds its ground.
+            if (_targetPoints.empty()) {
+                _navMeshAgent->SetDestination(GetTransform()->Position());
+                co_return;
+            }
             const int pick = engine::Random::Shared().Range(0, static_cast<int>(_targetPoints.size()));
             point = _targetPoints[static_cast<size_t>(pick)]->Position();
         }
@@ -224,7 +236,14 @@ engine::Routine BotMachineGun::Patrol(Vector3 point) {
     }
 }
 
+bool BotMachineGun::SideStepArrived() const {
+    return DistanceToDestination() <= std::max(SIDE_STEP_ARRIVAL, _navMeshAgent->stoppingDistance);
+}
+
 engine::Routine BotMachineGun::Engage() {
+    // The bot faces its target while it side-steps and fires; its walk must not turn it away.
+    _engaging = true;
+    _navMeshAgent->updateRotation = false;
     while (_target && _target->Health() != 0) {
         engine::Random& random = engine::Random::Shared();
         const float rx = random.Range(-SIDE_STEP, SIDE_STEP);
@@ -234,7 +253,8 @@ engine::Routine BotMachineGun::Engage() {
         SetAnimatorBool("Is Firing", false);
         SetAnimatorBool("Is Running", true);
         const Quaternion aim = AimingRotation();
-        while (DistanceToDestination() > SIDE_STEP_ARRIVAL && _target) {
+        const double giveUp = engine::Time::TimeAsDouble() + SIDE_STEP_TIME_LIMIT;
+        while (!SideStepArrived() && _target && engine::Time::TimeAsDouble() < giveUp) {
             TurnStep(aim);
             co_await engine::EndOfFrame{};
         }
@@ -280,6 +300,7 @@ engine::Routine BotMachineGun::Burst() {
 }
 
 void BotMachineGun::FireBullet() {
+    ++_shotsFired;
     const Vector3 muzzle = _bulletSpawnPoint->Position();
     BulletScript* bullet =
         Instantiate(*_bulletTemplate->GetComponent<BulletScript>(), muzzle, _bulletSpawnPoint->Rotation());
@@ -343,19 +364,31 @@ void BotMachineGun::TurnOnShooter(const BodyPart::HitData& data) {
     CharacterHealth* shooter = data.Shooter.Get();
     if (!shooter) return;
     if (IsCommandos) {
-        if (shooter->CompareTag("Enemy")) SetTarget(shooter);
+        if (shooter->CompareTag("Enemy")) Retarget(shooter);
         return;
     }
     if (shooter->CompareTag("Commandos")) {
-        SetTarget(shooter);
+        Retarget(shooter);
     } else if (shooter->CompareTag("Player")) {
-        SetTarget(shooter);
+        Retarget(shooter);
         Game().HitsCount += 1;
     }
 }
 
+void BotMachineGun::Retarget(CharacterHealth* shooter) {
+    // An engaged bot turns its side-step and burst under way on the shooter instead of starting
+    // over: restarting on every hit would keep a bot under steady fire from ever firing back.
+    if (!_engaging) {
+        SetTarget(shooter);
+        return;
+    }
+    _target = shooter;
+    _targetLastPos = shooter->GetTransform()->Position();
+}
+
 void BotMachineGun::Die(Vector3 direction) {
     StopAllCoroutines();
+    _engaging = false;
     if (_marker) _marker->SetActive(false);
     if (_animator) _animator->SetEnabled(false);
     _navMeshAgent->SetDestination(GetTransform()->Position());

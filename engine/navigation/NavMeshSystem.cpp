@@ -307,7 +307,7 @@ void NavMeshSystem::Follow(NavMeshAgent& agent, float deltaTime) {
     transform->SetPosition(FromDetour(crowdAgent->npos) + VectorUp * agent.baseOffset);
     agent._placed = transform->Position();
     const Vector3 heading(crowdAgent->vel[0], 0.0f, crowdAgent->vel[2]);
-    if (glm::length(heading) > 0.05f) {
+    if (agent.updateRotation && glm::length(heading) > 0.05f) {
         transform->SetRotation(Math::RotateTowards(transform->Rotation(), Math::LookRotation(heading),
                                                    agent.angularSpeed * deltaTime));
     }

@@ -60,14 +60,20 @@ TEST(RequiredParts, ABotWithoutAPartItFightsWithSaysSoOnceAndStandsDown) {
             {"_bulletTemplate", Clear<engine::GameObject>("_bulletTemplate")},
             {"", Remove<engine::Animator>},
         };
-        const BotMachineGun& original = *Veltrum::Bootstrap::Instance()->GetGameData()->EnemiesBots.at(0).Bot;
+        // The match goes on meanwhile and its bots may fall, so the copies come from a spare
+        // kept out of play.
+        BotMachineGun* original =
+            engine::Object::Instantiate(*Veltrum::Bootstrap::Instance()->GetGameData()->EnemiesBots.at(0).Bot,
+                                        engine::Vector3(0.0f, -50.0f, 0.0f), engine::QuaternionIdentity());
+        original->GetGameObject()->SetActive(false);
         for (size_t i = 0; i < std::size(cases); ++i) {
             const std::string name = "Broken " + std::to_string(i);
             logs.Clear();
-            BotMachineGun* bot = engine::Object::Instantiate(original, engine::Vector3(0.0f, 0.5f, 0.0f),
+            BotMachineGun* bot = engine::Object::Instantiate(*original, engine::Vector3(0.0f, 0.5f, 0.0f),
                                                              engine::QuaternionIdentity());
             bot->GetGameObject()->SetName(name);
             cases[i].breakIt(*bot);
+            bot->GetGameObject()->SetActive(true);
             game.Step(180);
             const std::string expected =
                 std::string("BotMachineGun on '") + name + "' is missing " + cases[i].part;
