@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (reporter.FailedCount() > 0) {
-        std::fprintf(stderr, "%d benchmark(s) logged errors; their figures do not count\n", reporter.FailedCount());
+        std::fprintf(stderr, "%d benchmark(s) logged errors; their figures do not count\n",
+                     reporter.FailedCount());
         return 1;
     }
     return 0;

@@ -6,7 +6,8 @@
 
 LoggedErrorReporter::LoggedErrorReporter()
     : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular),
-      _previous(engine::Log::SetSink(this)), _errorsReported(engine::Log::Count(engine::LogLevel::Error)) {}
+      _previous(engine::Log::SetSink(this)),
+      _errorsReported(engine::Log::Count(engine::LogLevel::Error)) {}
 
 LoggedErrorReporter::~LoggedErrorReporter() {
     engine::Log::SetSink(_previous);
