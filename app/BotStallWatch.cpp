@@ -17,8 +17,8 @@ void BotStallWatch::Observe() {
             Watch& watch = _bots[bot->InstanceId()];
             const CharacterHealth* health = bot->GetComponent<CharacterHealth>();
             const CharacterHealth* target = bot->Target();
-            const bool engaged = health && health->Health() > 0 && target && target->Health() > 0 &&
-                                 bot->IsTargetInSight();
+            const bool engaged =
+                health && health->Health() > 0 && target && target->Health() > 0 && bot->IsTargetInSight();
             const bool fired = bot->ShotsFired() != watch.shots;
             watch.shots = bot->ShotsFired();
             if (!engaged || fired) {

@@ -37,9 +37,9 @@ void BM_ArenaBotWaits(benchmark::State& state) {
             }
             game.Quit();
             const BotStallWatch::Wait& longest = watch.Longest();
-            std::printf("seed %2d: longest wait %5.2f s (%s %d at %.1f s), %.1f bot-s in waits over %.0f s\n", seed,
-                        longest.Seconds, longest.IsCommandos ? "commando" : "enemy", longest.Id, longest.At,
-                        watch.SecondsInWaitsOver(STALL_SECONDS), STALL_SECONDS);
+            std::printf("seed %2d: longest wait %5.2f s (%s %d at %.1f s), %.1f bot-s in waits over %.0f s\n",
+                        seed, longest.Seconds, longest.IsCommandos ? "commando" : "enemy", longest.Id,
+                        longest.At, watch.SecondsInWaitsOver(STALL_SECONDS), STALL_SECONDS);
             if (longest.Seconds > worst.Seconds) worst = longest;
             overFive += watch.SecondsInWaitsOver(STALL_SECONDS);
         }

@@ -25,8 +25,9 @@ TEST(BotStalls, NoBotWithATargetInSightWaitsFiveSecondsToFire) {
             watch.Observe();
         }
         const BotStallWatch::Wait& longest = watch.Longest();
-        EXPECT_LT(longest.Seconds, 5.0) << "seed " << seed << ": " << (longest.IsCommandos ? "commando " : "enemy ")
-                                        << longest.Id << " at " << longest.At << " s";
+        EXPECT_LT(longest.Seconds, 5.0)
+            << "seed " << seed << ": " << (longest.IsCommandos ? "commando " : "enemy ") << longest.Id
+            << " at " << longest.At << " s";
     }
     std::filesystem::remove_all(dataDir);
 }
