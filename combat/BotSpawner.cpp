@@ -2,6 +2,7 @@
 
 #include "combat/BotMachineGun.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "framework/Bootstrap.h"
 
@@ -18,7 +19,42 @@ T TakeRandom(std::vector<T>& pool) {
 }  // namespace
 
 void BotSpawner::Start() {
-    SpawnBots();
+    const std::vector<std::string> problems = Problems();
+    if (problems.empty()) {
+        SpawnBots();
+        return;
+    }
+    std::string lines;
+    for (const std::string& problem : problems) lines += (lines.empty() ? "" : "; ") + problem;
+    engine::Log::Error(GetGameObject()->GetName() + ": BotSpawner spawns no bots: " + lines);
+}
+
+std::vector<std::string> BotSpawner::Problems() const {
+    std::vector<std::string> problems;
+    if (_maxBots < 1) return problems;
+    auto checkList = [&problems](const char* field, const auto& list) {
+        if (list.empty()) problems.push_back(std::string(field) + ": is empty");
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) problems.push_back(std::string(field) + "[" + std::to_string(i) + "]: is not set");
+        }
+    };
+    checkList("_spawnPoints", _spawnPoints);
+    checkList("_movementPoints", _movementPoints);
+    checkList("_botTemplates", _botTemplates);
+    for (size_t i = 0; i < _botTemplates.size(); ++i) {
+        if (_botTemplates[i] && !_botTemplates[i]->GetComponent<BotMachineGun>())
+            problems.push_back("_botTemplates[" + std::to_string(i) + "]: has no BotMachineGun");
+    }
+    const auto bots = static_cast<size_t>(_maxBots);
+    if (!_spawnPoints.empty() && bots > _spawnPoints.size()) {
+        problems.push_back("_maxBots: " + std::to_string(_maxBots) + " is more than the " +
+                           std::to_string(_spawnPoints.size()) + " spawn points");
+    }
+    if (bots > _botNames.size()) {
+        problems.push_back("_botNames: " + std::to_string(_botNames.size()) + " names for " +
+                           std::to_string(_maxBots) + " bots");
+    }
+    return problems;
 }
 
 std::vector<BotSpawner::BotData>& BotSpawner::SideList() const {
@@ -61,6 +97,8 @@ engine::Routine BotSpawner::RespawnWait(int id) {
 }
 
 void BotSpawner::Respawn(int id) {
+    // A spawn point or template removed since the start leaves the slot empty.
+    if (!Problems().empty()) return;
     const int pick = engine::Random::Shared().Range(0, static_cast<int>(_spawnPoints.size()));
     const engine::Transform& point = *_spawnPoints[static_cast<size_t>(pick)];
     BotData entry = SideList()[static_cast<size_t>(id)];
