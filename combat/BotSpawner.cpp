@@ -2,7 +2,6 @@
 
 #include "combat/BotMachineGun.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "framework/Bootstrap.h"
 
@@ -19,14 +18,12 @@ T TakeRandom(std::vector<T>& pool) {
 }  // namespace
 
 void BotSpawner::Start() {
-    const std::vector<std::string> problems = Problems();
-    if (problems.empty()) {
-        SpawnBots();
-        return;
-    }
-    std::string lines;
-    for (const std::string& problem : problems) lines += (lines.empty() ? "" : "; ") + problem;
-    engine::Log::Error(GetGameObject()->GetName() + ": BotSpawner spawns no bots: " + lines);
+    engine::RequiredParts parts(*this);
+    Veltrum::Bootstrap::Require(parts);
+    // Every problem names the field and why, so the one error says what to mend.
+    for (const std::string& problem : Problems()) parts.Need(false, problem);
+    if (!parts.AllFound()) return;
+    SpawnBots();
 }
 
 std::vector<std::string> BotSpawner::Problems() const {
