@@ -40,21 +40,27 @@ TEST_F(BadContentTest, BadSceneFilesGiveOneLineAndLoadTheRest) {
     Write("templates/huge.json", R"({"name": "huge", "components": [{"type": "Probe", "speed": 1e400}]})");
     const Case cases[] = {
         {R"({"instance": "templates/huge.json"})", LogLevel::Error,
-         "(instance): instance: " + ContentFolder::Describe("templates/huge.json") + ": invalid JSON: number overflow parsing '1e400'"},
+         "(instance): instance: " + ContentFolder::Describe("templates/huge.json") +
+             ": invalid JSON: number overflow parsing '1e400'"},
         {R"({"instance": "templates/)" + longName + R"(.json"})", LogLevel::Error,
          "is longer than the file system allows"},
-        {R"({"instance": ")" + deepPath + R"(.json"})", LogLevel::Error, "is longer than the file system allows"},
+        {R"({"instance": ")" + deepPath + R"(.json"})", LogLevel::Error,
+         "is longer than the file system allows"},
         {ProbeWith("count", "1e300"), LogLevel::Warning,
-         "bad.json: probe: Probe.count: 1e+300 is out of the range -2147483648..2147483647; 2147483647 is used"},
+         "bad.json: probe: Probe.count: 1e+300 is out of the range -2147483648..2147483647; 2147483647 is "
+         "used"},
         {ProbeWith("count", "-4294967297"), LogLevel::Warning,
          "Probe.count: -4294967297 is out of the range -2147483648..2147483647; -2147483648 is used"},
-        {ProbeWith("count", "18446744073709551615"), LogLevel::Warning, "Probe.count: 18446744073709551615 is out"},
+        {ProbeWith("count", "18446744073709551615"), LogLevel::Warning,
+         "Probe.count: 18446744073709551615 is out"},
         {ProbeWith("speed", "1e39"), LogLevel::Warning,
          "Probe.speed: 1e+39 is out of the range of a float; 3.4028235e+38 is used"},
         {ProbeWith("stats", R"({"Level": 1e19})"), LogLevel::Warning, "Probe.stats: Level: 1e+19 is out of"},
-        {ProbeWith("offset", "[1e300, 0, 0]"), LogLevel::Error, "Probe.offset: 1e+300 is out of the range of a float"},
+        {ProbeWith("offset", "[1e300, 0, 0]"), LogLevel::Error,
+         "Probe.offset: 1e+300 is out of the range of a float"},
         {ProbeWith("mode", "1e12"), LogLevel::Error, "Probe.mode: 1000000000000.0 is not a value of"},
-        {R"({"name": "big", "layer": 1e300})", LogLevel::Error, "big: layer: 1e+300 is too large for a whole number"},
+        {R"({"name": "big", "layer": 1e300})", LogLevel::Error,
+         "big: layer: 1e+300 is too large for a whole number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -104,7 +110,8 @@ TEST_F(BadContentTest, UnreadableFilesAreRefusedWithTheFileAndTheReason) {
             loader.LoadScene("scenes/bad.json", scene);
             ADD_FAILURE() << "the file was read";
         } catch (const ContentError& error) {
-            EXPECT_NE(std::string(error.what()).find("content/scenes/bad.json: "), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("content/scenes/bad.json: "), std::string::npos)
+                << error.what();
             EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
         }
         EXPECT_TRUE(scene.RootObjects().empty());
@@ -120,7 +127,8 @@ TEST_F(BadContentTest, AProjectFileThatCannotBeParsedKeepsEverySetting) {
         Write("project.json", text);
         ProjectSettings settings;
         EXPECT_EQ(ProjectLoader::Load(settings), 1);
-        EXPECT_TRUE(world.Logs().Contains(LogLevel::Error, "content/project.json: file: ")) << world.Logs().Dump(LogLevel::Error);
+        EXPECT_TRUE(world.Logs().Contains(LogLevel::Error, "content/project.json: file: "))
+            << world.Logs().Dump(LogLevel::Error);
         EXPECT_FLOAT_EQ(settings.physics.fixedDeltaTime, ProjectSettings().physics.fixedDeltaTime);
     }
 }
