@@ -44,15 +44,21 @@ TEST(BadSpawner, ASpawnerThatCannotFillItsTeamIsReportedAndSpawnsNothing) {
         };
         const Case cases[] = {
             {"_spawnPoints: is empty", [](BotSpawner& s) { FieldOf<Points>(s, "_spawnPoints").clear(); }},
-            {"_movementPoints: is empty", [](BotSpawner& s) { FieldOf<Points>(s, "_movementPoints").clear(); }},
-            {"_spawnPoints[0]: is not set", [](BotSpawner& s) { FieldOf<Points>(s, "_spawnPoints")[0] = nullptr; }},
+            {"_movementPoints: is empty",
+             [](BotSpawner& s) { FieldOf<Points>(s, "_movementPoints").clear(); }},
+            {"_spawnPoints[0]: is not set",
+             [](BotSpawner& s) { FieldOf<Points>(s, "_spawnPoints")[0] = nullptr; }},
             {"_botTemplates: is empty",
-             [](BotSpawner& s) { FieldOf<std::vector<engine::Ref<engine::GameObject>>>(s, "_botTemplates").clear(); }},
-            {"_maxBots: 12 is more than the", [](BotSpawner& s) {
+             [](BotSpawner& s) {
+                 FieldOf<std::vector<engine::Ref<engine::GameObject>>>(s, "_botTemplates").clear();
+             }},
+            {"_maxBots: 12 is more than the",
+             [](BotSpawner& s) {
                  FieldOf<int>(s, "_maxBots") = 12;
                  FieldOf<std::vector<std::string>>(s, "_botNames").resize(12, "Extra");
              }},
-            {"_botNames: 1 names for", [](BotSpawner& s) { FieldOf<std::vector<std::string>>(s, "_botNames").resize(1); }},
+            {"_botNames: 1 names for",
+             [](BotSpawner& s) { FieldOf<std::vector<std::string>>(s, "_botNames").resize(1); }},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.problem);
@@ -73,7 +79,8 @@ TEST(BadSpawner, ASpawnerThatCannotFillItsTeamIsReportedAndSpawnsNothing) {
             copy->SetActive(true);
             game.Step(3);
             EXPECT_EQ(logs.Count(engine::LogLevel::Error), 1) << logs.Dump(engine::LogLevel::Error);
-            EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, c.problem)) << logs.Dump(engine::LogLevel::Error);
+            EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, c.problem))
+                << logs.Dump(engine::LogLevel::Error);
             EXPECT_FALSE(spawner.Enabled());
             EXPECT_EQ(Veltrum::Bootstrap::Instance()->GetGameData()->EnemiesBots.size() +
                           Veltrum::Bootstrap::Instance()->GetGameData()->CommandosBots.size(),
