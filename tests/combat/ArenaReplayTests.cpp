@@ -6,9 +6,9 @@
 #include "app/HeadlessGame.h"
 #include "combat/BotMachineGun.h"
 #include "combat/BotSpawner.h"
-#include "engine/graphics/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/graphics/ParticleSystem.h"
 #include "framework/Bootstrap.h"
 #include "tests/combat/CombatTestSupport.h"
 
@@ -27,7 +27,8 @@ struct Outcome {
 void StripPresentation(engine::Engine& engine) {
     std::vector<BotMachineGun*> guns = engine.FindObjectsOfType<BotMachineGun>();
     for (BotSpawner* spawner : engine.FindObjectsOfType<BotSpawner>()) {
-        for (auto& original : FieldOf<std::vector<engine::Ref<engine::GameObject>>>(*spawner, "_botTemplates"))
+        for (auto& original :
+             FieldOf<std::vector<engine::Ref<engine::GameObject>>>(*spawner, "_botTemplates"))
             guns.push_back(original->GetComponent<BotMachineGun>());
     }
     for (BotMachineGun* gun : guns) {
