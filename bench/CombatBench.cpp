@@ -319,7 +319,6 @@ Line Fit(Cost cost) {
 }
 
 void ReportFit() {
-    if (results.size() < 3) return;
     const Line total = Fit([](const Measured& m) { return m.cpuMsPerSecond; });
     const Line search = Fit([](const Measured& m) { return m.SearchMsPerSecond(); });
     std::printf("\nCPU per simulated second, fitted over 1v1..10v10: fixed %.3f ms + %.4f ms per bot\n",
@@ -346,14 +345,22 @@ void ReportFit() {
         excess != 0.0 ? 100.0 * searchExcess / excess : 0.0);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    btAlignedAllocSetCustom(PhysicsAlloc, PhysicsFree);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+// Runs after the fights: the fitted line and where each fight lies off it.
+void BM_ArenaFit(benchmark::State& state) {
+    for (auto _ : state) {
+    }
+    if (results.size() < 3) {
+        state.SkipWithError("needs the 1v1, 5v5 and 10v10 fights of BM_Arena run before it");
+        return;
+    }
     ReportFit();
-    benchmark::Shutdown();
-    return 0;
 }
+BENCHMARK(BM_ArenaFit)->Iterations(1);
+
+// Bullet allocates through its own hook rather than operator new; counted from the start.
+const bool physicsAllocationsCounted = [] {
+    btAlignedAllocSetCustom(PhysicsAlloc, PhysicsFree);
+    return true;
+}();
+
+}  // namespace
