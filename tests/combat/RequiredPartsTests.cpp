@@ -60,20 +60,25 @@ TEST(RequiredParts, ABotWithoutAPartItFightsWithSaysSoOnceAndStandsDown) {
             {"_bulletTemplate", Clear<engine::GameObject>("_bulletTemplate")},
             {"", Remove<engine::Animator>},
         };
-        // The match goes on meanwhile and its bots may fall, so the copies come from a spare
-        // kept out of play.
-        BotMachineGun* original =
-            engine::Object::Instantiate(*Veltrum::Bootstrap::Instance()->GetGameData()->EnemiesBots.at(0).Bot,
-                                        engine::Vector3(0.0f, -50.0f, 0.0f), engine::QuaternionIdentity());
-        original->GetGameObject()->SetActive(false);
+        // The spawner's template: a fighting bot may fall and be removed while the cases run.
+        BotSpawner* spawner = game.GetEngine().FindObjectsOfType<BotSpawner>().at(0);
+        const BotMachineGun& original =
+            *FieldOf<std::vector<engine::Ref<engine::GameObject>>>(*spawner, "_botTemplates")
+                 .at(0)
+                 ->GetComponent<BotMachineGun>();
         for (size_t i = 0; i < std::size(cases); ++i) {
             const std::string name = "Broken " + std::to_string(i);
             logs.Clear();
-            BotMachineGun* bot = engine::Object::Instantiate(*original, engine::Vector3(0.0f, 0.5f, 0.0f),
+            BotMachineGun* bot = engine::Object::Instantiate(original, engine::Vector3(0.0f, 0.5f, 0.0f),
                                                              engine::QuaternionIdentity());
             bot->GetGameObject()->SetName(name);
+            // Given its team's patrol points as the spawner gives them: a bot that plays on walks.
+            BotData data;
+            data.IsCommandos = original.IsCommandos;
+            data.Name = name;
+            bot->Initialize(FieldOf<std::vector<engine::Ref<engine::Transform>>>(*spawner, "_movementPoints"),
+                            data);
             cases[i].breakIt(*bot);
-            bot->GetGameObject()->SetActive(true);
             game.Step(180);
             const std::string expected =
                 std::string("BotMachineGun on '") + name + "' is missing " + cases[i].part;
