@@ -1,5 +1,6 @@
 // Runs a scene headless for a number of simulated seconds and prints one JSON summary.
-// Usage: match-runner SCENE --seconds S --seed N [--data-dir D]
+// Usage: match-runner SCENE --seconds S --seed N [--data-dir D] [--autopilot | --no-autopilot]
+// The autopilot plays the player when the scene has one (on by default).
 // SCENE is a build index or a content path (scenes/arena.json).
 
 #include <chrono>
@@ -11,8 +12,11 @@
 
 #include "app/HeadlessGame.h"
 #include "app/MatchObserver.h"
+#include "app/PlayerObserver.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/input/AutopilotInput.h"
+#include "player/PlayerAutopilot.h"
 
 namespace {
 
@@ -21,6 +25,7 @@ struct Arguments {
     double seconds = 120.0;
     uint64_t seed = 1;
     std::string dataDir;
+    bool autopilot = true;
 };
 
 Arguments Parse(int argc, char** argv) {
@@ -37,6 +42,8 @@ Arguments Parse(int argc, char** argv) {
             arguments.seed = std::stoull(value());
         } else if (argument == "--data-dir") {
             arguments.dataDir = value();
+        } else if (argument == "--autopilot" || argument == "--no-autopilot") {
+            arguments.autopilot = argument == "--autopilot";
         } else if (arguments.scene.empty() && !argument.starts_with("--")) {
             arguments.scene = argument;
         } else {
@@ -54,7 +61,9 @@ int main(int argc, char** argv) {
     try {
         arguments = Parse(argc, argv);
     } catch (const std::exception& error) {
-        std::cerr << error.what() << "\nusage: match-runner SCENE --seconds S --seed N [--data-dir D]\n";
+        std::cerr << error.what()
+                  << "\nusage: match-runner SCENE --seconds S --seed N [--data-dir D] [--autopilot | "
+                     "--no-autopilot]\n";
         return 2;
     }
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
@@ -62,13 +71,21 @@ int main(int argc, char** argv) {
     HeadlessGame::Options options;
     options.Seed = arguments.seed;
     options.DataDir = arguments.dataDir;
+    options.Autopilot = true;
     HeadlessGame game(options);
     game.LoadScene(arguments.scene);
     MatchObserver observer;
     const auto frames = static_cast<int64_t>(std::ceil(arguments.seconds / game.FrameTime() - 1e-4));
     const auto started = std::chrono::steady_clock::now();
+    PlayerObserver player;
+    bool hasPlayer = false;
     for (int64_t frame = 0; frame < frames; ++frame) {
         game.Step();
+        if (frame == 0) {
+            hasPlayer = player.Attach();
+            if (hasPlayer && arguments.autopilot)
+                game.Autopilot()->SetPilot(std::make_unique<PlayerAutopilot>());
+        }
         observer.Observe();
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
@@ -81,6 +98,12 @@ int main(int argc, char** argv) {
     summary["enemiesKills"] = observer.EnemiesKills();
     summary["deaths"] = observer.Deaths();
     summary["respawns"] = observer.Respawns();
+    if (hasPlayer) {
+        summary["player"] = {{"autopilot", arguments.autopilot}, {"kills", player.Kills()},
+                             {"deaths", player.Deaths()},        {"respawns", player.Respawns()},
+                             {"shots", player.Shots()},          {"hits", player.Hits()},
+                             {"grenades", player.Grenades()}};
+    }
     game.Quit();
     summary["warnings"] = engine::Log::Count(engine::LogLevel::Warning);
     summary["errors"] = engine::Log::Count(engine::LogLevel::Error);

@@ -4,10 +4,13 @@
 #include "framework/Bootstrap.h"
 #include "framework/GameBalance.h"
 #include "match/MatchManager.h"
+#include "player/MobileInput.h"
 
 void ArenaMatchStarter::Start() {
     Veltrum::GameData& game = *Veltrum::Bootstrap::Instance()->GetGameData();
     if (!game.BalanceConfig) game.BalanceConfig = _balance;
+    // The match system picks the input type; until a match system runs here, the starter does.
+    if (MobileInput::Instance) MobileInput::Instance->SetInputType();
     StartCoroutine(BeginMatch());
 }
 
