@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/RequiredParts.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/ParticleSystem.h"
@@ -38,6 +39,7 @@ constexpr float PLAYER_AIM_HEIGHT = 0.5f;
 constexpr float BOT_AIM_HEIGHT = 1.2f;
 constexpr float RAGDOLL_PUSH = 40.0f;
 constexpr float REMOVAL_DELAY = 3.0f;
+constexpr float SIGHT_REACH_PAST_POINT = 1.0f;
 
 Veltrum::GameData& Game() {
     return *Veltrum::Bootstrap::Instance()->GetGameData();
@@ -59,11 +61,17 @@ bool SameRotation(const Quaternion& a, const Quaternion& b) {
 }  // namespace
 
 void BotMachineGun::Start() {
+    // Animation and sound are optional; without the rest the bot cannot fight.
     _animator = GetComponent<engine::Animator>();
-    _characterHealth = GetComponent<CharacterHealth>();
-    _characterRagdoll = GetComponent<CharacterRagdoll>();
-    _navMeshAgent = GetComponent<engine::NavMeshAgent>();
     _audioSource = GetComponent<engine::AudioSource>();
+    engine::RequiredParts parts(*this);
+    _characterHealth = parts.Get<CharacterHealth>();
+    _characterRagdoll = parts.Get<CharacterRagdoll>();
+    _navMeshAgent = parts.Get<engine::NavMeshAgent>();
+    parts.Need(_bulletSpawnPoint, "_bulletSpawnPoint")
+        .Need(_bulletTemplate && _bulletTemplate->GetComponent<BulletScript>(),
+              "_bulletTemplate with a BulletScript");
+    if (!parts.AllFound()) return;
     ChangeGunPose("Idle");
     _maxShootingDistance = Draw(_maxShootingDistanceBalance);
     if (AutoStart) StartCoroutine(Patrol(Vector3(0.0f)));
@@ -109,6 +117,7 @@ void BotMachineGun::Initialize(const std::vector<engine::Ref<engine::Transform>>
 }
 
 void BotMachineGun::StartPlaying() {
+    if (!Enabled()) return;
     StartCoroutine(Patrol(Vector3(0.0f)));
 }
 
@@ -129,14 +138,22 @@ uint32_t BotMachineGun::SightLayers() {
            ~engine::Engine::Current().Settings().LayerMask({"Debris"});
 }
 
+bool BotMachineGun::CastSight(const Vector3& point, engine::RaycastHit& hit) const {
+    const Vector3 origin = _bulletSpawnPoint->Position();
+    const Vector3 direction = (point - origin) * RAY_LENGHT;
+    const uint32_t layers = SightLayers();
+    // The first strike decides; it nearly always lies at or before the point (the fighter or the
+    // floor under its feet), so the ray goes only a little past it unless nothing is there.
+    const float nearby = engine::Math::Distance(origin, point) + SIGHT_REACH_PAST_POINT;
+    return engine::Physics::Raycast(origin, direction, hit, nearby, layers) ||
+           engine::Physics::Raycast(origin + engine::Math::Normalize(direction) * nearby, direction, hit,
+                                    engine::Physics::Unlimited, layers);
+}
+
 engine::Transform* BotMachineGun::SightRay(const Vector3& point, bool& tooFar) const {
     tooFar = false;
-    const Vector3 origin = _bulletSpawnPoint->Position();
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, (point - origin) * RAY_LENGHT, hit, engine::Physics::Unlimited,
-                                  SightLayers())) {
-        return nullptr;
-    }
+    if (!CastSight(point, hit)) return nullptr;
     if (engine::Math::Distance(hit.transform->Position(), GetTransform()->Position()) >
         _maxShootingDistance) {
         tooFar = true;
@@ -172,11 +189,8 @@ CharacterHealth* BotMachineGun::FindTarget() {
 
 bool BotMachineGun::IsTargetInSight() const {
     if (!_target) return false;
-    const Vector3 origin = _bulletSpawnPoint->Position();
     engine::RaycastHit hit;
-    const Vector3 toTarget = _target->GetTransform()->Position() - origin;
-    if (!engine::Physics::Raycast(origin, toTarget, hit, engine::Physics::Unlimited, SightLayers()))
-        return false;
+    if (!CastSight(_target->GetTransform()->Position(), hit)) return false;
     return hit.transform->Root() == _target->GetTransform()->Root();
 }
 
@@ -286,7 +300,7 @@ void BotMachineGun::FireBullet() {
     bullet->Shooter = _characterHealth;
     bullet->BulletBody->SetVelocity(
         Vector3((d.x + sx) * _bulletForce, d.y * _bulletForce, (d.z + sz) * _bulletForce));
-    if (_casingTemplate)
+    if (_casingTemplate && _casingSpawnPoint)
         Instantiate(*_casingTemplate, _casingSpawnPoint->Position(), _casingSpawnPoint->Rotation());
 }
 
@@ -310,7 +324,7 @@ int BotMachineGun::CalculateDamage(BodyPart::BodyType bodyType, WeaponType weapo
 }
 
 void BotMachineGun::OnHit(BodyPart::HitData data) {
-    if (IsDead()) return;
+    if (!Enabled() || IsDead()) return;
     const int damage = CalculateDamage(data.BodyType, data.WeaponType);
     _characterHealth->OnHit(damage);
     ShowDamage(damage);

@@ -7,7 +7,11 @@
 #include "player/MobileInput.h"
 
 void ArenaMatchStarter::Start() {
-    Veltrum::GameData& game = *Veltrum::Bootstrap::Instance()->GetGameData();
+    engine::RequiredParts parts(*this);
+    const Veltrum::Bootstrap* bootstrap = Veltrum::Bootstrap::Require(parts);
+    parts.Need(MatchManager::Instance(), "MatchManager");
+    if (!parts.AllFound()) return;
+    Veltrum::GameData& game = *bootstrap->GetGameData();
     if (!game.BalanceConfig) game.BalanceConfig = _balance;
     // The match system picks the input type; until a match system runs here, the starter does.
     if (MobileInput::Instance) MobileInput::Instance->SetInputType();
