@@ -36,14 +36,14 @@ void AutomaticGunScriptVrek::ShowAttachments() {
     };
     const weaponAttachmentRenderers& r = WeaponAttachmentRenderers;
     const Scope scopes[] = {
-        {scope1, r.scope1Renderer.Get(), r.scope1RenderMesh.Get(), r.scope1SpriteRenderer.Get(), scope1Texture,
-         scope1TextureSize},
-        {scope2, r.scope2Renderer.Get(), r.scope2RenderMesh.Get(), r.scope2SpriteRenderer.Get(), scope2Texture,
-         scope2TextureSize},
-        {scope3, r.scope3Renderer.Get(), r.scope3RenderMesh.Get(), r.scope3SpriteRenderer.Get(), scope3Texture,
-         scope3TextureSize},
-        {scope4, r.scope4Renderer.Get(), r.scope4RenderMesh.Get(), r.scope4SpriteRenderer.Get(), scope4Texture,
-         scope4TextureSize},
+        {scope1, r.scope1Renderer.Get(), r.scope1RenderMesh.Get(), r.scope1SpriteRenderer.Get(),
+         scope1Texture, scope1TextureSize},
+        {scope2, r.scope2Renderer.Get(), r.scope2RenderMesh.Get(), r.scope2SpriteRenderer.Get(),
+         scope2Texture, scope2TextureSize},
+        {scope3, r.scope3Renderer.Get(), r.scope3RenderMesh.Get(), r.scope3SpriteRenderer.Get(),
+         scope3Texture, scope3TextureSize},
+        {scope4, r.scope4Renderer.Get(), r.scope4RenderMesh.Get(), r.scope4SpriteRenderer.Get(),
+         scope4Texture, scope4TextureSize},
     };
     for (const Scope& scope : scopes) {
         if (!scope.renderer) continue;
@@ -51,7 +51,8 @@ void AutomaticGunScriptVrek::ShowAttachments() {
         if (scope.lens) scope.lens->SetActive(scope.fitted);
         ShowReticle(scope.reticle, scope.texture, scope.size, scope.fitted);
     }
-    if (engine::MeshRenderer* sights = r.ironSightsRenderer.Get()) Show(sights, ironSights || alwaysShowIronSights);
+    if (engine::MeshRenderer* sights = r.ironSightsRenderer.Get())
+        Show(sights, ironSights || alwaysShowIronSights);
     Show(r.silencerRenderer.Get(), silencer);
 }
 

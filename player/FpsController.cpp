@@ -79,8 +79,8 @@ float FpsController::SmoothRotation::Update(float target, float smoothTime) {
     float difference = std::fmod(target - _current, 360.0f);
     if (difference < 0.0f) difference += 360.0f;
     if (difference > 180.0f) difference -= 360.0f;
-    _current = SmoothDamp(_current, _current + difference, _currentVelocity, smoothTime,
-                          engine::Time::DeltaTime());
+    _current =
+        SmoothDamp(_current, _current + difference, _currentVelocity, smoothTime, engine::Time::DeltaTime());
     return _current;
 }
 

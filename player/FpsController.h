@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <span>
 #include <string>
-#include <memory>
 #include <vector>
 
 #include "combat/Character.h"
@@ -99,7 +99,6 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override { OnCollisionStay(collision); }
     void OnCollisionStay(const engine::Collision& collision) override;
     void OnHit(BodyPart::HitData data) override;
-
 
 private:
     bool Active() const;

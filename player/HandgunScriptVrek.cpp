@@ -27,16 +27,16 @@ int HandgunScriptVrek::CollectSights(Sights& sights) const {
 void HandgunScriptVrek::ShowAttachments() {
     const weaponAttachmentRenderers& r = WeaponAttachmentRenderers;
     const auto scope = [](bool fitted, engine::MeshRenderer* model, engine::GameObject* lens,
-                          engine::SpriteRenderer* reticle, const std::shared_ptr<const engine::Sprite>& texture,
-                          float size) {
+                          engine::SpriteRenderer* reticle,
+                          const std::shared_ptr<const engine::Sprite>& texture, float size) {
         Show(model, fitted);
         if (lens) lens->SetActive(fitted);
         ShowReticle(reticle, texture, size, fitted);
     };
-    scope(scope2, r.scope2Renderer.Get(), r.scope2RenderMesh.Get(), r.scope2SpriteRenderer.Get(), scope2Texture,
-          scope2TextureSize);
-    scope(scope3, r.scope3Renderer.Get(), r.scope3RenderMesh.Get(), r.scope3SpriteRenderer.Get(), scope3Texture,
-          scope3TextureSize);
+    scope(scope2, r.scope2Renderer.Get(), r.scope2RenderMesh.Get(), r.scope2SpriteRenderer.Get(),
+          scope2Texture, scope2TextureSize);
+    scope(scope3, r.scope3Renderer.Get(), r.scope3RenderMesh.Get(), r.scope3SpriteRenderer.Get(),
+          scope3Texture, scope3TextureSize);
     Show(r.ironSightsRenderer.Get(), ironSights);
     Show(r.silencerRenderer.Get(), silencer && r.silencerRenderer);
 }

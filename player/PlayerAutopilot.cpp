@@ -43,7 +43,24 @@ constexpr float HAND_GAIN = 0.12f;
 constexpr float MOUSE_AXIS_SCALE = 0.1f;
 constexpr float STICK_RADIUS = 90.0f;
 
-enum Slot { W, S, A, D, RUN, JUMP, FIRE, AIM, RELOAD, GRENADE, ONE, TWO, STICK, FIRE_FINGER, AIM_FINGER, JUMP_FINGER };
+enum Slot {
+    W,
+    S,
+    A,
+    D,
+    RUN,
+    JUMP,
+    FIRE,
+    AIM,
+    RELOAD,
+    GRENADE,
+    ONE,
+    TWO,
+    STICK,
+    FIRE_FINGER,
+    AIM_FINGER,
+    JUMP_FINGER
+};
 
 float Yaw(const Vector3& d) {
     return std::atan2(d.x, d.z) * engine::Math::Rad2Deg;
@@ -95,7 +112,8 @@ CharacterHealth* PlayerAutopilot::VisibleOpponent(const engine::Transform& eye) 
         const float distance = glm::length(point - eye.Position());
         if (distance >= best) continue;
         engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(eye.Position(), point - eye.Position(), hit, distance + 1.0f, layers)) continue;
+        if (!engine::Physics::Raycast(eye.Position(), point - eye.Position(), hit, distance + 1.0f, layers))
+            continue;
         if (hit.transform->Root() != bot->GetTransform()->Root()) continue;
         nearest = health;
         best = distance;
@@ -137,14 +155,16 @@ PlayerAutopilot::Intent PlayerAutopilot::Decide(const engine::Transform& eye, co
         intent.move = Vector2(_strafe, 0.0f);
         intent.grenade = distance > GRENADE_DISTANCE && dice.Value() < GRENADE_CHANCE;
     } else {
-        if (!_hasWaypoint || glm::length(Vector2(position.x - _waypoint.x, position.z - _waypoint.z)) < ARRIVAL) {
+        if (!_hasWaypoint ||
+            glm::length(Vector2(position.x - _waypoint.x, position.z - _waypoint.z)) < ARRIVAL) {
             _waypoint = Vector3(dice.Range(-WANDER_RADIUS, WANDER_RADIUS), position.y,
                                 dice.Range(-WANDER_RADIUS, WANDER_RADIUS));
             _hasWaypoint = true;
         }
         const Vector3 ahead(_waypoint.x, eye.Position().y, _waypoint.z);
         intent.look = LookToward(eye, ahead);
-        const Vector3 flat = engine::Math::Normalize(Vector3(ahead.x - position.x, 0.0f, ahead.z - position.z));
+        const Vector3 flat =
+            engine::Math::Normalize(Vector3(ahead.x - position.x, 0.0f, ahead.z - position.z));
         const float turn = std::abs(engine::Math::DeltaAngle(Yaw(eye.Forward()), Yaw(flat)));
         if (turn < 30.0f) intent.move = Vector2(0.0f, 1.0f);
         intent.run = turn < 15.0f && glm::length(ahead - position) > 6.0f;
@@ -219,7 +239,8 @@ void PlayerAutopilot::Touch(engine::ScriptedInput& hands, const Intent& intent) 
         const Vector2 run = intent.run ? Vector2(0.0f, 1.0f) : glm::normalize(intent.move) * 0.7f;
         hands.FingerMoveTo(0, stick + run * STICK_RADIUS);
     }
-    const Vector2 screen(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height()));
+    const Vector2 screen(static_cast<float>(engine::Screen::Width()),
+                         static_cast<float>(engine::Screen::Height()));
     const Vector2 rest(screen.x * 0.55f, screen.y * 0.6f);
     const Vector2 drag = intent.look * MOUSE_AXIS_SCALE;
     const Vector2 next = _lookFinger + drag;
@@ -242,9 +263,9 @@ void PlayerAutopilot::Touch(engine::ScriptedInput& hands, const Intent& intent) 
 }
 
 void PlayerAutopilot::ReleaseAll(engine::ScriptedInput& hands) {
-    const KeyCode keys[] = {KeyCode::W,      KeyCode::S,      KeyCode::A, KeyCode::D, KeyCode::LeftShift,
-                            KeyCode::Space,  KeyCode::Mouse0, KeyCode::Mouse1, KeyCode::R, KeyCode::G,
-                            KeyCode::Alpha1, KeyCode::Alpha2};
+    const KeyCode keys[] = {KeyCode::W,         KeyCode::S,     KeyCode::A,      KeyCode::D,
+                            KeyCode::LeftShift, KeyCode::Space, KeyCode::Mouse0, KeyCode::Mouse1,
+                            KeyCode::R,         KeyCode::G,     KeyCode::Alpha1, KeyCode::Alpha2};
     for (int i = 0; i < 12; ++i) {
         if (_keys[i] && !_touch) hands.ReleaseKey(keys[i]);
         if (_keys[i] && _touch && i >= RELOAD) hands.FingerUp(i == RELOAD ? 5 : i == GRENADE ? 6 : 7);

@@ -17,7 +17,8 @@ engine::IVibrationService* service = nullptr;
 bool PlayerGame::InPlay() {
     const Veltrum::Bootstrap* bootstrap = Veltrum::Bootstrap::Instance();
     return bootstrap && bootstrap->GetGameData() &&
-           bootstrap->GetCurrentGamestateID() == Veltrum::GameStateID::Game && !bootstrap->GetGameData()->IsPaused;
+           bootstrap->GetCurrentGamestateID() == Veltrum::GameStateID::Game &&
+           !bootstrap->GetGameData()->IsPaused;
 }
 
 bool PlayerGame::Paused() {
@@ -56,7 +57,7 @@ void PlayerGame::SetVibration(engine::IVibrationService* vibration) {
 }
 
 bool PlayerGame::Check(engine::Behaviour& owner, std::string_view component, bool present,
-                         std::string_view part) {
+                       std::string_view part) {
     if (present) return true;
     engine::Log::Error(owner.GetGameObject()->GetName() + ": " + std::string(component) + " needs " +
                        std::string(part) + "; it is switched off");

@@ -39,5 +39,5 @@ public:
         return Check(owner, component, static_cast<bool>(part), name);
     }
     static bool Check(engine::Behaviour& owner, std::string_view component, bool present,
-                        std::string_view part);
+                      std::string_view part);
 };

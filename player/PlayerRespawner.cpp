@@ -30,7 +30,7 @@ AdvertisementSystem* PlayerRespawner::Adverts() {
     const Veltrum::Bootstrap* bootstrap = Veltrum::Bootstrap::Instance();
     if (!bootstrap) return nullptr;
     for (const auto& [type, system] : bootstrap->systems) {
-        if (auto* adverts = dynamic_cast<AdvertisementSystem*>(system)) return adverts;
+        if (auto* adverts = dynamic_cast<AdvertisementSystem*>(system.Get())) return adverts;
     }
     return nullptr;
 }

@@ -223,16 +223,18 @@ void PlayerWeapon::TryToReload() {
 
 void PlayerWeapon::LaunchBullet(float spread) {
     const engine::Transform* muzzle = Spawnpoints.bulletSpawnPoint.Get();
-    BulletScript* bullet = Instantiate(*Templates.bulletTemplate->GetComponent<BulletScript>(), muzzle->Position(),
-                                       muzzle->Rotation());
+    BulletScript* bullet = Instantiate(*Templates.bulletTemplate->GetComponent<BulletScript>(),
+                                       muzzle->Position(), muzzle->Rotation());
     bullet->ShooterType = BodyPart::HitterType::Commandos;
     bullet->Shooter = _health;
     engine::Random& random = engine::Random::Shared();
     const float r1 = random.Range(-spread, spread);
     const float r2 = random.Range(-spread, spread);
     const engine::Vector3 f = bullet->GetTransform()->Forward();
-    if (bullet->BulletBody) bullet->BulletBody->SetVelocity(engine::Vector3(f.x + r1, f.y, f.z + r2) * bulletForce);
-    if (const engine::Transform* casing = Spawnpoints.casingSpawnPoint.Get(); casing && Templates.casingTemplate) {
+    if (bullet->BulletBody)
+        bullet->BulletBody->SetVelocity(engine::Vector3(f.x + r1, f.y, f.z + r2) * bulletForce);
+    if (const engine::Transform* casing = Spawnpoints.casingSpawnPoint.Get();
+        casing && Templates.casingTemplate) {
         Instantiate(*Templates.casingTemplate, casing->Position(), casing->Rotation());
     }
     PlayerGame::Data().ShootsCount += 1;
@@ -242,8 +244,9 @@ void PlayerWeapon::EmitSparks(int low, int highExclusive) {
     if (sparkParticles) sparkParticles->Emit(engine::Random::Shared().Range(low, highExclusive));
 }
 
-void PlayerWeapon::ShowReticle(engine::SpriteRenderer* reticle, const std::shared_ptr<const engine::Sprite>& texture,
-                               float size, bool fitted) {
+void PlayerWeapon::ShowReticle(engine::SpriteRenderer* reticle,
+                               const std::shared_ptr<const engine::Sprite>& texture, float size,
+                               bool fitted) {
     if (!reticle) return;
     if (fitted) {
         reticle->SpriteAsset = texture;
@@ -283,7 +286,8 @@ engine::Routine PlayerWeapon::GrenadeThrow() {
     co_await engine::WaitForSeconds{grenadeSpawnDelay};
     const engine::Transform* point = Spawnpoints.grenadeSpawnPoint.Get();
     if (Templates.grenadeTemplate && point) {
-        engine::GameObject* grenade = Instantiate(*Templates.grenadeTemplate, point->Position(), point->Rotation());
+        engine::GameObject* grenade =
+            Instantiate(*Templates.grenadeTemplate, point->Position(), point->Rotation());
         if (auto* script = grenade->GetComponent<GrenadeScript>()) script->Shooter = _health;
         PlayerGame::Data().GrenadesCount += 1;
     }

@@ -129,8 +129,8 @@ protected:
     void LaunchBullet(float spread);
     void EmitSparks(int low, int highExclusive);
     void PlayShotSound(bool silenced);
-    static void ShowReticle(engine::SpriteRenderer* reticle, const std::shared_ptr<const engine::Sprite>& texture,
-                            float size, bool fitted);
+    static void ShowReticle(engine::SpriteRenderer* reticle,
+                            const std::shared_ptr<const engine::Sprite>& texture, float size, bool fitted);
     static void Show(engine::MeshRenderer* renderer, bool shown);
     void Play(std::string_view state);
     void SetBool(std::string_view name, bool value);

@@ -6,7 +6,8 @@
 
 void SpawnShieldTrigger::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;
-    const bool fighter = other->CompareTag("Player") || other->CompareTag("Enemy") || other->CompareTag("Commandos");
+    const bool fighter =
+        other->CompareTag("Player") || other->CompareTag("Enemy") || other->CompareTag("Commandos");
     engine::GameObject* object = other->GetGameObject();
     if (fighter && object->Layer() == Player::SPAWN_SHIELD_LAYER) object->SetLayer(FIGHTERS_LAYER);
 }
