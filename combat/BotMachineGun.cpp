@@ -99,6 +99,9 @@ bool BotMachineGun::IsDead() const {
 void BotMachineGun::Update() {
     // A fallen bot looks for nobody: its ragdoll must not open fire.
     if (!InGame() || IsDead()) return;
+    // A target kept after it fell that lives again (the player rises in the same object) is
+    // searched for afresh: holding it without engaging would keep the bot from ever firing.
+    if (_target && !_engaging && _target->Health() != 0) _target = nullptr;
     if (!_target) {
         SetTarget(FindTarget());
     } else {
