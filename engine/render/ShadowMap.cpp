@@ -78,10 +78,12 @@ CameraView ShadowMap::Fit(const CameraView& viewer, const Vector3& sunDirection,
     local.y = std::floor(local.y / texel) * texel;
     centre = Vector3(glm::inverse(lightView) * Vector4(local, 1.0f));
     lightView = glm::lookAtLH(centre - along * CasterReach, centre, up);
-    const Matrix4 projection = glm::orthoLH_NO(-distance, distance, -distance, distance, 0.0f, 2.0f * CasterReach);
+    const Matrix4 projection =
+        glm::orthoLH_NO(-distance, distance, -distance, distance, 0.0f, 2.0f * CasterReach);
     CameraView light = viewer;
     light.SetMatrices(lightView, projection);
-    const Matrix4 toTexture = glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
+    const Matrix4 toTexture =
+        glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
     _worldToShadow = toTexture * light.ViewProjection;
     return light;
 }

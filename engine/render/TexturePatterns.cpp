@@ -124,8 +124,8 @@ RgbaImage TexturePatterns::Concrete() {
 
 RgbaImage TexturePatterns::Gravel() {
     return Paint([](float x, float y) {
-        const float patches = ValueNoise(x, y, 4, 30) * 0.5f + ValueNoise(x, y, 8, 31) * 0.3f +
-                              ValueNoise(x, y, 32, 32) * 0.2f;
+        const float patches =
+            ValueNoise(x, y, 4, 30) * 0.5f + ValueNoise(x, y, 8, 31) * 0.3f + ValueNoise(x, y, 32, 32) * 0.2f;
         const float grit = ValueNoise(x, y, 64, 33);
         return 0.6f + 0.28f * patches + 0.14f * grit;
     });
@@ -136,7 +136,8 @@ RgbaImage TexturePatterns::Corrugated() {
         // Ribs every 8 texels, lit from one side, with rust streaks running down.
         const float rib = 0.5f + 0.5f * std::sin(x * 6.2831853f / 8.0f);
         const float streak = ValueNoise(x, y * 0.1f, 16, 40);
-        return 0.72f + 0.22f * rib - 0.12f * streak * streak + 0.04f * Hash(static_cast<int>(x), static_cast<int>(y), 41);
+        return 0.72f + 0.22f * rib - 0.12f * streak * streak +
+               0.04f * Hash(static_cast<int>(x), static_cast<int>(y), 41);
     });
 }
 

@@ -82,7 +82,8 @@ void UiRenderer::DrawWorldCanvases(const CameraView& view, int width, int height
         _canvases.push_back(canvas);
         _wanted.push_back({{anchor + local.Min * scale, anchor + local.Max * scale},
                            glm::distance(transform->Position(), view.Position)});
-        _natural.push_back(Placement{Vector3(local.Min, -ndc.z), Vector3(scale, 0, 0), Vector3(0, scale, 0), true});
+        _natural.push_back(
+            Placement{Vector3(local.Min, -ndc.z), Vector3(scale, 0, 0), Vector3(0, scale, 0), true});
     }
     const std::vector<LabelLayout::Placed> placed = _labels.Arrange(_wanted);
     const Matrix4 pixels = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
@@ -95,8 +96,9 @@ void UiRenderer::DrawWorldCanvases(const CameraView& view, int width, int height
         const float scale = natural.AxisX.x * placed[i].Scale;
         const Vector2 localMin(natural.Origin);
         const Vector2 origin = placed[i].Screen.Min - localMin * scale;
-        DrawTree(*_canvases[i]->GetGameObject(), Placement{Vector3(origin, natural.Origin.z), Vector3(scale, 0, 0),
-                                                           Vector3(0, scale, 0), true, placed[i].Alpha});
+        DrawTree(*_canvases[i]->GetGameObject(),
+                 Placement{Vector3(origin, natural.Origin.z), Vector3(scale, 0, 0), Vector3(0, scale, 0),
+                           true, placed[i].Alpha});
     }
     _batch.Flush();
 }

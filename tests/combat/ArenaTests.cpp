@@ -14,8 +14,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/Bootstrap.h"
 #include "tests/combat/CombatTestSupport.h"
 

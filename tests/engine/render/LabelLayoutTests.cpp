@@ -25,10 +25,14 @@ TEST(LabelLayout, NearerLabelsKeepTheirPlaceAndNoneOverlap) {
     const LabelLayout::Rules rules;
     const Case cases[] = {
         {"apart", {{Box(100, 100, 80, 40), 10}, {Box(300, 100, 80, 40), 12}}, {true, true}, {100, 100}},
-        {"farther one moves up", {{Box(100, 100, 80, 40), 20}, {Box(120, 110, 80, 40), 10}}, {true, true},
+        {"farther one moves up",
+         {{Box(100, 100, 80, 40), 20}, {Box(120, 110, 80, 40), 10}},
+         {true, true},
          {110 + 40 + rules.Gap, 110}},
         {"a stack of four",
-         {{Box(100, 100, 80, 40), 10}, {Box(100, 100, 80, 40), 11}, {Box(100, 100, 80, 40), 12},
+         {{Box(100, 100, 80, 40), 10},
+          {Box(100, 100, 80, 40), 11},
+          {Box(100, 100, 80, 40), 12},
           {Box(100, 100, 80, 40), 13}},
          {true, true, true, false},
          {100, 100 + 40 + rules.Gap, 100 + 2 * (40 + rules.Gap), 0}},
@@ -54,9 +58,10 @@ TEST(LabelLayout, NearerLabelsKeepTheirPlaceAndNoneOverlap) {
 TEST(LabelLayout, SizeStaysReadableAndFadesWithDistance) {
     const LabelLayout::Rules rules;
     const LabelLayout layout(rules);
-    const std::vector<LabelLayout::Wanted> wanted = {{Box(0, 0, 20, 5), 5},
-                                                     {Box(500, 0, 800, 200), 1},
-                                                     {Box(1000, 0, 80, 40), (rules.FadeStart + rules.FadeEnd) * 0.5f}};
+    const std::vector<LabelLayout::Wanted> wanted = {
+        {Box(0, 0, 20, 5), 5},
+        {Box(500, 0, 800, 200), 1},
+        {Box(1000, 0, 80, 40), (rules.FadeStart + rules.FadeEnd) * 0.5f}};
     const auto placed = layout.Arrange(wanted);
     EXPECT_FLOAT_EQ(placed[0].Screen.Height(), rules.MinHeight) << "tiny far label grows";
     EXPECT_FLOAT_EQ(placed[0].Screen.Width(), 20 * rules.MinHeight / 5) << "keeping its shape";
