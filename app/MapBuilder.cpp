@@ -49,7 +49,8 @@ fs::path FindMap(const std::string& argument, const fs::path& content) {
 std::vector<engine::Vector3> PointsOf(engine::Engine& engine, const char* group) {
     std::vector<engine::Vector3> points;
     if (engine::GameObject* root = engine.Find(group)) {
-        for (const engine::Transform* child : root->GetTransform()->Children()) points.push_back(child->Position());
+        for (const engine::Transform* child : root->GetTransform()->Children())
+            points.push_back(child->Position());
     }
     return points;
 }
@@ -93,9 +94,10 @@ int main(int argc, char** argv) {
     commandLine.Options()
         .add_option("maps", maps, "Map descriptions (maps/map1.json, a file path, or map1.json)")
         ->required();
-    commandLine.Options().add_option("--keep-from", keepFrom,
-                                     "Scene whose match, spawners, player and HUD are kept (default: the map's "
-                                     "own scene file)");
+    commandLine.Options().add_option(
+        "--keep-from", keepFrom,
+        "Scene whose match, spawners, player and HUD are kept (default: the map's "
+        "own scene file)");
     commandLine.Options().add_flag("--no-check", noCheck, "Skip the navigation check of the written scenes");
     commandLine.AddContentOption();
     if (const auto exit = commandLine.Parse(argc, argv)) return *exit;

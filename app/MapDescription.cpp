@@ -18,9 +18,15 @@ constexpr float KILL_DEPTH = 12.0f;
 
 // The root objects this tool writes; a scene's roots of these names are replaced.
 const std::set<std::string>& GeneratedNames() {
-    static const std::set<std::string> names = {"Sun",        "Air",    "Level",         "Props",
-                                                "PatrolPoints", "CommandosSpawnPoints", "EnemySpawnPoints",
-                                                "SpawnShields", "KillPlane"};
+    static const std::set<std::string> names = {"Sun",
+                                                "Air",
+                                                "Level",
+                                                "Props",
+                                                "PatrolPoints",
+                                                "CommandosSpawnPoints",
+                                                "EnemySpawnPoints",
+                                                "SpawnShields",
+                                                "KillPlane"};
     return names;
 }
 
@@ -32,8 +38,9 @@ const std::set<std::string>& PropTemplates() {
 
 // Components of plain level geometry, which a regenerated map replaces.
 const std::set<std::string>& GeometryTypes() {
-    static const std::set<std::string> types = {"MeshRenderer", "BoxCollider", "MeshCollider", "SphereCollider",
-                                                "CapsuleCollider", "Light", "Environment"};
+    static const std::set<std::string> types = {"MeshRenderer",   "BoxCollider",     "MeshCollider",
+                                                "SphereCollider", "CapsuleCollider", "Light",
+                                                "Environment"};
     return types;
 }
 
@@ -61,8 +68,9 @@ Json Solid(const std::string& name, const Json& position, const Json& rotation, 
     return {{"name", name},
             {"transform", transform},
             {"components",
-             Json::array({{{"type", "BoxCollider"}},
-                          {{"type", "MeshRenderer"}, {"Mesh", "mesh:cube"}, {"Material", "material:" + material}}})}};
+             Json::array(
+                 {{{"type", "BoxCollider"}},
+                  {{"type", "MeshRenderer"}, {"Mesh", "mesh:cube"}, {"Material", "material:" + material}}})}};
 }
 
 std::string MaterialOf(const Json& piece, const char* fallback) {
@@ -92,7 +100,8 @@ Json Slope(const Json& piece, int index, bool stairs) {
     if (run <= 0.0f || top <= base) throw ContentError(where + ": a slope needs a run and a rise");
     const float yaw = std::atan2(dx, dz) * 57.2957795f;
     const std::string material = MaterialOf(piece, "concrete");
-    const std::string name = piece.value("name", std::string(stairs ? "Stairs" : "Ramp") + std::to_string(index));
+    const std::string name =
+        piece.value("name", std::string(stairs ? "Stairs" : "Ramp") + std::to_string(index));
     Json group = {{"name", name}, {"children", Json::array()}};
     if (!stairs) {
         const float rise = top - base;
@@ -110,9 +119,10 @@ Json Slope(const Json& piece, int index, bool stairs) {
     for (int i = 0; i < steps; ++i) {
         const float height = (top - base) * static_cast<float>(i + 1) / static_cast<float>(steps);
         const float along = (static_cast<float>(i) + 0.5f) * stepRun;
-        group["children"].push_back(Solid("Step" + std::to_string(i),
-                                          {s[0] + dx / run * along, base + height * 0.5f, s[1] + dz / run * along},
-                                          {0, yaw, 0}, {width, height, stepRun}, material));
+        group["children"].push_back(
+            Solid("Step" + std::to_string(i),
+                  {s[0] + dx / run * along, base + height * 0.5f, s[1] + dz / run * along}, {0, yaw, 0},
+                  {width, height, stepRun}, material));
     }
     return group;
 }
@@ -135,9 +145,10 @@ Json Prop(const Json& piece, int index) {
         throw ContentError("pieces[" + std::to_string(index) + "].prop: unknown prop '" + kind + "'");
     const auto at = Numbers(Member(piece, "at", "pieces[" + std::to_string(index) + "]"), 3,
                             "pieces[" + std::to_string(index) + "].at");
-    return {{"instance", path},
-            {"name", piece.value("name", kind + std::to_string(index))},
-            {"transform", {{"position", {at[0], at[1], at[2]}}, {"rotation", {0, piece.value("yaw", 0.0f), 0}}}}};
+    return {
+        {"instance", path},
+        {"name", piece.value("name", kind + std::to_string(index))},
+        {"transform", {{"position", {at[0], at[1], at[2]}}, {"rotation", {0, piece.value("yaw", 0.0f), 0}}}}};
 }
 
 Json Refs(const Json& group) {
@@ -175,7 +186,8 @@ Json MapDescription::BuildScene(const Json& previous) const {
     Json level = {{"name", "Level"}, {"children", Boundary()}};
     Json props = {{"name", "Props"}, {"children", Json::array()}};
     const Json pieces = Pieces();
-    for (const Json& piece : pieces) (piece.contains("instance") ? props : level)["children"].push_back(piece);
+    for (const Json& piece : pieces)
+        (piece.contains("instance") ? props : level)["children"].push_back(piece);
     objects.push_back(level);
     objects.push_back(props);
     const Json patrol = Points("patrol", "PatrolPoints", PATROL_IDS);
@@ -196,11 +208,11 @@ Json MapDescription::BuildScene(const Json& previous) const {
     }
     objects.push_back(shields);
     const auto size = Numbers(Member(_map["bounds"], "size", "bounds"), 2, "bounds.size");
-    objects.push_back({{"name", "KillPlane"},
-                       {"transform",
-                        {{"position", {0, -KILL_DEPTH, 0}}, {"scale", {size[0] + 80, 2, size[1] + 80}}}},
-                       {"components", Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}},
-                                                   {{"type", "KillPlane"}}})}});
+    objects.push_back(
+        {{"name", "KillPlane"},
+         {"transform", {{"position", {0, -KILL_DEPTH, 0}}, {"scale", {size[0] + 80, 2, size[1] + 80}}}},
+         {"components",
+          Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}}, {{"type", "KillPlane"}}})}});
     if (previous.is_object() && previous.contains("objects")) {
         for (Json object : previous["objects"]) {
             if (Generated(object)) continue;
@@ -221,7 +233,8 @@ bool MapDescription::Generated(const Json& object) {
     return true;
 }
 
-void MapDescription::PointSpawners(Json& object, const Json& commandos, const Json& enemy, const Json& patrol) {
+void MapDescription::PointSpawners(Json& object, const Json& commandos, const Json& enemy,
+                                   const Json& patrol) {
     for (Json& component : object["components"]) {
         if (component.value("type", "") != "BotSpawner") continue;
         component["_spawnPoints"] = Refs(component.value("_isCommandos", false) ? commandos : enemy);
@@ -238,9 +251,12 @@ Json MapDescription::Boundary() const {
     const float w = size[0];
     const float d = size[1];
     Json parts = Json::array();
-    parts.push_back(Solid("Ground", {0, -0.5f, 0}, Json(), {w + 2, 1, d + 2}, bounds.value("ground", "ground")));
-    parts.push_back(Solid("WallNorth", {0, height * 0.5f, d * 0.5f + 0.5f}, Json(), {w + 2, height, 1}, wall));
-    parts.push_back(Solid("WallSouth", {0, height * 0.5f, -d * 0.5f - 0.5f}, Json(), {w + 2, height, 1}, wall));
+    parts.push_back(
+        Solid("Ground", {0, -0.5f, 0}, Json(), {w + 2, 1, d + 2}, bounds.value("ground", "ground")));
+    parts.push_back(
+        Solid("WallNorth", {0, height * 0.5f, d * 0.5f + 0.5f}, Json(), {w + 2, height, 1}, wall));
+    parts.push_back(
+        Solid("WallSouth", {0, height * 0.5f, -d * 0.5f - 0.5f}, Json(), {w + 2, height, 1}, wall));
     parts.push_back(Solid("WallEast", {w * 0.5f + 0.5f, height * 0.5f, 0}, Json(), {1, height, d}, wall));
     parts.push_back(Solid("WallWest", {-w * 0.5f - 0.5f, height * 0.5f, 0}, Json(), {1, height, d}, wall));
     return parts;
@@ -261,7 +277,8 @@ Json MapDescription::Pieces() const {
         } else if (piece.contains("prop")) {
             out.push_back(Prop(piece, index));
         } else {
-            throw ContentError("pieces[" + std::to_string(index) + "]: expected box, ramp, stairs, lamp or prop");
+            throw ContentError("pieces[" + std::to_string(index) +
+                               "]: expected box, ramp, stairs, lamp or prop");
         }
         ++index;
     }
