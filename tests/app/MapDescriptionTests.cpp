@@ -40,16 +40,18 @@ TEST(MapDescription, KeepsTheSceneObjectsWithBehaviourAndRepointsSpawners) {
           {{"name", "MapCamera"}, {"components", {{{"type", "Camera"}}}}},
           {{"id", 900},
            {"name", "Spawner"},
-           {"components", {{{"type", "BotSpawner"}, {"_isCommandos", false}, {"_spawnPoints", {{{"ref", 7}}}}}}}}}}};
+           {"components",
+            {{{"type", "BotSpawner"}, {"_isCommandos", false}, {"_spawnPoints", {{{"ref", 7}}}}}}}}}}};
     const Json scene = MapDescription(Map(Json::array())).BuildScene(previous);
     const struct {
         const char* name;
         bool present;
-    } cases[] = {{"OldFloor", false}, {"OldBarrel", false}, {"Player", true},  {"MapCamera", true},
+    } cases[] = {{"OldFloor", false}, {"OldBarrel", false}, {"Player", true},    {"MapCamera", true},
                  {"Spawner", true},   {"Level", true},      {"KillPlane", true}, {"Air", true}};
     for (const auto& c : cases) EXPECT_EQ(Root(scene, c.name) != nullptr, c.present) << c.name;
     int patrolGroups = 0;
-    for (const Json& object : scene["objects"]) patrolGroups += object.value("name", "") == "PatrolPoints" ? 1 : 0;
+    for (const Json& object : scene["objects"])
+        patrolGroups += object.value("name", "") == "PatrolPoints" ? 1 : 0;
     EXPECT_EQ(patrolGroups, 1);
     const Json& spawner = (*Root(scene, "Spawner"))["components"][0];
     const Json& enemy = *Root(scene, "EnemySpawnPoints");
@@ -67,7 +69,8 @@ TEST(MapDescription, StairsStepWithinAClimbAndRampsReachTheirTop) {
     const Json& stairs = pieces[pieces.size() - 2]["children"];
     float previousTop = 0.0f;
     for (const Json& step : stairs) {
-        const float top = step["transform"]["position"][1].get<float>() + step["transform"]["scale"][1].get<float>() * 0.5f;
+        const float top =
+            step["transform"]["position"][1].get<float>() + step["transform"]["scale"][1].get<float>() * 0.5f;
         EXPECT_LE(top - previousTop, 0.3f + 1e-4f);
         previousTop = top;
     }
@@ -79,10 +82,12 @@ TEST(MapDescription, StairsStepWithinAClimbAndRampsReachTheirTop) {
 }
 
 TEST(MapDescription, RefusesMalformedDescriptions) {
-    const Json bad[] = {Json::array(), Map({{{"box", {0, 0, 0}}}}), Map({{{"prop", "piano"}, {"at", {0, 0, 0}}}}),
-                        Map({{{"ramp", {0, 0, 0, 0}}}}), Map({{{"teapot", 1}}})};
+    const Json bad[] = {Json::array(), Map({{{"box", {0, 0, 0}}}}),
+                        Map({{{"prop", "piano"}, {"at", {0, 0, 0}}}}), Map({{{"ramp", {0, 0, 0, 0}}}}),
+                        Map({{{"teapot", 1}}})};
     for (const Json& description : bad) {
-        EXPECT_THROW(MapDescription(description).BuildScene(Json()), engine::ContentError) << description.dump();
+        EXPECT_THROW(MapDescription(description).BuildScene(Json()), engine::ContentError)
+            << description.dump();
     }
 }
 

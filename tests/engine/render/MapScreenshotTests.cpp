@@ -48,7 +48,8 @@ TEST_P(MapScreenshot, ShowsSkyShadowsBothTeamsAndLabelsApart) {
     for (int i = 0; i < 3; ++i) {
         const float x = static_cast<float>(i) * 0.8f;
         Object::Instantiate(*commandos, eye + Vector3(-2.5f + x, -3.0f, 6.0f + x), QuaternionIdentity());
-        Object::Instantiate(*enemy, eye + Vector3(0.8f + x, -3.0f, 7.0f + x), Math::Euler(Vector3(0.0f, 180.0f, 0.0f)));
+        Object::Instantiate(*enemy, eye + Vector3(0.8f + x, -3.0f, 7.0f + x),
+                            Math::Euler(Vector3(0.0f, 180.0f, 0.0f)));
     }
     view.Frames(3);
     const RgbaImage shot = view.Shot();
@@ -61,7 +62,8 @@ TEST_P(MapScreenshot, ShowsSkyShadowsBothTeamsAndLabelsApart) {
     const std::vector<Rect>& labels = view.GetRenderer().ShownLabels();
     EXPECT_GE(labels.size(), 2u);
     for (size_t i = 0; i < labels.size(); ++i) {
-        for (size_t j = 0; j < i; ++j) EXPECT_FALSE(LabelLayout::Overlap(labels[i], labels[j])) << i << " " << j;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(LabelLayout::Overlap(labels[i], labels[j])) << i << " " << j;
     }
 
     // Without the sun's shadows the ground near the cover is lighter: the shadows darken it.
