@@ -10,8 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::SetUpOnce();
     try {
         const engine::Json json = engine::JsonText::Parse(fuzz::Text(data, size));
-        engine::AnimatorController::Parse("animator:fuzz.json", json,
-                                          [](std::string_view id) { return engine::Assets::Instance().Load(id); });
+        engine::AnimatorController::Parse("animator:fuzz.json", json, [](std::string_view id) {
+            return engine::Assets::Instance().Load(id);
+        });
     } catch (const engine::ContentError&) {
     }
     return 0;

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const std::string written = engine::RecordSerializer::Write(record);
-    const std::string again = engine::RecordSerializer::Write(engine::RecordSerializer::Read<Veltrum::PlayerData>(written));
+    const std::string again =
+        engine::RecordSerializer::Write(engine::RecordSerializer::Read<Veltrum::PlayerData>(written));
     if (again != written) std::abort();
     return 0;
 }

@@ -16,9 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const engine::ContentError&) {
         return 0;
     }
-    if (!file.is_object() || !file.contains("objects")) file = engine::Json{{"objects", engine::Json::array({file})}};
+    if (!file.is_object() || !file.contains("objects"))
+        file = engine::Json{{"objects", engine::Json::array({file})}};
     engine::Engine engine;
     engine::ContentLoader loader(engine);
-    for (engine::GameObject* root : loader.BuildScene("scenes/fuzz.json", file)) engine::Object::DestroyImmediate(root);
+    for (engine::GameObject* root : loader.BuildScene("scenes/fuzz.json", file))
+        engine::Object::DestroyImmediate(root);
     return 0;
 }
