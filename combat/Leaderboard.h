@@ -17,6 +17,8 @@ class LeaderboardItem;
 // another from the top of the container, ranked.
 class Leaderboard : public engine::Behaviour {
 public:
+    void Start() override;
+    // Does nothing once the start found a part missing.
     void UpdateItems();
 
     const std::vector<engine::Ref<LeaderboardItem>>& SpawnedItems() const { return _spawnedItems; }
