@@ -1,6 +1,7 @@
 #include "combat/BotMachineGun.h"
 
 #include <string>
+#include <utility>
 
 #include "combat/BulletScript.h"
 #include "combat/CharacterHealth.h"
@@ -10,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/RequiredParts.h"
@@ -53,6 +55,11 @@ float Draw(const engine::Vector2& range) {
     return engine::Random::Shared().Range(range.x, range.y);
 }
 
+bool FiresBullets(const engine::Ref<engine::GameObject>& bullet) {
+    const BulletScript* script = bullet ? bullet->GetComponent<BulletScript>() : nullptr;
+    return script && script->BulletBody;
+}
+
 bool SameRotation(const Quaternion& a, const Quaternion& b) {
     const float dot = glm::dot(a, b);
     return dot * dot > 0.999999f || engine::Math::Angle(a, b) <= AIM_TOLERANCE_DEGREES;
@@ -69,8 +76,7 @@ void BotMachineGun::Start() {
     _characterRagdoll = parts.Get<CharacterRagdoll>();
     _navMeshAgent = parts.Get<engine::NavMeshAgent>();
     parts.Need(_bulletSpawnPoint, "_bulletSpawnPoint")
-        .Need(_bulletTemplate && _bulletTemplate->GetComponent<BulletScript>(),
-              "_bulletTemplate with a BulletScript");
+        .Need(FiresBullets(_bulletTemplate), "_bulletTemplate with a BulletScript and its BulletBody");
     if (!parts.AllFound()) return;
     ChangeGunPose("Idle");
     _maxShootingDistance = Draw(_maxShootingDistanceBalance);
@@ -222,7 +228,17 @@ engine::Routine BotMachineGun::Patrol(Vector3 point) {
         SetAnimatorBool("Is Running", true);
         if (glm::dot(point, point) < 1e-10f) {
             const int pick = engine::Random::Shared().Range(0, static_cast<int>(_targetPoints.size()));
-            point = _targetPoints[static_cast<size_t>(pick)]->Position();
+            const engine::Transform* next =
+                _targetPoints.empty() ? nullptr : _targetPoints[static_cast<size_t>(pick)].Get();
+            if (!next) {
+                // Without a patrol point the bot stands where it is.
+                if (!std::exchange(_patrolPointsReported, true))
+                    engine::Log::Error(GetGameObject()->GetName() +
+                                       ": BotMachineGun has no patrol point to go to");
+                _navMeshAgent->SetDestination(GetTransform()->Position());
+                co_return;
+            }
+            point = next->Position();
         }
         _navMeshAgent->SetDestination(point);
         co_await engine::WaitUntil{[this] { return DistanceToDestination() <= PATROL_ARRIVAL; }};
