@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "engine/graphics/Camera.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/GameBalance.h"
 #include "tests/player/PlayerArenaFixture.h"
@@ -133,7 +134,8 @@ TEST_F(FpsControllerTest, LookLimitsAreCorrectedAtStartWithAWarning) {
         game->Step();
         EXPECT_EQ(fresh->minVerticalAngle, c.expectedMin);
         EXPECT_EQ(fresh->maxVerticalAngle, c.expectedMax);
-        EXPECT_TRUE(logs.Contains(engine::LogLevel::Warning, c.warning)) << logs.Dump(engine::LogLevel::Warning);
+        EXPECT_TRUE(logs.Contains(engine::LogLevel::Warning, c.warning))
+            << logs.Dump(engine::LogLevel::Warning);
         engine::Object::DestroyImmediate(copy);
     }
 }
@@ -149,6 +151,32 @@ TEST_F(FpsControllerTest, AMissingArmsReferenceIsOneErrorAndNoCrash) {
     ASSERT_NE(first, std::string::npos) << errors;
     EXPECT_EQ(errors.find("FpsController needs its arms", first + 1), std::string::npos) << "one line, once";
     engine::Object::DestroyImmediate(copy);
+}
+
+}  // namespace
+
+#include "app/ContentRules.h"
+
+namespace {
+
+TEST_F(FpsControllerTest, AContentCheckNamesEachMissingReference) {
+    struct Case {
+        const char* expected;
+        void (*breakIt)(PlayerArena&);
+    };
+    const Case cases[] = {
+        {"Player: FpsController.arms: missing", [](PlayerArena& arena) { arena.controller->arms = nullptr; }},
+        {"Player/Arms/Rifle: AutomaticGunScriptVrek.gunCamera: missing",
+         [](PlayerArena& arena) { arena.rifle->gunCamera = nullptr; }},
+        {"Player/Arms/Handgun: HandgunScriptVrek.Spawnpoints.bulletSpawnPoint: missing",
+         [](PlayerArena& arena) { arena.handgun->Spawnpoints.bulletSpawnPoint = nullptr; }},
+    };
+    for (const Case& c : cases) {
+        c.breakIt(*this);
+        EXPECT_GE(CheckContentRules({controller->GetGameObject()}, "arena.json"), 1);
+        EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, std::string("arena.json: ") + c.expected))
+            << logs.Dump(engine::LogLevel::Error);
+    }
 }
 
 }  // namespace

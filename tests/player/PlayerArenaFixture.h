@@ -1,11 +1,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/HeadlessGame.h"
 #include "combat/BotMachineGun.h"
@@ -27,7 +27,7 @@ namespace player_testing {
 // The arena with its player from the real template and no bots: the player alone, driven by
 // scripted keys and mouse.
 class PlayerArena : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         data = std::filesystem::temp_directory_path() /
                ("player-test-" + std::to_string(::getpid()) + "-" +

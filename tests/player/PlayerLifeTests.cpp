@@ -18,10 +18,11 @@ protected:
     void Kill() { controller->OnHit(BodyPart::HitData{}); }
     bool AboveASpawnPoint() const {
         const engine::Vector3 at = controller->GetTransform()->Position();
-        return std::any_of(respawner->_spawnPoints.begin(), respawner->_spawnPoints.end(), [&](const auto& point) {
-            const engine::Vector3 p = point->Position();
-            return std::abs(at.x - p.x) < 0.05f && std::abs(at.z - p.z) < 0.05f && at.y > p.y + 1.0f;
-        });
+        return std::any_of(
+            respawner->_spawnPoints.begin(), respawner->_spawnPoints.end(), [&](const auto& point) {
+                const engine::Vector3 p = point->Position();
+                return std::abs(at.x - p.x) < 0.05f && std::abs(at.z - p.z) < 0.05f && at.y > p.y + 1.0f;
+            });
     }
     engine::IAdvertService& Service() { return *game->GetEngine().GetModule<engine::IAdvertService>(); }
 };
@@ -43,7 +44,8 @@ TEST_F(PlayerLifeTest, WithoutAnAdvertDeathLeadsToDiedAndThreeSecondsLaterBackTo
     EXPECT_EQ(MobileInput::Instance->WeaponId, 0);
     controller->GetTransform()->SetPosition(engine::Vector3(0.0f, 1.0f, 0.0f));
     game->Step(3);
-    EXPECT_EQ(player->GetGameObject()->Layer(), SpawnShieldTrigger::FIGHTERS_LAYER) << "the shield zone ends it";
+    EXPECT_EQ(player->GetGameObject()->Layer(), SpawnShieldTrigger::FIGHTERS_LAYER)
+        << "the shield zone ends it";
 }
 
 TEST_F(PlayerLifeTest, AShowingAdvertHoldsTheRespawnUntilItEnds) {
