@@ -9,6 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -161,6 +162,23 @@ NavMeshHit NavMeshSystem::SamplePosition(const Vector3& point, float maxDistance
     NavMeshHit hit = Nearest(point, Vector3(maxDistance), nullptr);
     if (hit.hit && hit.distance > maxDistance) hit = NavMeshHit{};
     return hit;
+}
+
+bool NavMeshSystem::Connects(const Vector3& from, const Vector3& to, float reach) const {
+    if (!_query) return false;
+    const Vector3 extents(reach, 2.0f, reach);
+    dtPolyRef start = 0;
+    dtPolyRef end = 0;
+    const NavMeshHit a = Nearest(from, extents, &start);
+    const NavMeshHit b = Nearest(to, extents, &end);
+    if (!a.hit || !b.hit) return false;
+    constexpr int MAX_POLYGONS = 4096;
+    std::vector<dtPolyRef> path(MAX_POLYGONS);
+    int count = 0;
+    const dtStatus status = _query->findPath(start, end, &a.position.x, &b.position.x, _crowd->getFilter(0),
+                                             path.data(), &count, MAX_POLYGONS);
+    // A path that cannot reach its goal ends on the polygon nearest to it instead.
+    return dtStatusSucceed(status) && count > 0 && path[static_cast<size_t>(count - 1)] == end;
 }
 
 NavMeshHit NavMeshSystem::Nearest(const Vector3& point, const Vector3& halfExtents,

@@ -44,6 +44,9 @@ public:
 
     // The nearest point on the mesh within `maxDistance` of the point.
     NavMeshHit SamplePosition(const Vector3& point, float maxDistance) const;
+    // Whether a walk on the mesh leads from the mesh near `from` to the mesh near `to`, both
+    // within `reach` across and two metres up or down.
+    bool Connects(const Vector3& from, const Vector3& to, float reach) const;
 
     void Advance(float deltaTime) override;
 
