@@ -1,11 +1,11 @@
 // The player's share of a frame, and the arena with the player at play as fast as it runs.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "app/HeadlessGame.h"
 #include "combat/BotMachineGun.h"
