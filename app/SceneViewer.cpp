@@ -24,6 +24,7 @@
 #include "engine/scene/ProjectLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/window/WindowApplication.h"
+#include "kit/PlayerCamera.h"
 
 namespace {
 
@@ -93,6 +94,8 @@ void PrepareCamera() {
         object->GetTransform()->LookAt({0.0f, 0.0f, 0.0f});
         camera = object->AddComponent<engine::Camera>();
     }
+    // A camera that follows the player is the scene's own control; it keeps it.
+    if (camera->GetComponent<Tessivar::PlayerCamera>()) return;
     camera->GetGameObject()->AddComponent<FreeFlyCamera>();
 }
 
