@@ -34,8 +34,9 @@ void Backpack::CreateItems() {
         for (int i = 0; i < _maxItemsPerColumn; ++i) {
             engine::GameObject* item = Instantiate(*original, column);
             if (below) {
-                item->GetTransform()->SetPosition(below->Position() +
-                                                  engine::Vector3(_itemsOffset.x, height + _itemsOffset.y, _itemsOffset.z));
+                item->GetTransform()->SetPosition(below->Position() + engine::Vector3(_itemsOffset.x,
+                                                                                      height + _itemsOffset.y,
+                                                                                      _itemsOffset.z));
             }
             below = item->GetTransform();
             _spawnedItems.emplace_back(item);
@@ -50,7 +51,8 @@ void Backpack::SetItemsCount(int count) {
 
 void Backpack::ShowItems() {
     for (size_t i = 0; i < _spawnedItems.size(); ++i) {
-        if (engine::GameObject* item = _spawnedItems[i].Get()) item->SetActive(static_cast<int>(i) < _itemsCount);
+        if (engine::GameObject* item = _spawnedItems[i].Get())
+            item->SetActive(static_cast<int>(i) < _itemsCount);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "kit/ButtonAnimations.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 
 namespace Tessivar {

@@ -13,7 +13,8 @@ void BuyableItem::Start() {
     CheckSetUp();
     ButtonBuy* button = _buttonBuy.Get();
     if (!button) return;
-    if (engine::Button* click = button->Button.Get()) click->OnClick.AddListener(this, &BuyableItem::TryToBuyItem);
+    if (engine::Button* click = button->Button.Get())
+        click->OnClick.AddListener(this, &BuyableItem::TryToBuyItem);
     button->SetText(std::to_string(_price));
 }
 

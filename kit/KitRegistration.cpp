@@ -6,8 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Joystick.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "framework/GameSystemRegistration.h"
 #include "kit/Backpack.h"
@@ -65,8 +65,9 @@ void RegisterEnums(engine::Registry& registry) {
     registry.Enum<SpecialBackpack::ResourceType>({{"None", SpecialBackpack::ResourceType::None},
                                                   {"Apple", SpecialBackpack::ResourceType::Apple},
                                                   {"Orange", SpecialBackpack::ResourceType::Orange}});
-    registry.Enum<PlayerMovement::MovementType>({{"MoveAndRotate", PlayerMovement::MovementType::MoveAndRotate},
-                                                 {"RotateAndMove", PlayerMovement::MovementType::RotateAndMove}});
+    registry.Enum<PlayerMovement::MovementType>(
+        {{"MoveAndRotate", PlayerMovement::MovementType::MoveAndRotate},
+         {"RotateAndMove", PlayerMovement::MovementType::RotateAndMove}});
     registry.Enum<PointerArrow::ReachAction>(
         {{"Disable", PointerArrow::ReachAction::Disable}, {"Destroy", PointerArrow::ReachAction::Destroy}});
 }
@@ -146,8 +147,10 @@ void RegisterPurchases(engine::Registry& registry) {
         .Method("TryToBuyItem", &BuyableItem::TryToBuyItem);
     registry.Component<Initializable>("Initializable");
     registry.Component<Halvex::Scripts::Systems::Bootstrap>("Halvex.Scripts.Systems.Bootstrap")
-        .Field("_scriptsToInitializeOnAwake", &Halvex::Scripts::Systems::Bootstrap::_scriptsToInitializeOnAwake)
-        .Field("_scriptsToInitializeOnStart", &Halvex::Scripts::Systems::Bootstrap::_scriptsToInitializeOnStart);
+        .Field("_scriptsToInitializeOnAwake",
+               &Halvex::Scripts::Systems::Bootstrap::_scriptsToInitializeOnAwake)
+        .Field("_scriptsToInitializeOnStart",
+               &Halvex::Scripts::Systems::Bootstrap::_scriptsToInitializeOnStart);
     registry.Component<SaveSystem>("SaveSystem").Base<Initializable>();
     registry.Component<UpgradableItem>("UpgradableItem")
         .Base<Initializable>()
@@ -248,13 +251,16 @@ void RegisterPanels(engine::Registry& registry) {
         .Field("_vibrationOn", &SettingsPanel::_vibrationOn)
         .Field("_vibrationOff", &SettingsPanel::_vibrationOff);
     registry.Component<ShopPanel>("ShopPanel").Base<UIElement>().Field("_close", &ShopPanel::_close);
-    registry.Component<UpgradesPanel>("UpgradesPanel").Base<UIElement>().Field("_close", &UpgradesPanel::_close);
+    registry.Component<UpgradesPanel>("UpgradesPanel")
+        .Base<UIElement>()
+        .Field("_close", &UpgradesPanel::_close);
     registry.Component<PanelOpener>("PanelOpener")
         .Field("_panel", &PanelOpener::_panel)
         .Field("_useButtonAnimations", &PanelOpener::_useButtonAnimations)
         .Field("_showPanelTriggerName", &PanelOpener::_showPanelTriggerName)
         .Field("_hidePanelTriggerName", &PanelOpener::_hidePanelTriggerName);
-    registry.Component<ButtonAnimations>("ButtonAnimations").Field("_triggerName", &ButtonAnimations::_triggerName);
+    registry.Component<ButtonAnimations>("ButtonAnimations")
+        .Field("_triggerName", &ButtonAnimations::_triggerName);
     registry.Component<ButtonLink>("ButtonLink").Field("_url", &ButtonLink::_url);
 }
 

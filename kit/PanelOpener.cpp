@@ -1,7 +1,7 @@
 #include "kit/PanelOpener.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "kit/Settings.h"
@@ -13,7 +13,8 @@ void PanelOpener::Start() {
     _animator = GetComponent<engine::Animator>();
     if (engine::Button* button = GetComponent<engine::Button>())
         button->OnClick.AddListener(this, &PanelOpener::OnButtonClick);
-    if (UIElement* panel = _panel.Get()) panel->OnElementStateChanged.AddListener(this, &PanelOpener::OnPanelStateChanged);
+    if (UIElement* panel = _panel.Get())
+        panel->OnElementStateChanged.AddListener(this, &PanelOpener::OnPanelStateChanged);
 }
 
 void PanelOpener::OnButtonClick() {

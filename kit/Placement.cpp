@@ -12,7 +12,8 @@ void Placement::Start() {
     CheckSetUp();
     Trigger* trigger = GetComponent<Trigger>();
     if (!trigger) {
-        engine::Log::Error(GetGameObject()->GetName() + ": Placement needs a Trigger on its object; it stays idle");
+        engine::Log::Error(GetGameObject()->GetName() +
+                           ": Placement needs a Trigger on its object; it stays idle");
         SetEnabled(false);
         return;
     }

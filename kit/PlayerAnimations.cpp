@@ -1,7 +1,7 @@
 #include "kit/PlayerAnimations.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "kit/Settings.h"
 

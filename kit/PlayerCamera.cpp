@@ -24,16 +24,20 @@ void PlayerCamera::FixedUpdate() {
     moved->SetRotation(engine::Math::RotateTowards(moved->Rotation(), goal, _rotationSpeed));
 }
 
-engine::Vector3 PlayerCamera::PositionGoal(const engine::Transform& target, const engine::Transform& moved) const {
+engine::Vector3 PlayerCamera::PositionGoal(const engine::Transform& target,
+                                           const engine::Transform& moved) const {
     const engine::Vector3 own = moved.Position();
     const engine::Vector3 goal = target.Position() + (_pivot ? engine::Vector3(0.0f) : Offset);
-    return {_followPositionX ? goal.x : own.x, _followPositionY ? goal.y : own.y, _followPositionZ ? goal.z : own.z};
+    return {_followPositionX ? goal.x : own.x, _followPositionY ? goal.y : own.y,
+            _followPositionZ ? goal.z : own.z};
 }
 
-engine::Vector3 PlayerCamera::AnglesGoal(const engine::Transform& target, const engine::Transform& moved) const {
+engine::Vector3 PlayerCamera::AnglesGoal(const engine::Transform& target,
+                                         const engine::Transform& moved) const {
     const engine::Vector3 own = moved.EulerAngles();
     const engine::Vector3 goal = target.EulerAngles();
-    return {_followRotationX ? goal.x : own.x, _followRotationY ? goal.y : own.y, _followRotationZ ? goal.z : own.z};
+    return {_followRotationX ? goal.x : own.x, _followRotationY ? goal.y : own.y,
+            _followRotationZ ? goal.z : own.z};
 }
 
 }  // namespace Tessivar

@@ -25,7 +25,8 @@ void PlayerMovement::Start() {
     _rigidbody = GetComponent<engine::Rigidbody>();
     _playerAnimations = GetComponent<PlayerAnimations>();
     if (!_rigidbody) {
-        engine::Log::Error(GetGameObject()->GetName() + ": Player Movement needs a Rigidbody on its object; it stays idle");
+        engine::Log::Error(GetGameObject()->GetName() +
+                           ": Player Movement needs a Rigidbody on its object; it stays idle");
         SetEnabled(false);
     }
 }
@@ -34,7 +35,8 @@ engine::Vector2 PlayerMovement::InputDirection() const {
     engine::Vector2 direction(0.0f);
     if (const engine::Joystick* joystick = _joystick.Get()) direction = joystick->Direction();
     if (direction == engine::Vector2(0.0f))
-        direction = {KeyAxis(engine::KeyCode::A, engine::KeyCode::D), KeyAxis(engine::KeyCode::S, engine::KeyCode::W)};
+        direction = {KeyAxis(engine::KeyCode::A, engine::KeyCode::D),
+                     KeyAxis(engine::KeyCode::S, engine::KeyCode::W)};
     const float length = glm::length(direction);
     return length > 1.0f ? direction / length : direction;
 }

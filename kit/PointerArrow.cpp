@@ -1,7 +1,6 @@
 #include "kit/PointerArrow.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/core/Engine.h"

@@ -35,8 +35,8 @@ void SaveSystem::LoadData() {
 void SaveSystem::StartAfresh(const char* reason) {
     engine::KeyValueStorage& storage = Veltrum::SaveExtension::Storage();
     storage.SetText(UNREADABLE_KEY, storage.GetText(Constants::DATA_KEY));
-    engine::Log::Error(std::string("the kit's stored record cannot be read (") + reason + "); it was kept under \"" +
-                       UNREADABLE_KEY + "\" and the defaults are used");
+    engine::Log::Error(std::string("the kit's stored record cannot be read (") + reason +
+                       "); it was kept under \"" + UNREADABLE_KEY + "\" and the defaults are used");
     Data = PlayerData{};
     SaveData();
 }

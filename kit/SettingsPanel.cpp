@@ -11,7 +11,8 @@
 namespace Tessivar {
 namespace {
 
-void ShowPicture(const engine::Ref<engine::Button>& button, const std::shared_ptr<const engine::Asset>& picture) {
+void ShowPicture(const engine::Ref<engine::Button>& button,
+                 const std::shared_ptr<const engine::Asset>& picture) {
     if (engine::Button* target = button.Get()) {
         if (engine::Image* image = target->GetComponent<engine::Image>()) image->Sprite = picture;
     }
@@ -22,15 +23,18 @@ void ShowPicture(const engine::Ref<engine::Button>& button, const std::shared_pt
 void SettingsPanel::Start() {
     if (SaveSystem* save = SaveSystem::Instance()) ApplyVolume(save->Data.Sounds);
     CheckSetUp();
-    if (engine::Button* close = _close.Get()) close->OnClick.AddListener(static_cast<UIElement*>(this), &UIElement::HideElement);
-    if (engine::Button* sounds = _sounds.Get()) sounds->OnClick.AddListener(this, &SettingsPanel::OnButtonSoundsClick);
+    if (engine::Button* close = _close.Get())
+        close->OnClick.AddListener(static_cast<UIElement*>(this), &UIElement::HideElement);
+    if (engine::Button* sounds = _sounds.Get())
+        sounds->OnClick.AddListener(this, &SettingsPanel::OnButtonSoundsClick);
     if (engine::Button* vibration = _vibration.Get())
         vibration->OnClick.AddListener(this, &SettingsPanel::OnButtonVibrationClick);
 }
 
 void SettingsPanel::CheckSetUp() const {
     if (!Settings::Load().ShowWarnings) return;
-    if (!_sounds || !_vibration) engine::Log::Error("Settings Panel: it seems like one of settings button is null.");
+    if (!_sounds || !_vibration)
+        engine::Log::Error("Settings Panel: it seems like one of settings button is null.");
     if (!_soundsOn || !_soundsOff || !_vibrationOn || !_vibrationOff)
         engine::Log::Error("Settings Panel: it seems like one of button's sprite is null.");
 }

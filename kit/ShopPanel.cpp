@@ -8,7 +8,8 @@ namespace Tessivar {
 
 void ShopPanel::Start() {
     if (Settings::Load().ShowWarnings && !_close) engine::Log::Error("Shop Panel: button close is null.");
-    if (engine::Button* close = _close.Get()) close->OnClick.AddListener(static_cast<UIElement*>(this), &UIElement::HideElement);
+    if (engine::Button* close = _close.Get())
+        close->OnClick.AddListener(static_cast<UIElement*>(this), &UIElement::HideElement);
 }
 
 }  // namespace Tessivar

@@ -50,7 +50,8 @@ const engine::GameObject* SpecialBackpack::TemplateOf(ResourceType type) const {
 void SpecialBackpack::SetItemsCount(int count) {
     _itemsCount = std::clamp(count, 0, Capacity());
     for (size_t i = 0; i < _spawnedItems.size(); ++i) {
-        if (engine::GameObject* item = _spawnedItems[i].Get()) item->SetActive(static_cast<int>(i) < _itemsCount);
+        if (engine::GameObject* item = _spawnedItems[i].Get())
+            item->SetActive(static_cast<int>(i) < _itemsCount);
     }
 }
 

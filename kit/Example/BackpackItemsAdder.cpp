@@ -7,7 +7,8 @@
 namespace Tessivar::Example {
 
 void BackpackItemsAdder::Start() {
-    if (Trigger* trigger = GetComponent<Trigger>()) trigger->OnEnterTrigger.AddListener(this, &BackpackItemsAdder::OnEnter);
+    if (Trigger* trigger = GetComponent<Trigger>())
+        trigger->OnEnterTrigger.AddListener(this, &BackpackItemsAdder::OnEnter);
 }
 
 void BackpackItemsAdder::OnEnter(engine::GameObject* other) {

@@ -7,7 +7,8 @@ namespace Tessivar::Example {
 
 void UnlockableBox::Start() {
     _meshRenderer = GetComponent<engine::MeshRenderer>();
-    if (UnlockableItem* item = _unlockableItem.Get()) item->OnUnlockItem.AddListener(this, &UnlockableBox::Show);
+    if (UnlockableItem* item = _unlockableItem.Get())
+        item->OnUnlockItem.AddListener(this, &UnlockableBox::Show);
     Show();
 }
 

@@ -7,16 +7,20 @@
 namespace Tessivar::SimpleGame {
 
 void Market::Awake() {
-    if (UpgradableItem* apple = _appleUpgradableItem.Get()) apple->OnUpgradeItem.AddListener(this, &Market::OnAppleUpgrade);
+    if (UpgradableItem* apple = _appleUpgradableItem.Get())
+        apple->OnUpgradeItem.AddListener(this, &Market::OnAppleUpgrade);
     if (UpgradableItem* orange = _orangeUpgradableItem.Get())
         orange->OnUpgradeItem.AddListener(this, &Market::OnOrangeUpgrade);
-    if (Placement* placement = _placement.Get()) placement->OnEnterPlacement.AddListener(this, &Market::TryBuyFruit);
+    if (Placement* placement = _placement.Get())
+        placement->OnEnterPlacement.AddListener(this, &Market::TryBuyFruit);
 }
 
 // The price tables start at the levels already bought, so an upgrade keeps paying after a restart.
 void Market::Start() {
-    if (const UpgradableItem* apple = _appleUpgradableItem.Get()) AppleSettings.PriceLevel = apple->UpgradeLevel();
-    if (const UpgradableItem* orange = _orangeUpgradableItem.Get()) OrangeSettings.PriceLevel = orange->UpgradeLevel();
+    if (const UpgradableItem* apple = _appleUpgradableItem.Get())
+        AppleSettings.PriceLevel = apple->UpgradeLevel();
+    if (const UpgradableItem* orange = _orangeUpgradableItem.Get())
+        OrangeSettings.PriceLevel = orange->UpgradeLevel();
     ShowPrices();
 }
 

@@ -10,7 +10,8 @@ void MaterialChanger::Awake() {
 }
 
 void MaterialChanger::SetMaterial(bool isUnlocked) {
-    if (engine::MeshRenderer* renderer = _meshRenderer.Get()) renderer->MaterialAsset = isUnlocked ? _unlocked : _locked;
+    if (engine::MeshRenderer* renderer = _meshRenderer.Get())
+        renderer->MaterialAsset = isUnlocked ? _unlocked : _locked;
 }
 
 }  // namespace Tessivar::SimpleGame

@@ -11,8 +11,9 @@ void PlayerPicker::Start() {
     _specialBackpack = GetComponentInChildren<SpecialBackpack>(true);
     Trigger* trigger = GetComponent<Trigger>();
     if (!_specialBackpack || !trigger) {
-        engine::Log::Error(GetGameObject()->GetName() +
-                           ": Player Picker needs a Trigger on its object and a Special Backpack below it; it stays idle");
+        engine::Log::Error(
+            GetGameObject()->GetName() +
+            ": Player Picker needs a Trigger on its object and a Special Backpack below it; it stays idle");
         SetEnabled(false);
         return;
     }

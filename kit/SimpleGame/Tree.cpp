@@ -13,7 +13,8 @@ namespace Tessivar::SimpleGame {
 void Tree::Start() {
     UnlockableItem* item = GetComponent<UnlockableItem>();
     if (!item) {
-        engine::Log::Error(GetGameObject()->GetName() + ": Tree needs an UnlockableItem on its object; it stays locked");
+        engine::Log::Error(GetGameObject()->GetName() +
+                           ": Tree needs an UnlockableItem on its object; it stays locked");
         SetEnabled(false);
         return;
     }
@@ -84,7 +85,8 @@ bool Tree::AllPicked() {
 }
 
 void Tree::OnPickup(Fruit* fruit) {
-    std::erase_if(_spawnedFruit, [fruit](const engine::Ref<Fruit>& ref) { return !ref || ref.Get() == fruit; });
+    std::erase_if(_spawnedFruit,
+                  [fruit](const engine::Ref<Fruit>& ref) { return !ref || ref.Get() == fruit; });
     Destroy(fruit->GetGameObject());
 }
 

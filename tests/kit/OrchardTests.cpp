@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <glm/geometric.hpp>
 #include <limits>
 #include <memory>
 #include <string>
-
-#include <glm/geometric.hpp>
 
 #include "app/HeadlessGame.h"
 #include "engine/core/Engine.h"
@@ -86,7 +84,8 @@ protected:
         FAIL() << "gave up waiting for " << what;
     }
     // Holds the stick toward a point on the ground until the farmer is within `reach` of it.
-    void WalkTo(const std::function<engine::Vector3()>& goal, float reach, float seconds, const std::string& what) {
+    void WalkTo(const std::function<engine::Vector3()>& goal, float reach, float seconds,
+                const std::string& what) {
         const engine::Vector2 centre = ScreenCentre("Joystick");
         game->Input().FingerDown(FINGER, centre);
         game->Step();
@@ -107,8 +106,12 @@ protected:
     engine::Transform& Farmer() { return *Object("Farmer").GetTransform(); }
     SpecialBackpack& Basket() { return *Object("Basket").GetComponent<SpecialBackpack>(); }
     Tree& AppleTree() { return *Object("Apple Tree").GetComponent<Tree>(); }
-    int Banknotes() { return Tessivar::ResourcesSystem::Instance()->GetResourceCount(ResourceType::Banknotes); }
-    bool AdvertReady() { return game->GetEngine().GetModule<engine::IAdvertService>()->IsRewardedVideoAvailable(); }
+    int Banknotes() {
+        return Tessivar::ResourcesSystem::Instance()->GetResourceCount(ResourceType::Banknotes);
+    }
+    bool AdvertReady() {
+        return game->GetEngine().GetModule<engine::IAdvertService>()->IsRewardedVideoAvailable();
+    }
     // The fallen fruit nearest to the farmer.
     engine::Vector3 NearestFruit() {
         engine::Vector3 best = Farmer().Position();
@@ -152,8 +155,6 @@ TEST_F(OrchardTest, UnlockPickSellAndKeepTheBanknotes) {
     EXPECT_EQ(Basket().ItemsCount(), 0);
     EXPECT_EQ(Object("Count").GetComponent<engine::Text>()->Value, "30");
 
-    for (const auto& e : logs.Entries()) fprintf(stderr, "LOG %s\n", e.message.c_str());
-    fprintf(stderr, "frames %lld banknotes %d\n", (long long)game->Frames(), Banknotes());
     Open();
     EXPECT_EQ(Banknotes(), 30);
     EXPECT_TRUE(AppleTree().IsUnlocked());
