@@ -1,6 +1,8 @@
 // Runs a scene headless for a number of simulated seconds and prints one JSON summary.
-// Usage: match-runner SCENE --seconds S --seed N [--data-dir D]
-// SCENE is a build index or a content path (scenes/arena.json).
+// Usage: match-runner SCENE [--seconds S] [--seed N] [--data-dir D] [--content DIR]
+// SCENE is a build index, a content path (scenes/arena.json), or a file path inside the content
+// folder (content/scenes/arena.json, or absolute). Any error logged while the scene loads, and
+// any input that cannot be used, ends the run with one line on stderr and exit code 1.
 
 #include <chrono>
 #include <cmath>
@@ -11,8 +13,12 @@
 
 #include "app/HeadlessGame.h"
 #include "app/MatchObserver.h"
+#include "app/ToolCommandLine.h"
+#include "app/ToolInputs.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 
 namespace {
 
@@ -23,51 +29,44 @@ struct Arguments {
     std::string dataDir;
 };
 
-Arguments Parse(int argc, char** argv) {
-    Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument(argument + " needs a value");
-            return argv[++i];
-        };
-        if (argument == "--seconds") {
-            arguments.seconds = std::stod(value());
-        } else if (argument == "--seed") {
-            arguments.seed = std::stoull(value());
-        } else if (argument == "--data-dir") {
-            arguments.dataDir = value();
-        } else if (arguments.scene.empty() && !argument.starts_with("--")) {
-            arguments.scene = argument;
-        } else {
-            throw std::invalid_argument("unknown argument " + argument);
-        }
-    }
-    if (arguments.scene.empty()) throw std::invalid_argument("no scene given");
-    return arguments;
+void AddOptions(CLI::App& app, Arguments& arguments) {
+    app.add_option("scene", arguments.scene, "Build index, content path or file path of the scene")
+        ->required();
+    app.add_option("--seconds", arguments.seconds, "Simulated seconds to run")
+        ->check(CLI::Validator(CheckFinitePositive, "SECONDS"));
+    app.add_option("--seed", arguments.seed, "Seed of the random source")
+        ->check(CLI::Validator(CheckNonNegativeInteger, "SEED"));
+    app.add_option("--data-dir", arguments.dataDir,
+                   "Folder for player data (default: the user's data folder)");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Arguments arguments;
-    try {
-        arguments = Parse(argc, argv);
-    } catch (const std::exception& error) {
-        std::cerr << error.what() << "\nusage: match-runner SCENE --seconds S --seed N [--data-dir D]\n";
-        return 2;
-    }
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    engine::Log::ResetCounts();
+// The run's own summary: the loaded scene must have come up without errors.
+int Run(const ToolCommandLine& commandLine, const Arguments& arguments) {
     HeadlessGame::Options options;
     options.Seed = arguments.seed;
+    options.ContentDir = commandLine.ContentFolder();
+    PrepareDataFolder(arguments.dataDir.empty() ? engine::DataFolder::Path()
+                                                : std::filesystem::path(arguments.dataDir));
     options.DataDir = arguments.dataDir;
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    engine::Log::ResetCounts();
     HeadlessGame game(options);
-    game.LoadScene(arguments.scene);
-    MatchObserver observer;
-    const auto frames = static_cast<int64_t>(std::ceil(arguments.seconds / game.FrameTime() - 1e-4));
+    if (game.ProjectErrors() > 0)
+        return commandLine.Fail(options.ContentDir.string() +
+                                "/project.json: the project settings have errors");
+    const std::string scene =
+        ResolveScene(arguments.scene, options.ContentDir, game.GetEngine().Settings().scenes);
     const auto started = std::chrono::steady_clock::now();
-    for (int64_t frame = 0; frame < frames; ++frame) {
+    game.LoadScene(scene);
+    game.Step();
+    if (const int errors = engine::Log::Count(engine::LogLevel::Error); errors > 0) {
+        return commandLine.Fail("scene " + arguments.scene + ": " + std::to_string(errors) +
+                                " error(s) logged while loading");
+    }
+    MatchObserver observer;
+    observer.Observe();
+    const auto frames = static_cast<int64_t>(std::ceil(arguments.seconds / game.FrameTime() - 1e-4));
+    for (int64_t frame = 1; frame < frames; ++frame) {
         game.Step();
         observer.Observe();
     }
@@ -86,4 +85,20 @@ int main(int argc, char** argv) {
     summary["errors"] = engine::Log::Count(engine::LogLevel::Error);
     std::cout << summary.dump() << std::endl;
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ToolCommandLine commandLine("match-runner",
+                                "Runs a scene headless and prints a JSON summary of the match.");
+    Arguments arguments;
+    AddOptions(commandLine.Options(), arguments);
+    commandLine.AddContentOption();
+    if (const auto exit = commandLine.Parse(argc, argv)) return *exit;
+    try {
+        return Run(commandLine, arguments);
+    } catch (const std::exception& error) {
+        return commandLine.Fail(error.what());
+    }
 }
