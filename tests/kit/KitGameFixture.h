@@ -27,7 +27,9 @@ protected:
         root->AddComponent<Veltrum::InjectionsInstaller>();
         state = AddState(Veltrum::GameStateID::Game);
         resources = AddSystem<ResourcesSystem>(state, "Resources");
-        resources->_resources.push_back({ResourceType::Banknotes, counter = world.CreateObject("Counter")->AddComponent<ResourceCounter>()});
+        resources->_resources.push_back(
+            {ResourceType::Banknotes,
+             counter = world.CreateObject("Counter")->AddComponent<ResourceCounter>()});
         adverts = AddSystem<AdvertisementSystem>(state, "Adverts");
     }
     void TearDown() override { Veltrum::SaveExtension::Reset(); }

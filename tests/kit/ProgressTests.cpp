@@ -108,7 +108,8 @@ protected:
         Start();
     }
     UnlockableItem* Item(int id, int rewardsToUnlock) {
-        UnlockableItem* item = world.CreateObject("Tree " + std::to_string(id))->AddComponent<UnlockableItem>();
+        UnlockableItem* item =
+            world.CreateObject("Tree " + std::to_string(id))->AddComponent<UnlockableItem>();
         item->_id = id;
         item->_rewardsToUnlock = rewardsToUnlock;
         item->Initialize();
@@ -129,7 +130,7 @@ TEST_F(UnlockTest, EachRequestCountsOneRewardWhateverTheClicksAndTheOrderOfRepor
         const char* events;
         int rewards;
     } cases[] = {
-        {"crx", 1}, {"cxr", 1}, {"ccrx", 1}, {"cx", 0}, {"cxwr", 0},
+        {"crx", 1}, {"cxr", 1},  {"ccrx", 1},   {"cx", 0},    {"cxwr", 0},
         {"r", 0},   {"crxr", 1}, {"crxcxr", 2}, {"cccxr", 1},
     };
     int id = 10;
@@ -191,8 +192,8 @@ TEST_F(UpgradeTest, StoredLevelsOutsideTheItemsRangeAreClampedWithAWarningNaming
         Item(stored, UpgradableItem::IncreaseType::Multiply, 1.5f);
         SaveSystem::Instance()->Data.UpgradableItemsData.push_back({99, 5});  // no such item here
         EXPECT_EQ(item->UpgradeLevel(), stored < 0 ? 0 : 3);
-        EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Warning, "Upgradable Item 7: stored level " +
-                                                                          std::to_string(stored)));
+        EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Warning,
+                                          "Upgradable Item 7: stored level " + std::to_string(stored)));
     }
 }
 
