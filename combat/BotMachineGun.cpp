@@ -39,6 +39,7 @@ constexpr float PLAYER_AIM_HEIGHT = 0.5f;
 constexpr float BOT_AIM_HEIGHT = 1.2f;
 constexpr float RAGDOLL_PUSH = 40.0f;
 constexpr float REMOVAL_DELAY = 3.0f;
+constexpr float SIGHT_REACH_PAST_POINT = 1.0f;
 
 Veltrum::GameData& Game() {
     return *Veltrum::Bootstrap::Instance()->GetGameData();
@@ -137,14 +138,22 @@ uint32_t BotMachineGun::SightLayers() {
            ~engine::Engine::Current().Settings().LayerMask({"Debris"});
 }
 
+bool BotMachineGun::CastSight(const Vector3& point, engine::RaycastHit& hit) const {
+    const Vector3 origin = _bulletSpawnPoint->Position();
+    const Vector3 direction = (point - origin) * RAY_LENGHT;
+    const uint32_t layers = SightLayers();
+    // The first strike decides; it nearly always lies at or before the point (the fighter or the
+    // floor under its feet), so the ray goes only a little past it unless nothing is there.
+    const float nearby = engine::Math::Distance(origin, point) + SIGHT_REACH_PAST_POINT;
+    return engine::Physics::Raycast(origin, direction, hit, nearby, layers) ||
+           engine::Physics::Raycast(origin + engine::Math::Normalize(direction) * nearby, direction, hit,
+                                    engine::Physics::Unlimited, layers);
+}
+
 engine::Transform* BotMachineGun::SightRay(const Vector3& point, bool& tooFar) const {
     tooFar = false;
-    const Vector3 origin = _bulletSpawnPoint->Position();
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, (point - origin) * RAY_LENGHT, hit, engine::Physics::Unlimited,
-                                  SightLayers())) {
-        return nullptr;
-    }
+    if (!CastSight(point, hit)) return nullptr;
     if (engine::Math::Distance(hit.transform->Position(), GetTransform()->Position()) >
         _maxShootingDistance) {
         tooFar = true;
@@ -180,11 +189,8 @@ CharacterHealth* BotMachineGun::FindTarget() {
 
 bool BotMachineGun::IsTargetInSight() const {
     if (!_target) return false;
-    const Vector3 origin = _bulletSpawnPoint->Position();
     engine::RaycastHit hit;
-    const Vector3 toTarget = _target->GetTransform()->Position() - origin;
-    if (!engine::Physics::Raycast(origin, toTarget, hit, engine::Physics::Unlimited, SightLayers()))
-        return false;
+    if (!CastSight(_target->GetTransform()->Position(), hit)) return false;
     return hit.transform->Root() == _target->GetTransform()->Root();
 }
 
