@@ -1,6 +1,7 @@
 #include "combat/BotMachineGun.h"
 
 #include <string>
+#include <utility>
 
 #include "combat/BulletScript.h"
 #include "combat/CharacterHealth.h"
@@ -10,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/RequiredParts.h"
@@ -222,7 +224,17 @@ engine::Routine BotMachineGun::Patrol(Vector3 point) {
         SetAnimatorBool("Is Running", true);
         if (glm::dot(point, point) < 1e-10f) {
             const int pick = engine::Random::Shared().Range(0, static_cast<int>(_targetPoints.size()));
-            point = _targetPoints[static_cast<size_t>(pick)]->Position();
+            const engine::Transform* next =
+                _targetPoints.empty() ? nullptr : _targetPoints[static_cast<size_t>(pick)].Get();
+            if (!next) {
+                // Without a patrol point the bot stands where it is.
+                if (!std::exchange(_patrolPointsReported, true))
+                    engine::Log::Error(GetGameObject()->GetName() +
+                                       ": BotMachineGun has no patrol point to go to");
+                _navMeshAgent->SetDestination(GetTransform()->Position());
+                co_return;
+            }
+            point = next->Position();
         }
         _navMeshAgent->SetDestination(point);
         co_await engine::WaitUntil{[this] { return DistanceToDestination() <= PATROL_ARRIVAL; }};

@@ -112,6 +112,7 @@ private:
     engine::Ref<engine::NavMeshAgent> _navMeshAgent;
     engine::Ref<engine::AudioSource> _audioSource;
     std::vector<engine::Ref<engine::Transform>> _targetPoints;
+    bool _patrolPointsReported = false;
     engine::Ref<CharacterHealth> _target;
     engine::Vector3 _targetLastPos{0.0f};
     bool _isShooting = false;
