@@ -15,6 +15,12 @@ void MatchManager::Awake() {
     _instance = this;
 }
 
+void MatchManager::Start() {
+    engine::RequiredParts parts(*this);
+    Veltrum::Bootstrap::Require(parts);
+    parts.AllFound();
+}
+
 void MatchManager::StartMatch() {
     StartBots();
 }
@@ -24,6 +30,7 @@ void MatchManager::StopMatch() {
 }
 
 void MatchManager::StartBots() {
+    if (!Enabled()) return;
     const Veltrum::GameData& game = *Veltrum::Bootstrap::Instance()->GetGameData();
     for (const std::vector<BotData>* side : {&game.CommandosBots, &game.EnemiesBots}) {
         for (const BotData& slot : *side) {
@@ -33,6 +40,7 @@ void MatchManager::StartBots() {
 }
 
 void MatchManager::StopBots() {
+    if (!Enabled()) return;
     const Veltrum::GameData& game = *Veltrum::Bootstrap::Instance()->GetGameData();
     for (const std::vector<BotData>* side : {&game.CommandosBots, &game.EnemiesBots}) {
         for (const BotData& slot : *side) {

@@ -15,6 +15,8 @@ public:
     static MatchManager* Instance() { return _instance.Get(); }
 
     void Awake() override;
+    void Start() override;
+    // Both do nothing once the start found no bootstrap.
     void StartMatch();
     void StopMatch();
 
