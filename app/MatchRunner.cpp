@@ -1,5 +1,5 @@
 // Runs a scene headless for a number of simulated seconds and prints one JSON summary.
-// Usage: match-runner SCENE [--seconds S] [--seed N] [--data-dir D] [--content DIR]
+// Usage: match-runner SCENE [--seconds S] [--seed N] [--data-dir D] [--content DIR] [--no-autopilot]
 // SCENE is a build index, a content path (scenes/arena.json), or a file path inside the content
 // folder (content/scenes/arena.json, or absolute). Any error logged while the scene loads, and
 // any input that cannot be used, ends the run with one line on stderr and exit code 1.
@@ -13,12 +13,15 @@
 
 #include "app/HeadlessGame.h"
 #include "app/MatchObserver.h"
+#include "app/PlayerObserver.h"
 #include "app/ToolCommandLine.h"
 #include "app/ToolInputs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/input/AutopilotInput.h"
 #include "engine/platform/DataFolder.h"
+#include "player/PlayerAutopilot.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ struct Arguments {
     double seconds = 120.0;
     uint64_t seed = 1;
     std::string dataDir;
+    bool autopilot = true;
 };
 
 void AddOptions(CLI::App& app, Arguments& arguments) {
@@ -38,6 +42,8 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
         ->check(CLI::Validator(CheckNonNegativeInteger, "SEED"));
     app.add_option("--data-dir", arguments.dataDir,
                    "Folder for player data (default: the user's data folder)");
+    app.add_flag("--autopilot,!--no-autopilot", arguments.autopilot,
+                 "Let the autopilot play the player when the scene has one (default: on)");
 }
 
 // The run's own summary: the loaded scene must have come up without errors.
@@ -48,6 +54,7 @@ int Run(const ToolCommandLine& commandLine, const Arguments& arguments) {
     PrepareDataFolder(arguments.dataDir.empty() ? engine::DataFolder::Path()
                                                 : std::filesystem::path(arguments.dataDir));
     options.DataDir = arguments.dataDir;
+    options.Autopilot = true;
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     engine::Log::ResetCounts();
     HeadlessGame game(options);
@@ -63,6 +70,9 @@ int Run(const ToolCommandLine& commandLine, const Arguments& arguments) {
         return commandLine.Fail("scene " + arguments.scene + ": " + std::to_string(errors) +
                                 " error(s) logged while loading");
     }
+    PlayerObserver player;
+    const bool hasPlayer = player.Attach();
+    if (hasPlayer && arguments.autopilot) game.Autopilot()->SetPilot(std::make_unique<PlayerAutopilot>());
     MatchObserver observer;
     observer.Observe();
     const auto frames = static_cast<int64_t>(std::ceil(arguments.seconds / game.FrameTime() - 1e-4));
@@ -80,6 +90,12 @@ int Run(const ToolCommandLine& commandLine, const Arguments& arguments) {
     summary["enemiesKills"] = observer.EnemiesKills();
     summary["deaths"] = observer.Deaths();
     summary["respawns"] = observer.Respawns();
+    if (hasPlayer) {
+        summary["player"] = {{"autopilot", arguments.autopilot}, {"kills", player.Kills()},
+                             {"deaths", player.Deaths()},        {"respawns", player.Respawns()},
+                             {"shots", player.Shots()},          {"hits", player.Hits()},
+                             {"grenades", player.Grenades()}};
+    }
     game.Quit();
     summary["warnings"] = engine::Log::Count(engine::LogLevel::Warning);
     summary["errors"] = engine::Log::Count(engine::LogLevel::Error);

@@ -40,7 +40,7 @@ public:
     template <class C>
     bool RemoveListener(C* owner, void (C::*method)(Args...)) {
         const Listener probe = Make(owner, method);
-        // The probe's own hold on the owner's token ends with the probe.
+        // The probe's own handle on the owner's token goes with the probe.
         return RemoveLast([&](const Listener& l) {
             return l.owner == probe.owner && l.methodSize == probe.methodSize &&
                    std::memcmp(l.method.data(), probe.method.data(), probe.methodSize) == 0;

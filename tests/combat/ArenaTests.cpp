@@ -46,7 +46,9 @@ protected:
             observer.Observe();
         }
     }
+    // Takes the place of the scene's own player, which leaves the fight.
     CharacterHealth* PlayerStandIn() {
+        if (engine::GameObject* scenePlayer = game->GetEngine().Find("Player")) scenePlayer->SetActive(false);
         engine::GameObject* player =
             game->GetEngine().CreateObject("Player", nullptr, game->GetEngine().ActiveScene());
         player->SetTag("Player");
