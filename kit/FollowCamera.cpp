@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
+#include "kit/Settings.h"
 
 namespace Tessivar {
 
@@ -19,7 +20,8 @@ void FollowCamera::Start() {
         _camera = camera->GetTransform();
         return;
     }
-    engine::Log::Error("FollowCamera: can't find camera. Are you sure the camera has a MainCamera tag?");
+    if (Settings::Load().ShowWarnings)
+        engine::Log::Error("FollowCamera: can't find camera. Are you sure the camera has a MainCamera tag?");
 }
 
 void FollowCamera::LateUpdate() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RequiredParts.h"
 #include "engine/core/Time.h"
 #include "kit/Settings.h"
 #include "kit/Trigger.h"
@@ -10,13 +11,9 @@ namespace Tessivar {
 
 void Placement::Start() {
     CheckSetUp();
-    Trigger* trigger = GetComponent<Trigger>();
-    if (!trigger) {
-        engine::Log::Error(GetGameObject()->GetName() +
-                           ": Placement needs a Trigger on its object; it stays idle");
-        SetEnabled(false);
-        return;
-    }
+    engine::RequiredParts parts(*this);
+    Trigger* trigger = parts.Get<Trigger>();
+    if (!parts.AllFound()) return;
     trigger->OnEnterTrigger.AddListener(this, &Placement::OnPlayerEnter);
     trigger->OnExitTrigger.AddListener(this, &Placement::OnPlayerExit);
 }

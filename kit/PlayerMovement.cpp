@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/RequiredParts.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Joystick.h"
@@ -22,13 +23,10 @@ float KeyAxis(engine::KeyCode negative, engine::KeyCode positive) {
 
 void PlayerMovement::Start() {
     if (Settings::Load().ShowWarnings && !_joystick) engine::Log::Error("Player Movement: joystick is null.");
-    _rigidbody = GetComponent<engine::Rigidbody>();
     _playerAnimations = GetComponent<PlayerAnimations>();
-    if (!_rigidbody) {
-        engine::Log::Error(GetGameObject()->GetName() +
-                           ": Player Movement needs a Rigidbody on its object; it stays idle");
-        SetEnabled(false);
-    }
+    engine::RequiredParts parts(*this);
+    _rigidbody = parts.Get<engine::Rigidbody>();
+    parts.AllFound();
 }
 
 engine::Vector2 PlayerMovement::InputDirection() const {

@@ -5,7 +5,6 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStorage.h"
-#include "engine/platform/RecordSerializer.h"
 #include "framework/SaveExtension.h"
 #include "kit/Constants.h"
 
@@ -24,7 +23,7 @@ void SaveSystem::LoadData() {
         return;
     }
     try {
-        Data = engine::RecordSerializer::Read<PlayerData>(storage.GetText(Constants::DATA_KEY));
+        Data = Veltrum::SaveExtension::Load(Constants::DATA_KEY, PlayerData{});
     } catch (const engine::ContentError& error) {
         StartAfresh(error.what());
     }
@@ -42,7 +41,7 @@ void SaveSystem::StartAfresh(const char* reason) {
 }
 
 void SaveSystem::SaveData() const {
-    Veltrum::SaveExtension::Storage().SetText(Constants::DATA_KEY, engine::RecordSerializer::Write(Data));
+    Veltrum::SaveExtension::Save(Data, Constants::DATA_KEY);
 }
 
 }  // namespace Tessivar

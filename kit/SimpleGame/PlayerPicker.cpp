@@ -2,21 +2,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RequiredParts.h"
 #include "kit/SimpleGame/Fruit.h"
 #include "kit/Trigger.h"
 
 namespace Tessivar::SimpleGame {
 
 void PlayerPicker::Start() {
-    _specialBackpack = GetComponentInChildren<SpecialBackpack>(true);
-    Trigger* trigger = GetComponent<Trigger>();
-    if (!_specialBackpack || !trigger) {
-        engine::Log::Error(
-            GetGameObject()->GetName() +
-            ": Player Picker needs a Trigger on its object and a Special Backpack below it; it stays idle");
-        SetEnabled(false);
-        return;
-    }
+    engine::RequiredParts parts(*this);
+    _specialBackpack = parts.GetInChildren<SpecialBackpack>();
+    Trigger* trigger = parts.Get<Trigger>();
+    if (!parts.AllFound()) return;
     trigger->OnEnterTrigger.AddListener(this, &PlayerPicker::TryPickUp);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RequiredParts.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "kit/UnlockableItem.h"
@@ -11,13 +12,9 @@
 namespace Tessivar::SimpleGame {
 
 void Tree::Start() {
-    UnlockableItem* item = GetComponent<UnlockableItem>();
-    if (!item) {
-        engine::Log::Error(GetGameObject()->GetName() +
-                           ": Tree needs an UnlockableItem on its object; it stays locked");
-        SetEnabled(false);
-        return;
-    }
+    engine::RequiredParts parts(*this);
+    UnlockableItem* item = parts.Get<UnlockableItem>();
+    if (!parts.AllFound()) return;
     if (item->IsUnlocked()) {
         Unlock();
         return;
