@@ -84,7 +84,8 @@ TEST(TriggerTest, WithTheTagLimitOnlyListedNonEmptyTagsCount) {
     trigger->_useTagsLimit = true;
     trigger->_allowedTags = {"Player", ""};
     std::vector<std::string> entered;
-    trigger->OnEnterTrigger.AddListener([&](engine::GameObject* other) { entered.push_back(other->GetName()); });
+    trigger->OnEnterTrigger.AddListener(
+        [&](engine::GameObject* other) { entered.push_back(other->GetName()); });
     engine::GameObject* player = ui.world.CreateObject("Farmer");
     player->SetTag("Player");
     trigger->Enter(player);
@@ -105,7 +106,8 @@ protected:
         backpack->_maxItemsPerColumn = 4;
         backpack->_defaultItemsCount = 5;
         for (int i = 0; i < 3; ++i) {
-            engine::GameObject* column = ui.world.CreateObject("Column " + std::to_string(i), object->GetTransform());
+            engine::GameObject* column =
+                ui.world.CreateObject("Column " + std::to_string(i), object->GetTransform());
             column->GetTransform()->SetLocalPosition({static_cast<float>(i), 0.0f, 0.0f});
             backpack->_columns.emplace_back(column->GetTransform());
         }
@@ -116,7 +118,8 @@ protected:
         std::vector<int> counts;
         for (const auto& column : backpack->_columns) {
             int shown = 0;
-            for (const engine::Transform* item : column->Children()) shown += item->GetGameObject()->ActiveSelf() ? 1 : 0;
+            for (const engine::Transform* item : column->Children())
+                shown += item->GetGameObject()->ActiveSelf() ? 1 : 0;
             counts.push_back(shown);
         }
         return counts;
@@ -153,9 +156,11 @@ TEST(SpecialBackpackTest, OneKindAtATimeUntilEmptied) {
     engine::GameObject* apple = ui.world.GetEngine().CreateTemplate("Apple");
     engine::GameObject* orange = ui.world.GetEngine().CreateTemplate("Orange");
     SpecialBackpack* basket = ui.world.CreateObject("Basket")->AddComponent<SpecialBackpack>();
-    basket->_resources = {{SpecialBackpack::ResourceType::Apple, apple}, {SpecialBackpack::ResourceType::Orange, orange}};
+    basket->_resources = {{SpecialBackpack::ResourceType::Apple, apple},
+                          {SpecialBackpack::ResourceType::Orange, orange}};
     for (int i = 0; i < 4; ++i)
-        basket->_spawnPoints.emplace_back(ui.world.CreateObject("Place", basket->GetTransform())->GetTransform());
+        basket->_spawnPoints.emplace_back(
+            ui.world.CreateObject("Place", basket->GetTransform())->GetTransform());
     ui.world.Step();
     auto shownNames = [&] {
         std::vector<std::string> names;

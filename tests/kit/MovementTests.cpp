@@ -1,22 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
-
 #include <memory>
 
-#include "engine/physics/PhysicsWorld.h"
-#include "tests/kit/KitTestWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "kit/PlayerCamera.h"
 #include "kit/PlayerMovement.h"
+#include "tests/kit/KitTestWorld.h"
 
 namespace Tessivar::testing {
 namespace {
