@@ -1,7 +1,7 @@
 #include "engine/physics/TriggerOverlapAlgorithm.h"
 
-#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
@@ -31,8 +31,9 @@ TriggerOverlapAlgorithm::~TriggerOverlapAlgorithm() {
     if (_ownManifold && _manifold) m_dispatcher->releaseManifold(_manifold);
 }
 
-void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
-                                               const btDispatcherInfo&, btManifoldResult* result) {
+void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* a,
+                                               const btCollisionObjectWrapper* b, const btDispatcherInfo&,
+                                               btManifoldResult* result) {
     if (!_manifold) return;
     result->setPersistentManifold(_manifold);
     if (_ownManifold) _manifold->clearManifold();
@@ -42,8 +43,8 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* a
     const btTransform& poseB = b->getWorldTransform();
     btGjkEpaSolver2::sResults closest;
     // The search runs on the shapes without their rounding margins, which it adds back here.
-    const bool apart = btGjkEpaSolver2::Distance(shapeA, poseA, shapeB, poseB, poseB.getOrigin() - poseA.getOrigin(),
-                                                 closest) &&
+    const bool apart = btGjkEpaSolver2::Distance(shapeA, poseA, shapeB, poseB,
+                                                 poseB.getOrigin() - poseA.getOrigin(), closest) &&
                        closest.distance > shapeA->getMargin() + shapeB->getMargin();
     if (apart) return;
     const btVector3 between = poseA.getOrigin() - poseB.getOrigin();
@@ -56,7 +57,8 @@ void TriggerOverlapAlgorithm::getAllContactManifolds(btManifoldArray& manifolds)
 }
 
 btCollisionAlgorithm* TriggerOverlapAlgorithm::CreateFunc::CreateCollisionAlgorithm(
-    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) {
+    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,
+    const btCollisionObjectWrapper* b) {
     void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm));
     return new (memory) TriggerOverlapAlgorithm(info.m_manifold, info, a, b);
 }
