@@ -50,5 +50,3 @@ void BM_ArenaBotWaits(benchmark::State& state) {
 BENCHMARK(BM_ArenaBotWaits)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
-
-BENCHMARK_MAIN();
