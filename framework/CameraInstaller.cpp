@@ -56,6 +56,18 @@ void CameraInstaller::Resize() {
     }
     const float width = static_cast<float>(engine::Screen::Width());
     const float height = static_cast<float>(engine::Screen::Height());
+    // A side of zero has no aspect ratio; dividing by it would give the cameras no view at all.
+    if (!(width > 0.0f && height > 0.0f)) {
+        engine::Log::Warning(engine::Format(
+            "The screen size {0}x{1} has no aspect ratio; the cameras keep their view", width, height));
+        return;
+    }
+    if (!(targetResolution.x > 0.0f && targetResolution.y > 0.0f)) {
+        engine::Log::Warning(
+            engine::Format("targetResolution {0}x{1} has no aspect ratio; the cameras keep their view",
+                           targetResolution.x, targetResolution.y));
+        return;
+    }
     const float screenAspect = width / height;
     float referenceAspect = targetResolution.x / targetResolution.y;
     if (clampAspectRatio)

@@ -40,10 +40,12 @@ public:
     }
 
     void ChangeState(TKey key) {
-        if (_currentState) OnStateExit.Raise(_currentStateKey);
+        // Whether a state has been entered is kept apart from its value: a state may well be 0.
+        if (_hasState) OnStateExit.Raise(_currentStateKey);
         LogExtensions::Log(engine::Format("State changed to <color=orange>{0}</color>", ToString(key)));
         _currentState = GetState(key);
         _currentStateKey = key;
+        _hasState = true;
         OnStateEnter.Raise(key);
     }
 
@@ -58,6 +60,7 @@ private:
     std::vector<std::pair<TKey, TState>> states;
     TKey _currentStateKey{};
     TState _currentState{};
+    bool _hasState = false;
 };
 
 }  // namespace Veltrum
