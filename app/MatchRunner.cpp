@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "app/FlowRun.h"
 #include "app/HeadlessGame.h"
 #include "app/MatchObserver.h"
 #include "engine/core/Json.h"
@@ -21,6 +23,11 @@ struct Arguments {
     double seconds = 120.0;
     uint64_t seed = 1;
     std::string dataDir;
+    // Whole-flow mode: boot, menu, map, result screens.
+    int map = 0;
+    int matches = 1;
+    std::optional<int> matchTime;
+    bool viaMenu = false;
 };
 
 Arguments Parse(int argc, char** argv) {
@@ -35,6 +42,14 @@ Arguments Parse(int argc, char** argv) {
             arguments.seconds = std::stod(value());
         } else if (argument == "--seed") {
             arguments.seed = std::stoull(value());
+        } else if (argument == "--map") {
+            arguments.map = std::stoi(value());
+        } else if (argument == "--matches") {
+            arguments.matches = std::stoi(value());
+        } else if (argument == "--match-time") {
+            arguments.matchTime = std::stoi(value());
+        } else if (argument == "--via-menu") {
+            arguments.viaMenu = true;
         } else if (argument == "--data-dir") {
             arguments.dataDir = value();
         } else if (arguments.scene.empty() && !argument.starts_with("--")) {
@@ -56,6 +71,16 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::cerr << error.what() << "\nusage: match-runner SCENE --seconds S --seed N [--data-dir D]\n";
         return 2;
+    }
+    if (arguments.map != 0) {
+        FlowRunOptions flow;
+        flow.Flow.Map = arguments.map;
+        flow.Flow.Matches = arguments.matches;
+        flow.Flow.MatchTime = arguments.matchTime;
+        flow.Flow.ViaMenu = arguments.viaMenu;
+        flow.Seed = arguments.seed;
+        flow.DataDir = arguments.dataDir;
+        return RunMatchFlow(flow, std::cout, std::cerr);
     }
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     engine::Log::ResetCounts();

@@ -44,7 +44,6 @@ public:
             return l.owner == probe.owner && l.methodSize == probe.methodSize &&
                    std::memcmp(l.method.data(), probe.method.data(), probe.methodSize) == 0;
         });
-        LifeToken::Release(probe.token);
         return removed;
     }
 

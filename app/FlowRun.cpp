@@ -1,0 +1,28 @@
+#include "app/FlowRun.h"
+
+#include <ostream>
+
+#include "app/FlowPlayer.h"
+#include "app/HeadlessGame.h"
+#include "engine/core/Screen.h"
+#include "framework/SaveExtension.h"
+
+int RunMatchFlow(const FlowRunOptions& options, std::ostream& out, std::ostream& problems) {
+    HeadlessGame::Options game;
+    game.Seed = options.Seed;
+    game.DataDir = options.DataDir;
+    game.ContentDir = options.ContentDir;
+    Veltrum::SaveExtension::Reset();
+    HeadlessGame headless(game);
+    // The screens lay out on a 1280 x 720 screen, where the pointer presses their buttons.
+    engine::Screen::SetSize(1280, 720);
+    headless.LoadScene("0");
+    FlowPlayer player([&headless] { headless.Step(); }, headless.Input(), headless.FrameTime());
+    MatchFlow flow(player, options.Flow);
+    const bool played = flow.Run([&out](const engine::Json& summary) { out << summary.dump() << std::endl; });
+    headless.Quit();
+    Veltrum::SaveExtension::Reset();
+    if (played) return 0;
+    problems << "match-runner: " << flow.Problem() << std::endl;
+    return 1;
+}

@@ -1,0 +1,125 @@
+// The game: starts at build index 0 (the framework), opens the menu and plays matches in a window.
+// With --demo it plays one whole match by itself instead (the menu's map button pressed through
+// the event system, the match to its result), writes a picture of the menu, the match and the
+// result screen, and prints the match's JSON summary; SDL_VIDEODRIVER=offscreen runs it without a
+// display.
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/ContentTypes.h"
+#include "app/FlowPlayer.h"
+#include "app/MatchFlow.h"
+#include "app/SimulationModules.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Vibration.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ContentFolder.h"
+#include "engine/scene/ProjectLoader.h"
+#include "engine/window/WindowApplication.h"
+#include "player/MobileInput.h"
+#include "services/Vibrations.h"
+
+namespace {
+
+struct Options {
+    std::string content = "content";
+    std::string dataDir;
+    int width = 1280;
+    int height = 720;
+    bool touch = false;
+    bool demo = false;
+    int map = 2;
+    std::optional<int> matchTime;
+    uint64_t seed = 1;
+    std::string pictures = "build";
+};
+
+// The input mode chosen once for the run: the stored value is flipped by the match system when
+// the first match begins, so touch mode stores false.
+void ChooseInputMode(bool touch) {
+    if (MobileInput::Instance) MobileInput::Instance->IsMobile = !touch;
+}
+
+int Play(engine::Engine& engine, engine::WindowApplication& application, const Options& options) {
+    // Boot runs its framework in the first frame; the input mode is set before any match.
+    application.Frame(1.0f / 60.0f);
+    ChooseInputMode(options.touch);
+    if (!options.demo) {
+        application.Run();
+        return 0;
+    }
+    engine::ScriptedInput& input = engine::ScriptedInput::Install(engine);
+    FlowPlayer player([&application] { application.Frame(1.0f / 60.0f); }, input, 1.0f / 60.0f);
+    MatchFlow::Options flowOptions;
+    flowOptions.Map = options.map;
+    flowOptions.MatchTime = options.matchTime;
+    MatchFlow flow(player, flowOptions);
+    std::filesystem::create_directories(options.pictures);
+    const auto picture = [&](std::string_view moment) {
+        if (moment == "loading") return;
+        const std::filesystem::path path =
+            std::filesystem::path(options.pictures) / ("play-" + std::string(moment) + ".png");
+        application.GetRenderer().Screenshot().WritePng(path.string());
+        std::cout << "skirmish: wrote " << path.string() << "\n";
+    };
+    const bool played = flow.Run([](const engine::Json& summary) { std::cout << summary.dump(2) << "\n"; }, picture);
+    engine.SendApplicationQuit();
+    if (played) return 0;
+    std::cerr << "skirmish: " << flow.Problem() << "\n";
+    return 1;
+}
+
+int Run(const Options& options) {
+    engine::Random::Shared().Seed(options.seed);
+    engine::ContentFolder::Set(options.content);
+    if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
+    RegisterContentTypes(engine::Registry::Instance());
+    engine::Engine engine;
+    if (engine::ProjectLoader::Load(engine) > 0) {
+        std::cerr << "skirmish: " << options.content << "/project.json has errors\n";
+        return 1;
+    }
+    AddSimulationModules(engine, options.demo);
+    engine::Vibration vibration(!options.demo);
+    Vibrations::SetService(&vibration);
+    engine::WindowOptions window;
+    window.Width = options.width;
+    window.Height = options.height;
+    window.VSync = !options.demo;
+    engine::WindowApplication application(engine, window);
+    const int result = Play(engine, application, options);
+    Vibrations::SetService(nullptr);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app("The game: menu, three maps, matches against bots.", "skirmish");
+    Options options;
+    app.add_option("--content", options.content, "Content folder")->check(CLI::ExistingDirectory);
+    app.add_option("--data-dir", options.dataDir, "Folder for the player's stored data and the analytics events");
+    app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(320, 8192));
+    app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(240, 8192));
+    app.add_flag("--touch", options.touch, "Touch mode: on-screen controls; the mouse acts as a finger");
+    app.add_flag("--demo", options.demo, "Play one match by itself, write pictures and print its summary");
+    app.add_option("--map", options.map, "Demo: the map's build index")->check(CLI::Range(2, 4));
+    app.add_option("--match-time", options.matchTime, "Demo: seconds a match lasts")->check(CLI::Range(1, 3600));
+    app.add_option("--seed", options.seed, "Seed of the random source");
+    app.add_option("--pictures", options.pictures, "Demo: folder for the pictures");
+    CLI11_PARSE(app, argc, argv);
+    try {
+        return Run(options);
+    } catch (const std::exception& error) {
+        std::cerr << "skirmish: " << error.what() << "\n";
+        return 1;
+    }
+}
