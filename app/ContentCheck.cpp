@@ -1,6 +1,6 @@
 // Loads the project file, every template and every scene of a content folder without running
 // anything, prints every content error and exits with 1 when there is any.
-// Usage: content-check <content folder>
+// Usage: content-check [FOLDER] [--content DIR]; without either, the repository's content.
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ContentTypes.h"
+#include "app/ToolCommandLine.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -58,15 +59,19 @@ void CheckScene(engine::ContentLoader& loader, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: content-check <content folder>\n";
-        return 2;
+    ToolCommandLine commandLine("content-check",
+                                "Loads every template and scene of a content folder and reports each fault.");
+    std::string given;
+    commandLine.Options().add_option("folder", given, "Content folder to check (same as --content)");
+    commandLine.AddContentOption();
+    if (const auto exit = commandLine.Parse(argc, argv)) return *exit;
+    std::filesystem::path folder;
+    try {
+        folder = given.empty() ? commandLine.ContentFolder() : std::filesystem::path(given);
+    } catch (const std::exception& error) {
+        return commandLine.Fail(error.what());
     }
-    const std::filesystem::path folder = argv[1];
-    if (!std::filesystem::is_directory(folder)) {
-        std::cerr << "content-check: " << folder.string() << " is not a folder\n";
-        return 2;
-    }
+    if (!std::filesystem::is_directory(folder)) return commandLine.Fail(folder.string() + " is not a folder");
     CheckSink sink;
     Log::SetSink(&sink);
     ContentFolder::Set(folder);

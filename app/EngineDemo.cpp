@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/ToolCommandLine.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
@@ -54,7 +55,15 @@ private:
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    ToolCommandLine commandLine("engine-demo",
+                                "A small headless run of the engine core that prints what it does.");
+    int frames = 180;
+    commandLine.Options()
+        .add_option("--frames", frames, "Frames of 1/60 s to run")
+        ->check(CLI::Range(1, 1 << 20));
+    commandLine.AddContentOption();
+    if (const auto exit = commandLine.Parse(argc, argv)) return *exit;
     Registry::Instance().Component<Faller>("Faller").Field("speed", &Faller::speed);
     Registry::Instance()
         .Component<Spawner>("Spawner")
@@ -70,7 +79,7 @@ int main() {
     std::printf("engine demo: one spawner, a crate template, 60 frames per second\n");
 
     const float frameTime = 1.0f / 60.0f;
-    for (int frame = 0; frame < 180; ++frame) engine.Tick(frameTime);
+    for (int frame = 0; frame < frames; ++frame) engine.Tick(frameTime);
     std::printf("after %lld frames (%.2fs): %d objects left, %d routines running, %d errors logged\n",
                 static_cast<long long>(Time::FrameCount()), Time::TimeSinceStart(), engine.ObjectCount(),
                 engine.Routines().RunningCount(), Log::Count(LogLevel::Error));

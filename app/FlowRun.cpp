@@ -7,7 +7,7 @@
 #include "engine/core/Screen.h"
 #include "framework/SaveExtension.h"
 
-int RunMatchFlow(const FlowRunOptions& options, std::ostream& out, std::ostream& problems) {
+std::optional<std::string> RunMatchFlow(const FlowRunOptions& options, std::ostream& out) {
     HeadlessGame::Options game;
     game.Seed = options.Seed;
     game.DataDir = options.DataDir;
@@ -22,7 +22,6 @@ int RunMatchFlow(const FlowRunOptions& options, std::ostream& out, std::ostream&
     const bool played = flow.Run([&out](const engine::Json& summary) { out << summary.dump() << std::endl; });
     headless.Quit();
     Veltrum::SaveExtension::Reset();
-    if (played) return 0;
-    problems << "match-runner: " << flow.Problem() << std::endl;
-    return 1;
+    if (played) return std::nullopt;
+    return flow.Problem();
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
+#include <string>
 
 #include "app/MatchFlow.h"
 
@@ -14,6 +16,6 @@ struct FlowRunOptions {
 };
 
 // Boots the game headless at build index 0 and plays the matches through the menu, printing one
-// JSON line per match to `out`. Returns 0 when every match was played; otherwise writes the reason
-// to `problems` and returns 1.
-int RunMatchFlow(const FlowRunOptions& options, std::ostream& out, std::ostream& problems);
+// JSON line per match to `out`. Returns why a match could not be played, or nothing when every
+// match was played.
+std::optional<std::string> RunMatchFlow(const FlowRunOptions& options, std::ostream& out);

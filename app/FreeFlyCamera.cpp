@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 
 using engine::Input;
 using engine::KeyCode;
@@ -15,9 +18,33 @@ void FreeFlyCamera::Start() {
     const engine::Vector3 forward = GetTransform()->Forward();
     _yaw = std::atan2(forward.x, forward.z) * engine::Math::Rad2Deg;
     _pitch = -std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * engine::Math::Rad2Deg;
+    FindLevelBounds();
+}
+
+void FreeFlyCamera::FindLevelBounds() {
+    _bounds.reset();
+    for (const engine::Collider* collider : engine::Engine::Current().FindObjectsOfType<engine::Collider>()) {
+        if (collider->isTrigger || !collider->IsActiveAndEnabled()) continue;
+        if (_bounds) {
+            _bounds->Encapsulate(collider->GetBounds());
+        } else {
+            _bounds = collider->GetBounds();
+        }
+    }
+    if (!_bounds) return;
+    _bounds->Encapsulate(GetTransform()->Position());
+    const engine::Vector3 margin(SideMargin, 0.0f, SideMargin);
+    *_bounds =
+        engine::Bounds::FromMinMax(_bounds->Min() - margin - engine::Vector3(0.0f, 1.0f, 0.0f),
+                                   _bounds->Max() + margin + engine::Vector3(0.0f, HeightMargin, 0.0f));
 }
 
 void FreeFlyCamera::Update() {
+    if (Input::GetKeyDown(KeyCode::Escape)) engine::Engine::Current().RequestQuit();
+    if (Input::GetKeyDown(KeyCode::N)) {
+        Noclip = !Noclip;
+        engine::Log::Info(Noclip ? "noclip on: the camera may leave the level" : "noclip off");
+    }
     Look();
     Move();
 }
@@ -37,12 +64,14 @@ void FreeFlyCamera::Move() {
     auto axis = [](KeyCode negative, KeyCode positive) {
         return (Input::GetKey(positive) ? 1.0f : 0.0f) - (Input::GetKey(negative) ? 1.0f : 0.0f);
     };
-    const engine::Transform* transform = GetTransform();
+    engine::Transform* transform = GetTransform();
     direction += transform->Forward() * axis(KeyCode::S, KeyCode::W);
     direction += transform->Right() * axis(KeyCode::A, KeyCode::D);
     direction += engine::VectorUp * axis(KeyCode::Q, KeyCode::E);
     if (glm::dot(direction, direction) < 1e-6f) return;
     const bool fast = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
     const float speed = Speed * (fast ? FastFactor : 1.0f) * engine::Time::UnscaledDeltaTime();
-    GetTransform()->Translate(glm::normalize(direction) * speed);
+    engine::Vector3 position = transform->Position() + glm::normalize(direction) * speed;
+    if (_bounds && !Noclip) position = glm::clamp(position, _bounds->Min(), _bounds->Max());
+    transform->SetPosition(position);
 }

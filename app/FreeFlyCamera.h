@@ -1,24 +1,37 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Behaviour.h"
+#include "engine/physics/Bounds.h"
 
 // Flies the viewer's camera: W/A/S/D move, Q/E go down and up, shift speeds up, and the mouse
 // turns the view while the right button is held. Works in real time, so a frozen scene can
-// still be looked around.
+// still be looked around. The camera stays inside the level (its solid colliders and the start
+// point, with a margin) until N toggles noclip; Esc quits the viewer.
 class FreeFlyCamera : public engine::Behaviour {
 public:
     float Speed = 6.0f;
     float FastFactor = 3.0f;
     // Degrees per pixel of mouse movement.
     float LookSensitivity = 0.15f;
+    // How far beyond the level's solids the camera may go, sideways and below / above.
+    float SideMargin = 2.0f;
+    float HeightMargin = 12.0f;
+    bool Noclip = false;
 
     void Start() override;
     void Update() override;
 
+    // Where the camera may fly without noclip; nothing when the scene has no solids.
+    const std::optional<engine::Bounds>& LevelBounds() const { return _bounds; }
+
 private:
+    void FindLevelBounds();
     void Look();
     void Move();
 
+    std::optional<engine::Bounds> _bounds;
     float _yaw = 0.0f;
     float _pitch = 0.0f;
 };

@@ -4,7 +4,6 @@
 // result screen, and prints the match's JSON summary; SDL_VIDEODRIVER=offscreen runs it without a
 // display.
 
-#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -14,6 +13,8 @@
 #include "app/FlowPlayer.h"
 #include "app/MatchFlow.h"
 #include "app/SimulationModules.h"
+#include "app/ToolCommandLine.h"
+#include "app/ToolInputs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
@@ -30,7 +31,7 @@
 namespace {
 
 struct Options {
-    std::string content = "content";
+    std::filesystem::path content;
     std::string dataDir;
     int width = 1280;
     int height = 720;
@@ -70,22 +71,22 @@ int Play(engine::Engine& engine, engine::WindowApplication& application, const O
         application.GetRenderer().Screenshot().WritePng(path.string());
         std::cout << "skirmish: wrote " << path.string() << "\n";
     };
-    const bool played = flow.Run([](const engine::Json& summary) { std::cout << summary.dump(2) << "\n"; }, picture);
+    const bool played =
+        flow.Run([](const engine::Json& summary) { std::cout << summary.dump(2) << "\n"; }, picture);
     engine.SendApplicationQuit();
-    if (played) return 0;
-    std::cerr << "skirmish: " << flow.Problem() << "\n";
-    return 1;
+    if (!played) throw std::runtime_error(flow.Problem());
+    return 0;
 }
 
 int Run(const Options& options) {
     engine::Random::Shared().Seed(options.seed);
     engine::ContentFolder::Set(options.content);
     if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
+    PrepareDataFolder(engine::DataFolder::Path());
     RegisterContentTypes(engine::Registry::Instance());
     engine::Engine engine;
     if (engine::ProjectLoader::Load(engine) > 0) {
-        std::cerr << "skirmish: " << options.content << "/project.json has errors\n";
-        return 1;
+        throw std::runtime_error((options.content / "project.json").string() + " has errors");
     }
     AddSimulationModules(engine, options.demo);
     engine::Vibration vibration(!options.demo);
@@ -103,23 +104,29 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("The game: menu, three maps, matches against bots.", "skirmish");
+    ToolCommandLine commandLine("skirmish", "The game: the menu, three maps, matches against bots.");
+    CLI::App& app = commandLine.Options();
     Options options;
-    app.add_option("--content", options.content, "Content folder")->check(CLI::ExistingDirectory);
-    app.add_option("--data-dir", options.dataDir, "Folder for the player's stored data and the analytics events");
+    app.add_option("--data-dir", options.dataDir, "Folder for the stored player data and analytics events");
     app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(320, 8192));
     app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(240, 8192));
     app.add_flag("--touch", options.touch, "Touch mode: on-screen controls; the mouse acts as a finger");
-    app.add_flag("--demo", options.demo, "Play one match by itself, write pictures and print its summary");
-    app.add_option("--map", options.map, "Demo: the map's build index")->check(CLI::Range(2, 4));
-    app.add_option("--match-time", options.matchTime, "Demo: seconds a match lasts")->check(CLI::Range(1, 3600));
+    CLI::Option* demo =
+        app.add_flag("--demo", options.demo, "Play one match by itself, write pictures, print its summary");
+    app.add_option("--map", options.map, "The demo's map (build index 2, 3 or 4)")
+        ->check(CLI::Range(2, 4))
+        ->needs(demo);
+    app.add_option("--match-time", options.matchTime, "Seconds the demo's match lasts")
+        ->check(CLI::Range(1, 3600))
+        ->needs(demo);
     app.add_option("--seed", options.seed, "Seed of the random source");
-    app.add_option("--pictures", options.pictures, "Demo: folder for the pictures");
-    CLI11_PARSE(app, argc, argv);
+    app.add_option("--pictures", options.pictures, "Folder for the demo's pictures")->needs(demo);
+    commandLine.AddContentOption();
+    if (const auto exit = commandLine.Parse(argc, argv)) return *exit;
     try {
+        options.content = commandLine.ContentFolder();
         return Run(options);
     } catch (const std::exception& error) {
-        std::cerr << "skirmish: " << error.what() << "\n";
-        return 1;
+        return commandLine.Fail(error.what());
     }
 }

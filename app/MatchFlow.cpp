@@ -55,7 +55,8 @@ bool MatchFlow::Run(const std::function<void(const engine::Json&)>& onMatch, con
         if (fromMenu) {
             engine::Button* button = FlowPlayer::Menu()->MapButton(_options.Map);
             if (!button || !_player.Click(*button))
-                return Fail("the menu's button for the map " + std::to_string(_options.Map) + " took no press");
+                return Fail("the menu's button for the map " + std::to_string(_options.Map) +
+                            " took no press");
         }
         engine::Json summary;
         const bool played = PlayMatch(number, onMoment, summary);
@@ -92,7 +93,8 @@ bool MatchFlow::PlayMatch(int number, const MomentListener& onMoment, engine::Js
     _deaths = 0;
     if (onMoment) onMoment("loading");
     const bool started = _player.StepUntil(
-        [] { return FlowPlayer::State() == Veltrum::GameStateID::Game || FlowPlayer::MenuReady(); }, START_WAIT);
+        [] { return FlowPlayer::State() == Veltrum::GameStateID::Game || FlowPlayer::MenuReady(); },
+        START_WAIT);
     const int matchId = Framework().GetPlayerData()->MatchId;
     if (!started || FlowPlayer::State() != Veltrum::GameStateID::Game) {
         summary = Summary(number, matchId);

@@ -1,6 +1,12 @@
 // Runs a scene headless for a number of simulated seconds and prints one JSON summary.
-// Usage: match-runner SCENE --seconds S --seed N [--data-dir D]
-// SCENE is a build index or a content path (scenes/arena.json).
+// Usage: match-runner SCENE [--seconds S] [--seed N] [--data-dir D] [--content DIR]
+//        match-runner 0 --map 2|3|4 [--matches N] [--match-time T] [--via-menu] [--seed N] ...
+// With --map it plays whole matches from the boot scene: the menu's map button, each match to
+// its result, the result screen's play-again button (the menu's with --via-menu), one JSON
+// summary per match; it fails when a match could not be played.
+// SCENE is a build index, a content path (scenes/arena.json), or a file path inside the content
+// folder (content/scenes/arena.json, or absolute). Any error logged while the scene loads, and
+// any input that cannot be used, ends the run with one line on stderr and exit code 1.
 
 #include <chrono>
 #include <cmath>
@@ -13,8 +19,12 @@
 #include "app/FlowRun.h"
 #include "app/HeadlessGame.h"
 #include "app/MatchObserver.h"
+#include "app/ToolCommandLine.h"
+#include "app/ToolInputs.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 
 namespace {
 
@@ -23,76 +33,83 @@ struct Arguments {
     double seconds = 120.0;
     uint64_t seed = 1;
     std::string dataDir;
-    // Whole-flow mode: boot, menu, map, result screens.
+    // Whole matches through the menu.
     int map = 0;
     int matches = 1;
     std::optional<int> matchTime;
     bool viaMenu = false;
 };
 
-Arguments Parse(int argc, char** argv) {
-    Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw std::invalid_argument(argument + " needs a value");
-            return argv[++i];
-        };
-        if (argument == "--seconds") {
-            arguments.seconds = std::stod(value());
-        } else if (argument == "--seed") {
-            arguments.seed = std::stoull(value());
-        } else if (argument == "--map") {
-            arguments.map = std::stoi(value());
-        } else if (argument == "--matches") {
-            arguments.matches = std::stoi(value());
-        } else if (argument == "--match-time") {
-            arguments.matchTime = std::stoi(value());
-        } else if (argument == "--via-menu") {
-            arguments.viaMenu = true;
-        } else if (argument == "--data-dir") {
-            arguments.dataDir = value();
-        } else if (arguments.scene.empty() && !argument.starts_with("--")) {
-            arguments.scene = argument;
-        } else {
-            throw std::invalid_argument("unknown argument " + argument);
-        }
-    }
-    if (arguments.scene.empty()) throw std::invalid_argument("no scene given");
-    return arguments;
+void AddOptions(CLI::App& app, Arguments& arguments) {
+    app.add_option("scene", arguments.scene, "Build index, content path or file path of the scene")
+        ->required();
+    app.add_option("--seconds", arguments.seconds, "Simulated seconds to run")
+        ->check(CLI::Validator(CheckFinitePositive, "SECONDS"));
+    app.add_option("--seed", arguments.seed, "Seed of the random source")
+        ->check(CLI::Validator(CheckNonNegativeInteger, "SEED"));
+    app.add_option("--data-dir", arguments.dataDir,
+                   "Folder for player data (default: the user's data folder)");
+    CLI::Option* map =
+        app.add_option("--map", arguments.map, "Play whole matches on this map (2, 3 or 4) from scene 0")
+            ->check(CLI::Range(2, 4));
+    app.add_option("--matches", arguments.matches, "Matches to play with --map")
+        ->check(CLI::Range(1, 10000))
+        ->needs(map);
+    app.add_option("--match-time", arguments.matchTime,
+                   "Seconds a match lasts in this run (default: the balance record's)")
+        ->check(CLI::Range(1, 3600))
+        ->needs(map);
+    app.add_flag("--via-menu", arguments.viaMenu,
+                 "Between matches go back through the menu instead of playing again")
+        ->needs(map);
 }
 
-}  // namespace
+// Whole matches from the boot scene through the menu and the result screens.
+int RunFlow(const ToolCommandLine& commandLine, const Arguments& arguments) {
+    if (arguments.scene != "0")
+        return commandLine.Fail("--map plays from the boot scene: give scene 0, not " + arguments.scene);
+    FlowRunOptions flow;
+    flow.Flow.Map = arguments.map;
+    flow.Flow.Matches = arguments.matches;
+    flow.Flow.MatchTime = arguments.matchTime;
+    flow.Flow.ViaMenu = arguments.viaMenu;
+    flow.Seed = arguments.seed;
+    flow.ContentDir = commandLine.ContentFolder();
+    PrepareDataFolder(arguments.dataDir.empty() ? engine::DataFolder::Path()
+                                                : std::filesystem::path(arguments.dataDir));
+    flow.DataDir = arguments.dataDir;
+    if (const std::optional<std::string> problem = RunMatchFlow(flow, std::cout))
+        return commandLine.Fail(*problem);
+    return 0;
+}
 
-int main(int argc, char** argv) {
-    Arguments arguments;
-    try {
-        arguments = Parse(argc, argv);
-    } catch (const std::exception& error) {
-        std::cerr << error.what() << "\nusage: match-runner SCENE --seconds S --seed N [--data-dir D]\n";
-        return 2;
-    }
-    if (arguments.map != 0) {
-        FlowRunOptions flow;
-        flow.Flow.Map = arguments.map;
-        flow.Flow.Matches = arguments.matches;
-        flow.Flow.MatchTime = arguments.matchTime;
-        flow.Flow.ViaMenu = arguments.viaMenu;
-        flow.Seed = arguments.seed;
-        flow.DataDir = arguments.dataDir;
-        return RunMatchFlow(flow, std::cout, std::cerr);
-    }
-    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    engine::Log::ResetCounts();
+// The run's own summary: the loaded scene must have come up without errors.
+int Run(const ToolCommandLine& commandLine, const Arguments& arguments) {
     HeadlessGame::Options options;
     options.Seed = arguments.seed;
+    options.ContentDir = commandLine.ContentFolder();
+    PrepareDataFolder(arguments.dataDir.empty() ? engine::DataFolder::Path()
+                                                : std::filesystem::path(arguments.dataDir));
     options.DataDir = arguments.dataDir;
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    engine::Log::ResetCounts();
     HeadlessGame game(options);
-    game.LoadScene(arguments.scene);
-    MatchObserver observer;
-    const auto frames = static_cast<int64_t>(std::ceil(arguments.seconds / game.FrameTime() - 1e-4));
+    if (game.ProjectErrors() > 0)
+        return commandLine.Fail(options.ContentDir.string() +
+                                "/project.json: the project settings have errors");
+    const std::string scene =
+        ResolveScene(arguments.scene, options.ContentDir, game.GetEngine().Settings().scenes);
     const auto started = std::chrono::steady_clock::now();
-    for (int64_t frame = 0; frame < frames; ++frame) {
+    game.LoadScene(scene);
+    game.Step();
+    if (const int errors = engine::Log::Count(engine::LogLevel::Error); errors > 0) {
+        return commandLine.Fail("scene " + arguments.scene + ": " + std::to_string(errors) +
+                                " error(s) logged while loading");
+    }
+    MatchObserver observer;
+    observer.Observe();
+    const auto frames = static_cast<int64_t>(std::ceil(arguments.seconds / game.FrameTime() - 1e-4));
+    for (int64_t frame = 1; frame < frames; ++frame) {
         game.Step();
         observer.Observe();
     }
@@ -111,4 +128,20 @@ int main(int argc, char** argv) {
     summary["errors"] = engine::Log::Count(engine::LogLevel::Error);
     std::cout << summary.dump() << std::endl;
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ToolCommandLine commandLine("match-runner",
+                                "Runs a scene headless and prints a JSON summary of the match.");
+    Arguments arguments;
+    AddOptions(commandLine.Options(), arguments);
+    commandLine.AddContentOption();
+    if (const auto exit = commandLine.Parse(argc, argv)) return *exit;
+    try {
+        return arguments.map != 0 ? RunFlow(commandLine, arguments) : Run(commandLine, arguments);
+    } catch (const std::exception& error) {
+        return commandLine.Fail(error.what());
+    }
 }

@@ -1,12 +1,12 @@
 // Opens a scene in a window with a free-flying camera, or renders it offscreen to a PNG.
-// Usage: scene-viewer SCENE [--screenshot out.png] [--frames N] [--size WIDTHxHEIGHT]
-//        [--content FOLDER]
-// SCENE is a build index or a content path ("scenes/render_test.json"). With --screenshot the
-// viewer renders N frames (default 10) of 1/60 s and writes the last one; set
-// SDL_VIDEODRIVER=offscreen to do that without a display.
+// Usage: scene-viewer SCENE [--screenshot out.png] [--frames N] [--size WIDTHxHEIGHT] [--content DIR]
+// SCENE is a build index, a content path ("scenes/render_test.json") or a file path inside the
+// content folder. With --screenshot the viewer renders N frames (default 10) of 1/60 s and
+// writes the last one; set SDL_VIDEODRIVER=offscreen to do that without a display. --frames
+// alone shows N frames and closes. Esc or closing the window quits; N toggles noclip.
 
 #include <charconv>
-#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,8 +15,11 @@
 #include "app/ContentTypes.h"
 #include "app/FreeFlyCamera.h"
 #include "app/SimulationModules.h"
+#include "app/ToolCommandLine.h"
+#include "app/ToolInputs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/graphics/Camera.h"
 #include "engine/render/Renderer.h"
@@ -27,13 +30,15 @@
 
 namespace {
 
+constexpr int SCREENSHOT_FRAMES = 10;
+
 struct Options {
     std::string scene;
     std::string screenshot;
-    int frames = 10;
+    int frames = 0;
+    std::string size = "1280x720";
     int width = 1280;
     int height = 720;
-    std::string content = "content";
 };
 
 std::optional<int> ParseInt(std::string_view text) {
@@ -43,40 +48,36 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
-bool ParseSize(std::string_view text, Options& options) {
+std::string CheckSize(const std::string& text) {
     const size_t x = text.find('x');
-    if (x == std::string_view::npos) return false;
-    const auto width = ParseInt(text.substr(0, x));
-    const auto height = ParseInt(text.substr(x + 1));
-    if (!width || !height || *width <= 0 || *height <= 0) return false;
-    options.width = *width;
-    options.height = *height;
-    return true;
+    const auto width = x == std::string::npos ? std::nullopt : ParseInt(std::string_view(text).substr(0, x));
+    const auto height =
+        x == std::string::npos ? std::nullopt : ParseInt(std::string_view(text).substr(x + 1));
+    if (!width || !height || *width <= 0 || *height <= 0)
+        return "'" + text + "' is not WIDTHxHEIGHT in pixels";
+    return {};
 }
 
-std::optional<Options> Parse(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--screenshot" && hasValue) {
-            options.screenshot = argv[++i];
-        } else if (arg == "--frames" && hasValue) {
-            const auto frames = ParseInt(argv[++i]);
-            if (!frames || *frames < 1) return std::nullopt;
-            options.frames = *frames;
-        } else if (arg == "--size" && hasValue) {
-            if (!ParseSize(argv[++i], options)) return std::nullopt;
-        } else if (arg == "--content" && hasValue) {
-            options.content = argv[++i];
-        } else if (!arg.starts_with("--") && options.scene.empty()) {
-            options.scene = arg;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (options.scene.empty()) return std::nullopt;
-    return options;
+void AddOptions(CLI::App& app, Options& options) {
+    app.add_option("scene", options.scene, "Build index, content path or file path of the scene")->required();
+    app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
+    app.add_option("--frames", options.frames,
+                   "Frames to run, then stop (default: 10 with --screenshot, else until Esc)")
+        ->check(CLI::Range(1, 1 << 30))
+        ->default_str("");
+    app.add_option("--size", options.size, "Window size in pixels")->check(CLI::Validator(CheckSize, "WxH"));
+}
+
+// Interactive viewing needs a display; without one SDL would fall back to an invisible window
+// that can never be closed.
+std::optional<std::string> MissingDisplay() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return std::nullopt;
+    return "no display (DISPLAY and WAYLAND_DISPLAY are not set) and no SDL_VIDEODRIVER; use "
+           "SDL_VIDEODRIVER=offscreen with --screenshot FILE to render without one";
 }
 
 // The scene's main camera (or its first) gets the flying controls; a scene without any camera
@@ -96,35 +97,57 @@ void PrepareCamera() {
     camera->GetGameObject()->AddComponent<FreeFlyCamera>();
 }
 
-int Run(const Options& options) {
-    engine::ContentFolder::Set(options.content);
+void RegisterViewerTypes() {
     RegisterContentTypes(engine::Registry::Instance());
     engine::Registry::Instance()
         .Component<FreeFlyCamera>("FreeFlyCamera")
         .Field("Speed", &FreeFlyCamera::Speed)
         .Field("FastFactor", &FreeFlyCamera::FastFactor)
         .Field("LookSensitivity", &FreeFlyCamera::LookSensitivity);
+}
+
+int Run(const ToolCommandLine& commandLine, Options options) {
+    const bool screenshot = !options.screenshot.empty();
+    if (!screenshot) {
+        if (const auto missing = MissingDisplay()) return commandLine.Fail(*missing);
+    }
+    const size_t x = options.size.find('x');
+    options.width = *ParseInt(std::string_view(options.size).substr(0, x));
+    options.height = *ParseInt(std::string_view(options.size).substr(x + 1));
+    engine::ContentFolder::Set(commandLine.ContentFolder());
+    RegisterViewerTypes();
 
     engine::Engine engine;
     if (engine::ProjectLoader::Load(engine) > 0)
-        std::cerr << "scene-viewer: the project settings have errors\n";
-    engine::SceneManager& scenes = AddSimulationModules(engine, !options.screenshot.empty());
+        return commandLine.Fail(engine::ContentFolder::Describe("project.json") +
+                                ": the project settings have errors");
+    const std::string scene =
+        ResolveScene(options.scene, engine::ContentFolder::Path(), engine.Settings().scenes);
+    engine::SceneManager& scenes = AddSimulationModules(engine, screenshot);
 
     engine::WindowOptions window;
-    window.Title = "Scene viewer: " + options.scene;
+    window.Title = "Scene viewer: " + scene + " (Esc quits, N toggles noclip)";
     window.Width = options.width;
     window.Height = options.height;
-    window.VSync = options.screenshot.empty();
+    window.VSync = !screenshot;
     engine::WindowApplication application(engine, window);
     engine::Renderer& renderer = application.GetRenderer();
     scenes.SceneLoaded.AddListener([](engine::Scene&, const engine::Json&) { PrepareCamera(); });
-    LoadSceneByIndexOrPath(scenes, options.scene);
+    const int errorsBefore = engine::Log::Count(engine::LogLevel::Error);
+    scenes.LoadScene(scene);
 
-    if (options.screenshot.empty()) {
+    if (!screenshot && options.frames == 0) {
         application.Run();
         return 0;
     }
-    for (int frame = 0; frame < options.frames; ++frame) application.Frame(1.0f / 60.0f);
+    const int frames = options.frames > 0 ? options.frames : SCREENSHOT_FRAMES;
+    for (int frame = 0; frame < frames && !engine.QuitRequested(); ++frame) {
+        application.Frame(1.0f / 60.0f);
+        if (frame == 0 && engine::Log::Count(engine::LogLevel::Error) > errorsBefore)
+            return commandLine.Fail("scene " + options.scene + ": errors were logged while loading");
+    }
+    engine.SendApplicationQuit();
+    if (!screenshot) return 0;
     renderer.Screenshot().WritePng(options.screenshot);
     const engine::RenderStats& stats = renderer.Stats();
     std::cout << "scene-viewer: wrote " << options.screenshot << " (" << options.width << " x "
@@ -136,16 +159,16 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto options = Parse(argc, argv);
-    if (!options) {
-        std::cerr << "usage: scene-viewer SCENE [--screenshot out.png] [--frames N] [--size WIDTHxHEIGHT] "
-                     "[--content FOLDER]\n";
-        return 2;
-    }
+    ToolCommandLine commandLine("scene-viewer",
+                                "Shows a scene in a window with a free-flying camera, or "
+                                "renders it to a PNG.");
+    Options options;
+    AddOptions(commandLine.Options(), options);
+    commandLine.AddContentOption();
+    if (const auto exit = commandLine.Parse(argc, argv)) return *exit;
     try {
-        return Run(*options);
+        return Run(commandLine, options);
     } catch (const std::exception& error) {
-        std::cerr << "scene-viewer: " << error.what() << "\n";
-        return 1;
+        return commandLine.Fail(error.what());
     }
 }

@@ -41,5 +41,3 @@ void BM_ArenaMatch300Seconds(benchmark::State& state) {
 BENCHMARK(BM_ArenaMatch300Seconds)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-BENCHMARK_MAIN();

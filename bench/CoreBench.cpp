@@ -133,5 +133,3 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
 BENCHMARK(BM_SteadyFrameAllocations);
 
 }  // namespace
-
-BENCHMARK_MAIN();

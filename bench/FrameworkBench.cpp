@@ -68,5 +68,3 @@ BENCHMARK(BM_FrameWith5Of50SystemsUpdating);
 BENCHMARK(BM_FrameWithOnly5UpdatingSystems);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -159,5 +159,3 @@ BENCHMARK(BM_CrowdOfTwentyAgentsPerFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace engine
-
-BENCHMARK_MAIN();

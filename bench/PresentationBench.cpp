@@ -28,6 +28,8 @@ void HundredAnimators(benchmark::State& state) {
         engine::GameObject* rifle = engine::GameObject::Create("Rifle");
         engine::GameObject* arms = engine::GameObject::Create("Arms", rifle->GetTransform());
         engine::GameObject::Create("Magazine", arms->GetTransform());
+        // The controller's states play sounds through the rifle's own source, as in the game.
+        rifle->AddComponent<engine::AudioSource>();
         auto* animator = rifle->AddComponent<engine::Animator>();
         animator->Controller = controller;
         animator->Play(states[i % 5], 0, static_cast<float>(i) / 100.0f);
@@ -59,5 +61,3 @@ void ThirtyTwoSourcesNullMix(benchmark::State& state) {
 BENCHMARK(ThirtyTwoSourcesNullMix)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

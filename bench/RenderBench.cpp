@@ -103,5 +103,3 @@ BENCHMARK(RenderCombatArena)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 BENCHMARK(RenderDemoScene)->Arg(0)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -127,5 +127,3 @@ void BM_SetText2KB(benchmark::State& state) {
 BENCHMARK(BM_SetText2KB)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

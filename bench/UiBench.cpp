@@ -92,5 +92,3 @@ BENCHMARK(BM_InputPollOneFrame);
 
 }  // namespace
 }  // namespace engine
-
-BENCHMARK_MAIN();

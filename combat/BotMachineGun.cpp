@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/RequiredParts.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/ParticleSystem.h"
@@ -59,11 +60,17 @@ bool SameRotation(const Quaternion& a, const Quaternion& b) {
 }  // namespace
 
 void BotMachineGun::Start() {
+    // Animation and sound are optional; without the rest the bot cannot fight.
     _animator = GetComponent<engine::Animator>();
-    _characterHealth = GetComponent<CharacterHealth>();
-    _characterRagdoll = GetComponent<CharacterRagdoll>();
-    _navMeshAgent = GetComponent<engine::NavMeshAgent>();
     _audioSource = GetComponent<engine::AudioSource>();
+    engine::RequiredParts parts(*this);
+    _characterHealth = parts.Get<CharacterHealth>();
+    _characterRagdoll = parts.Get<CharacterRagdoll>();
+    _navMeshAgent = parts.Get<engine::NavMeshAgent>();
+    parts.Need(_bulletSpawnPoint, "_bulletSpawnPoint")
+        .Need(_bulletTemplate && _bulletTemplate->GetComponent<BulletScript>(),
+              "_bulletTemplate with a BulletScript");
+    if (!parts.AllFound()) return;
     ChangeGunPose("Idle");
     _maxShootingDistance = Draw(_maxShootingDistanceBalance);
     if (AutoStart) StartCoroutine(Patrol(Vector3(0.0f)));
@@ -109,6 +116,7 @@ void BotMachineGun::Initialize(const std::vector<engine::Ref<engine::Transform>>
 }
 
 void BotMachineGun::StartPlaying() {
+    if (!Enabled()) return;
     StartCoroutine(Patrol(Vector3(0.0f)));
 }
 
@@ -286,7 +294,7 @@ void BotMachineGun::FireBullet() {
     bullet->Shooter = _characterHealth;
     bullet->BulletBody->SetVelocity(
         Vector3((d.x + sx) * _bulletForce, d.y * _bulletForce, (d.z + sz) * _bulletForce));
-    if (_casingTemplate)
+    if (_casingTemplate && _casingSpawnPoint)
         Instantiate(*_casingTemplate, _casingSpawnPoint->Position(), _casingSpawnPoint->Rotation());
 }
 
@@ -310,7 +318,7 @@ int BotMachineGun::CalculateDamage(BodyPart::BodyType bodyType, WeaponType weapo
 }
 
 void BotMachineGun::OnHit(BodyPart::HitData data) {
-    if (IsDead()) return;
+    if (!Enabled() || IsDead()) return;
     const int damage = CalculateDamage(data.BodyType, data.WeaponType);
     _characterHealth->OnHit(damage);
     ShowDamage(damage);

@@ -1,5 +1,7 @@
 #include "combat/BotSpawner.h"
 
+#include <algorithm>
+
 #include "combat/BotMachineGun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -15,9 +17,31 @@ T TakeRandom(std::vector<T>& pool) {
     return taken;
 }
 
+template <class T>
+bool AllSet(const std::vector<engine::Ref<T>>& refs) {
+    return std::all_of(refs.begin(), refs.end(), [](const engine::Ref<T>& ref) { return bool(ref); });
+}
+
+bool AllBots(const std::vector<engine::Ref<engine::GameObject>>& templates) {
+    return std::all_of(templates.begin(), templates.end(), [](const engine::Ref<engine::GameObject>& bot) {
+        return bot && bot->GetComponent<BotMachineGun>();
+    });
+}
+
 }  // namespace
 
 void BotSpawner::Start() {
+    engine::RequiredParts parts(*this);
+    Veltrum::Bootstrap::Require(parts);
+    if (_maxBots > 0) {
+        const auto count = static_cast<size_t>(_maxBots);
+        parts.Need(_spawnPoints.size() >= count && AllSet(_spawnPoints), "_spawnPoints (one per bot)")
+            .Need(_botNames.size() >= count, "_botNames (one per bot)")
+            .Need(!_movementPoints.empty() && AllSet(_movementPoints), "_movementPoints")
+            .Need(!_botTemplates.empty() && AllBots(_botTemplates),
+                  "_botTemplates with a BotMachineGun each");
+    }
+    if (!parts.AllFound()) return;
     SpawnBots();
 }
 

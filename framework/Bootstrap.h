@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RequiredParts.h"
 #include "engine/core/TypeName.h"
 #include "framework/GameConfig.h"
 #include "framework/GameData.h"
@@ -23,6 +25,14 @@ namespace Veltrum {
 // data, the player data and the systems.
 class Bootstrap : public Singleton<Bootstrap> {
 public:
+    // The instance, for a component that cannot work without it: noted among the component's
+    // required parts, and missing when the loaded scenes hold no bootstrap.
+    static Bootstrap* Require(engine::RequiredParts& parts) {
+        Bootstrap* bootstrap = Instance();
+        parts.Need(bootstrap, "Bootstrap");
+        return bootstrap;
+    }
+
     PlayerData* GetPlayerData() const { return _playerData; }
     GameData* GetGameData() const { return _gameData; }
 
@@ -53,7 +63,8 @@ public:
 
     // Open to the framework's installers and screen manager.
     std::vector<GameStateID> launchStates;
-    std::vector<std::pair<std::type_index, GameSystem*>> systems;
+    // Empty handles stand for systems whose objects have been destroyed since.
+    std::vector<std::pair<std::type_index, engine::Ref<GameSystem>>> systems;
     std::vector<InjectItem> itemsToInject;
     std::shared_ptr<GameStateMachine> fsm;
 
@@ -73,7 +84,10 @@ private:
 template <class T>
 T* Bootstrap::GetSystem() const {
     for (const auto& [type, system] : systems) {
-        if (type == std::type_index(typeid(T))) return static_cast<T*>(system);
+        if (type != std::type_index(typeid(T))) continue;
+        if (!system)
+            throw MissingKeyError("the game system " + engine::DemangledName(typeid(T)) + " was destroyed");
+        return static_cast<T*>(system.Get());
     }
     throw MissingKeyError("no game system " + engine::DemangledName(typeid(T)));
 }

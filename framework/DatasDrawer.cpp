@@ -8,7 +8,10 @@
 namespace Veltrum {
 
 void DatasDrawer::Start() {
-    const std::vector<InjectItem>& items = Bootstrap::Instance()->itemsToInject;
+    engine::RequiredParts parts(*this);
+    const Bootstrap* bootstrap = Bootstrap::Require(parts);
+    if (!parts.AllFound()) return;
+    const std::vector<InjectItem>& items = bootstrap->itemsToInject;
     engine::GameObject* player = engine::GameObject::Create("PlayerData", GetTransform());
     player->AddComponent<PlayerDataDrawer>()->SetData(FirstOfExactType<PlayerData>(items));
     engine::GameObject* game = engine::GameObject::Create("GameData", GetTransform());

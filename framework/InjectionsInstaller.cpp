@@ -16,7 +16,9 @@ void InjectionsInstaller::Inject() {
     }
     if (bootstrap.systems.empty() || items.empty()) return;
     const Injector injector(items);
-    for (const auto& [type, system] : bootstrap.systems) system->DeclareInjections(injector);
+    for (const auto& [type, system] : bootstrap.systems) {
+        if (system) system->DeclareInjections(injector);
+    }
 }
 
 }  // namespace Veltrum

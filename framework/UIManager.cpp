@@ -8,6 +8,9 @@ namespace Veltrum {
 void UIManager::Start() {
     uiScreens.clear();
     uiScreensByType.clear();
+    engine::RequiredParts parts(*this);
+    Bootstrap* bootstrap = Bootstrap::Require(parts);
+    if (!parts.AllFound()) return;
     for (UIScreen* screen : engine::Engine::Current().FindObjectsOfType<UIScreen>())
         uiScreens.emplace_back(screen);
     std::vector<std::pair<std::type_index, engine::Ref<UIScreen>>> typed;
@@ -20,13 +23,12 @@ void UIManager::Start() {
         typed.emplace_back(type, screen);
     }
     uiScreensByType = typed;
-    Bootstrap& bootstrap = *Bootstrap::Instance();
     for (const auto& [type, screen] : uiScreensByType) {
-        bootstrap.itemsToInject.push_back({screen.Get(), false});
+        bootstrap->itemsToInject.push_back({screen.Get(), false});
         screen->Subscribe();
     }
-    bootstrap.StateEnterEvent.AddListener(&TryOpenScreenWithState);
-    bootstrap.StateExitEvent.AddListener([](GameStateID) { CloseAllScreens(); });
+    bootstrap->StateEnterEvent.AddListener(&TryOpenScreenWithState);
+    bootstrap->StateExitEvent.AddListener([](GameStateID) { CloseAllScreens(); });
     CloseAllScreens();
 }
 

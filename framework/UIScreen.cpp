@@ -1,5 +1,6 @@
 #include "framework/UIScreen.h"
 
+#include "engine/core/RequiredParts.h"
 #include "engine/core/Transform.h"
 
 namespace Veltrum {
@@ -12,14 +13,24 @@ void UIScreen::Awake() {
     statesMap = std::set<GameStateID>(statesToOpenWith.begin(), statesToOpenWith.end());
 }
 
+void UIScreen::Start() {
+    engine::RequiredParts parts(*this);
+    parts.Need(screen, getScreenFromChild ? "screen (its first child)" : "screen");
+    parts.AllFound();
+}
+
 void UIScreen::Open() {
-    for (const auto& element : elementsToHideOnOpen) element->SetActive(false);
-    screen->SetActive(true);
+    for (const auto& element : elementsToHideOnOpen) {
+        if (element) element->SetActive(false);
+    }
+    if (screen) screen->SetActive(true);
 }
 
 void UIScreen::Close() {
-    for (const auto& element : elementsToShowOnHide) element->SetActive(true);
-    screen->SetActive(false);
+    for (const auto& element : elementsToShowOnHide) {
+        if (element) element->SetActive(true);
+    }
+    if (screen) screen->SetActive(false);
 }
 
 void UIScreen::TryOpenWithState(GameStateID id) {

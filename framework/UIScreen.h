@@ -17,6 +17,8 @@ namespace Veltrum {
 class UIScreen : public engine::Behaviour, public IUIScreen, public Injectable {
 public:
     void Awake() override;
+    void Start() override;
+    // Without its content object a screen only reports it once, at start.
     void Open() override;
     void Close() override;
     virtual void Subscribe() {}

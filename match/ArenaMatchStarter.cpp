@@ -6,7 +6,11 @@
 #include "match/MatchManager.h"
 
 void ArenaMatchStarter::Start() {
-    Veltrum::GameData& game = *Veltrum::Bootstrap::Instance()->GetGameData();
+    engine::RequiredParts parts(*this);
+    const Veltrum::Bootstrap* bootstrap = Veltrum::Bootstrap::Require(parts);
+    parts.Need(MatchManager::Instance(), "MatchManager");
+    if (!parts.AllFound()) return;
+    Veltrum::GameData& game = *bootstrap->GetGameData();
     if (!game.BalanceConfig) game.BalanceConfig = _balance;
     StartCoroutine(BeginMatch());
 }

@@ -41,8 +41,12 @@ void Collect(const engine::Json& object, const engine::Vector3& offset, const st
     const engine::Vector3 scale = ReadVector(transform, "scale", engine::Vector3(1.0f));
     const std::string name = object.value("name", "");
     if (object.contains("instance")) {
-        out.push_back({position.x - 0.8f, position.z - 0.8f, position.x + 0.8f, position.z + 0.8f,
-                       {0.9f, 0.55f, 0.15f, 1.0f}, true});
+        out.push_back({position.x - 0.8f,
+                       position.z - 0.8f,
+                       position.x + 0.8f,
+                       position.z + 0.8f,
+                       {0.9f, 0.55f, 0.15f, 1.0f},
+                       true});
     } else if (HasComponent(object, "BoxCollider")) {
         const engine::Color colour = scale.y < 0.5f * std::max(scale.x, scale.z) && position.y < 0.0f
                                          ? SolidColour(object) * engine::Color(0.6f, 0.6f, 0.6f, 1.0f)
@@ -53,7 +57,8 @@ void Collect(const engine::Json& object, const engine::Vector3& offset, const st
         const bool commandos = group.find("Commandos") != std::string::npos;
         const engine::Color colour =
             commandos ? engine::Color{0.3f, 0.6f, 1.0f, 1.0f} : engine::Color{1.0f, 0.32f, 0.25f, 1.0f};
-        out.push_back({position.x - 0.9f, position.z - 0.9f, position.x + 0.9f, position.z + 0.9f, colour, true});
+        out.push_back(
+            {position.x - 0.9f, position.z - 0.9f, position.x + 0.9f, position.z + 0.9f, colour, true});
     }
     if (!object.contains("children")) return;
     for (const engine::Json& child : object["children"]) Collect(child, position, name, out);

@@ -6,9 +6,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/GameBalance.h"
-#include "kit/ProgressBar.h"
 #include "framework/GameSystemRegistration.h"
 #include "framework/UIScreen.h"
+#include "kit/ProgressBar.h"
 #include "match/ArenaMatchStarter.h"
 #include "match/FirstSceneLoader.h"
 #include "match/GameUIScreen.h"
@@ -25,7 +25,8 @@ void RegisterMatchComponents(engine::Registry& registry) {
         .Method("StopMatch", &MatchManager::StopMatch);
     registry.Component<ArenaMatchStarter>("ArenaMatchStarter")
         .Field("_balance", &ArenaMatchStarter::_balance);
-    registry.Component<FirstSceneLoader>("FirstSceneLoader").Field("_sceneIndex", &FirstSceneLoader::_sceneIndex);
+    registry.Component<FirstSceneLoader>("FirstSceneLoader")
+        .Field("_sceneIndex", &FirstSceneLoader::_sceneIndex);
     registry.Component<GameUIScreen>("GameUIScreen")
         .Base<Veltrum::UIScreen>()
         .Field("_timerText", &GameUIScreen::_timerText);

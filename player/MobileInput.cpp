@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RequiredParts.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
@@ -20,6 +21,12 @@ constexpr const char* LOOK_BLOCKING_LAYER = "RaycastTarget";
 
 void MobileInput::Awake() {
     Instance = this;
+}
+
+void MobileInput::Start() {
+    engine::RequiredParts parts(*this);
+    parts.Need(_input, "_input").Need(_joystick, "_joystick").Need(_running, "_running");
+    parts.AllFound();
 }
 
 void MobileInput::Update() {

@@ -45,6 +45,7 @@ public:
     static inline engine::Ref<MobileInput> Instance;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
 

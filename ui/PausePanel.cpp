@@ -99,6 +99,7 @@ void PausePanel::OnButtonBackToMenuClick() {
 }
 
 void PausePanel::ClickVibration() {
-    if (const Veltrum::GameBalance* balance = Veltrum::Bootstrap::Instance()->GetGameData()->BalanceConfig.get())
+    if (const Veltrum::GameBalance* balance =
+            Veltrum::Bootstrap::Instance()->GetGameData()->BalanceConfig.get())
         Vibrations::Click(balance->UiClickVibro);
 }

@@ -8,7 +8,8 @@
 #include "framework/Bootstrap.h"
 
 void WeaponBar::Start() {
-    Veltrum::Bootstrap::Instance()->GetGameData()->OnChangeWeapon.AddListener(this, &WeaponBar::OnChangeWeapon);
+    Veltrum::Bootstrap::Instance()->GetGameData()->OnChangeWeapon.AddListener(this,
+                                                                              &WeaponBar::OnChangeWeapon);
     _listening = true;
 }
 

@@ -2,9 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace engine {
@@ -21,9 +25,35 @@ void SetPosition(ALuint source, Vector3 position) {
     alSource3f(source, AL_POSITION, position.x, position.y, -position.z);
 }
 
+// While a device opens, the sound drivers print their own lines straight to stderr (a machine
+// without a sound card gets a screenful); the caller reports the outcome in one line instead.
+class DriverChatterSilenced {
+public:
+    DriverChatterSilenced() {
+        ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+        std::fflush(stderr);
+        _saved = ::dup(STDERR_FILENO);
+        const int sink = ::open("/dev/null", O_WRONLY);
+        if (_saved >= 0 && sink >= 0) ::dup2(sink, STDERR_FILENO);
+        if (sink >= 0) ::close(sink);
+    }
+    ~DriverChatterSilenced() {
+        if (_saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(_saved, STDERR_FILENO);
+        ::close(_saved);
+    }
+    DriverChatterSilenced(const DriverChatterSilenced&) = delete;
+    DriverChatterSilenced& operator=(const DriverChatterSilenced&) = delete;
+
+private:
+    int _saved = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(const std::string& deviceName, std::string& error) {
+    const DriverChatterSilenced quiet;
     ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (!device) {
         error = deviceName.empty() ? "no default sound device" : "no sound device named '" + deviceName + "'";

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/ScopedCount.h"
+
 namespace engine {
 
 class Component;
@@ -21,12 +23,13 @@ public:
 
     template <class Call>
     void ForEach(Call&& call) {
-        ++_passes;
-        const size_t count = _items.size();
-        for (size_t i = 0; i < count; ++i) {
-            if (Component* component = _items[i]) call(*component);
+        {
+            const ScopedCount pass(_passes);
+            const size_t count = _items.size();
+            for (size_t i = 0; i < count; ++i) {
+                if (Component* component = _items[i]) call(*component);
+            }
         }
-        --_passes;
         if (_passes == 0) Settle();
     }
 

@@ -1,11 +1,13 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectRemap.h"
+#include "engine/core/ScopedFlag.h"
 
 namespace engine {
 
@@ -36,10 +38,11 @@ Engine::Engine() : _routines(*this) {
 
 Engine::~Engine() {
     _tearingDown = true;
-    ++_depth;
-    while (!_scenes.empty()) UnloadScene(*_scenes.back());
-    while (!_objects.empty()) DestroyObjectNow(*_objects.back());
-    --_depth;
+    {
+        const ScopedCount depth(_depth);
+        while (!_scenes.empty()) UnloadScene(*_scenes.back());
+        while (!_objects.empty()) DestroyObjectNow(*_objects.back());
+    }
     _pendingDestroys.clear();
     _delayedDestroys.clear();
     FreeGraveyard();
@@ -63,9 +66,10 @@ Scene& Engine::SurvivorScene() {
 }
 
 void Engine::UnloadScene(Scene& scene) {
-    ++_depth;
-    while (!scene._roots.empty()) DestroyObjectNow(*scene._roots.back());
-    --_depth;
+    {
+        const ScopedCount depth(_depth);
+        while (!scene._roots.empty()) DestroyObjectNow(*scene._roots.back());
+    }
     if (_survivorScene == &scene) _survivorScene = nullptr;
     const auto it =
         std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
@@ -144,18 +148,20 @@ void Engine::RefreshObject(GameObject& object) {
     const bool active = object._activeSelf && !object._destroying && object._scene &&
                         (!parent || parent->GetGameObject()->_activeInHierarchy);
     if (active == object._activeInHierarchy) return;
-    ++_depth;
-    object._activeInHierarchy = active;
-    for (size_t i = 0; i < object._components.size(); ++i) {
-        Component& component = *object._components[i];
-        RefreshComponent(component);
-        if (!active) _routines.StopAll(&component);
+    {
+        const ScopedCount depth(_depth);
+        object._activeInHierarchy = active;
+        for (size_t i = 0; i < object._components.size(); ++i) {
+            Component& component = *object._components[i];
+            RefreshComponent(component);
+            if (!active) _routines.StopAll(&component);
+        }
+        const std::vector<Transform*> children = object._transform->_children;
+        for (Transform* child : children) {
+            if (child->_parent == object._transform) RefreshObject(*child->GetGameObject());
+        }
     }
-    const std::vector<Transform*> children = object._transform->_children;
-    for (Transform* child : children) {
-        if (child->_parent == object._transform) RefreshObject(*child->GetGameObject());
-    }
-    LeaveCallback();
+    FlushIfOutermost();
 }
 
 void Engine::RefreshComponent(Component& component) {
@@ -265,14 +271,13 @@ void Engine::Tick(float frameTime) {
 
 void Engine::FixedStep(float step) {
     Time::_fixedTime += step;
-    Time::_inFixedStep = true;
+    const ScopedFlag inFixedStep(Time::_inFixedStep);
     RunStarts();
     _fixedUpdates.ForEach(
         [this](Component& c) { Invoke(c, Callback::FixedUpdate, [&c] { c.FixedUpdate(); }); });
     for (const auto& module : _modules) module->FixedStep(step);
     ++_fixedSteps;
     _routines.ResumeFixedWaits();
-    Time::_inFixedStep = false;
 }
 
 void Engine::Post(std::function<void()> work) {
@@ -287,13 +292,15 @@ void Engine::RunDeferred() {
         _running.swap(_deferred);
     }
     for (auto& work : _running) {
-        ++_depth;
-        try {
-            work();
-        } catch (...) {
-            ReportError(nullptr, "deferred work", std::current_exception());
+        {
+            const ScopedCount depth(_depth);
+            try {
+                work();
+            } catch (...) {
+                ReportError(nullptr, "deferred work", std::current_exception());
+            }
         }
-        LeaveCallback();
+        FlushIfOutermost();
     }
     _running.clear();
 }
@@ -384,14 +391,19 @@ void Engine::ReportRoutineError(const Component* owner, std::exception_ptr error
     ReportError(owner, "routine", error);
 }
 
-void Engine::LeaveCallback() {
-    if (--_depth == 0) FlushDestroys();
+void Engine::FlushIfOutermost() {
+    if (_depth == 0) FlushDestroys();
 }
 
 // ---------------------------------------------------------------- removal
 
 void Engine::Destroy(Object* target, float delay) {
     if (!target || !target->IsAlive()) return;
+    if (std::isnan(delay)) {
+        Log::Error("Destroy: the delay for '" + target->GetName() + "' is not a number; it stays");
+        return;
+    }
+    if (!Removable(*target, "Destroy")) return;
     if (delay > 0.0f) {
         _delayedDestroys.push_back({Ref<Object>(target), Time::_time + delay});
     } else {
@@ -400,10 +412,26 @@ void Engine::Destroy(Object* target, float delay) {
 }
 
 void Engine::DestroyImmediate(Object* target) {
-    if (!target || !target->IsAlive()) return;
-    ++_depth;
-    DestroyNow(target);
-    LeaveCallback();
+    if (!target || !target->IsAlive() || !Removable(*target, "DestroyImmediate")) return;
+    {
+        const ScopedCount depth(_depth);
+        DestroyNow(*target);
+    }
+    FlushIfOutermost();
+}
+
+bool Engine::Removable(const Object& target, const char* request) {
+    if (dynamic_cast<const Transform*>(&target)) {
+        Log::Error(std::string(request) + ": the Transform of '" + target.GetName() +
+                   "' cannot be removed on its own; destroy its object instead");
+        return false;
+    }
+    if (!dynamic_cast<const GameObject*>(&target) && !dynamic_cast<const Component*>(&target)) {
+        Log::Error(std::string(request) + ": '" + target.GetName() +
+                   "' is neither an object nor a component");
+        return false;
+    }
+    return true;
 }
 
 void Engine::RunDelayedDestroys() {
@@ -422,24 +450,25 @@ void Engine::RunDelayedDestroys() {
 
 void Engine::FlushDestroys() {
     if (_flushing || _pendingDestroys.empty()) return;
-    _flushing = true;
-    ++_depth;
+    const ScopedFlag flushing(_flushing);
+    const ScopedCount depth(_depth);
+    // Removals asked for while this runs join the list and are taken in the same pass.
     for (size_t i = 0; i < _pendingDestroys.size(); ++i) {
-        if (Object* target = _pendingDestroys[i].Get()) DestroyNow(target);
+        Object* target = _pendingDestroys[i].Get();
+        if (!target) continue;
+        try {
+            DestroyNow(*target);
+        } catch (...) {
+            ReportError(nullptr, "removal", std::current_exception());
+        }
     }
     _pendingDestroys.clear();
-    --_depth;
-    _flushing = false;
 }
 
-void Engine::DestroyNow(Object* target) {
-    if (auto* object = dynamic_cast<GameObject*>(target)) {
+void Engine::DestroyNow(Object& target) {
+    if (auto* object = dynamic_cast<GameObject*>(&target)) {
         DestroyObjectNow(*object);
-    } else if (auto* component = dynamic_cast<Component*>(target)) {
-        if (dynamic_cast<Transform*>(component)) {
-            throw std::logic_error("cannot remove the Transform of " + component->GetName() +
-                                   "; destroy the object");
-        }
+    } else if (auto* component = dynamic_cast<Component*>(&target)) {
         DestroyComponentNow(*component);
     }
 }
@@ -485,7 +514,7 @@ void Engine::DestroyObjectNow(GameObject& object) {
     std::vector<GameObject*> tree;
     Collect(object, tree);
     for (GameObject* node : tree) node->_destroying = true;
-    ++_depth;
+    const ScopedCount depth(_depth);
     // OnDisable for the whole tree first, then OnDestroy, as a deactivation followed by removal.
     RefreshObject(object);
     for (GameObject* node : tree) {
@@ -507,7 +536,6 @@ void Engine::DestroyObjectNow(GameObject& object) {
         _objects.pop_back();
         _deadObjects.push_back(std::move(owned));
     }
-    --_depth;
 }
 
 void Engine::FreeGraveyard() {
@@ -597,11 +625,13 @@ void Engine::PlaceInScene(const std::vector<GameObject*>& roots, Scene& scene) {
         scene.AddRoot(root);
         SetSceneRecursive(*root, &scene);
     }
-    ++_depth;
-    for (GameObject* root : roots) {
-        if (root->IsAlive()) RefreshObject(*root);
+    {
+        const ScopedCount depth(_depth);
+        for (GameObject* root : roots) {
+            if (root->IsAlive()) RefreshObject(*root);
+        }
     }
-    LeaveCallback();
+    FlushIfOutermost();
 }
 
 GameObject* Engine::Find(std::string_view name) const {

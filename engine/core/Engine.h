@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ScopedCount.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -118,12 +119,15 @@ private:
     double GameTime() const override { return Time::_time; }
     double RealTime() const override { return Time::_unscaledTime; }
     int64_t FrameCount() const override { return Time::_frameCount; }
-    void EnterRoutineStep() override { ++_depth; }
-    void LeaveRoutineStep() override { LeaveCallback(); }
+    int& StepDepth() override { return _depth; }
+    void StepEnded() override { FlushIfOutermost(); }
     void ReportRoutineError(const Component* owner, std::exception_ptr error) override;
     void ReportError(const Component* component, const char* callback, std::exception_ptr error);
 
-    void LeaveCallback();
+    // Pending removals take effect once no callback, routine step or removal is running.
+    void FlushIfOutermost();
+    // Refuses, with a logged error, what cannot be removed on its own.
+    static bool Removable(const Object& target, const char* request);
     void RefreshObject(GameObject& object);
     void RefreshComponent(Component& component);
     void JoinLists(Component& component);
@@ -133,7 +137,7 @@ private:
     void RunDeferred();
     void RunDelayedDestroys();
     void FlushDestroys();
-    void DestroyNow(Object* target);
+    void DestroyNow(Object& target);
     // Takes a component out of the frame: OnDisable, its routines stopped, no Start to come.
     void Retire(Component& component);
     void SendOnDestroy(Component& component);
@@ -190,13 +194,15 @@ private:
 
 template <class Call>
 void Engine::Invoke(Component& component, Callback callback, Call&& call) {
-    ++_depth;
-    try {
-        call();
-    } catch (...) {
-        ReportError(&component, CallbackName(callback), std::current_exception());
+    {
+        const ScopedCount depth(_depth);
+        try {
+            call();
+        } catch (...) {
+            ReportError(&component, CallbackName(callback), std::current_exception());
+        }
     }
-    LeaveCallback();
+    FlushIfOutermost();
 }
 
 template <class T>

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "engine/core/Component.h"
+#include "engine/core/ScopedCount.h"
+#include "engine/core/ScopedFlag.h"
 
 namespace engine {
 
@@ -61,23 +63,26 @@ Coroutine RoutineScheduler::Start(Component* owner, Routine routine) {
 
 void RoutineScheduler::Resume(RoutineTask* task) {
     while (task) {
-        _host.EnterRoutineStep();
-        task->running = true;
-        task->wait = RoutineWait::None;
-        task->handle.resume();
-        task->running = false;
-        if (std::exception_ptr error = std::exchange(task->handle.promise().error, nullptr)) {
-            _host.ReportRoutineError(task->owner, error);
-        }
         Entry next{nullptr, 0};
-        if (task->handle.done()) {
-            if (RoutineTask* waiting = Waiter(*task)) next = {waiting, waiting->generation};
-            task->awaitedBy = nullptr;
-            Free(task);
-        } else if (task->stopped) {
-            Free(task);
+        {
+            const ScopedCount depth(_host.StepDepth());
+            task->wait = RoutineWait::None;
+            {
+                const ScopedFlag running(task->running);
+                task->handle.resume();
+            }
+            if (std::exception_ptr error = std::exchange(task->handle.promise().error, nullptr)) {
+                _host.ReportRoutineError(task->owner, error);
+            }
+            if (task->handle.done()) {
+                if (RoutineTask* waiting = Waiter(*task)) next = {waiting, waiting->generation};
+                task->awaitedBy = nullptr;
+                Free(task);
+            } else if (task->stopped) {
+                Free(task);
+            }
         }
-        _host.LeaveRoutineStep();
+        _host.StepEnded();
         task = next.task && IsCurrent(next) ? next.task : nullptr;
     }
 }
@@ -149,9 +154,10 @@ bool RoutineScheduler::StartChild(RoutineTask* parent, Routine::Handle child) {
     parent->wait = RoutineWait::Routine;
     // The child runs to its first wait inside the parent's step; the parent stays marked as
     // running so that a stop from inside the child waits until the parent's step returns.
-    task->running = true;
-    child.resume();
-    task->running = false;
+    {
+        const ScopedFlag running(task->running);
+        child.resume();
+    }
     if (std::exception_ptr error = std::exchange(child.promise().error, nullptr)) {
         _host.ReportRoutineError(task->owner, error);
     }

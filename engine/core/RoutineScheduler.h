@@ -41,8 +41,10 @@ public:
     virtual double RealTime() const = 0;
     virtual int64_t FrameCount() const = 0;
     virtual int64_t FixedStepCount() const = 0;
-    virtual void EnterRoutineStep() = 0;
-    virtual void LeaveRoutineStep() = 0;
+    // The host's callback depth, raised for the length of every routine step, and the call that
+    // follows each step (removals asked for inside it take effect then).
+    virtual int& StepDepth() = 0;
+    virtual void StepEnded() = 0;
     virtual void ReportRoutineError(const Component* owner, std::exception_ptr error) = 0;
 };
 

@@ -1,22 +1,14 @@
 #pragma once
 
-#include <string_view>
 #include <vector>
 
 #include "combat/BodyPart.h"
 #include "combat/Character.h"
-#include "engine/core/Component.h"
-#include "engine/core/ComponentType.h"
+#include "tests/support/FieldAccess.h"
 
 namespace combat_testing {
 
-// A field of a component by its content name, the way scene files reach it.
-template <class V>
-V& FieldOf(engine::Component& component, std::string_view name) {
-    void* self = component.Type().SelfOf(&component);
-    const engine::FieldInfo* field = component.Type().FindField(name, self);
-    return *static_cast<V*>(field->Address(self));
-}
+using engine::FieldOf;
 
 // A fighter that only keeps the hits it receives.
 class RecordingCharacter : public Character {

@@ -118,6 +118,19 @@ TEST_F(FrameworkTest, ChangingToAStateThatDoesNotExistFailsAfterTheExitNotice) {
     EXPECT_EQ(bootstrap->GetCurrentGamestateID(), GameStateID::Menu);
 }
 
+TEST_F(FrameworkTest, ASystemWhoseObjectWasDestroyedIsNoLongerHandedOut) {
+    MenuSystem* system = AddSystem(AddState(GameStateID::Menu), "menu");
+    Launch({GameStateID::Menu});
+    ASSERT_EQ(bootstrap->GetSystem<MenuSystem>(), system);
+    engine::Object::DestroyImmediate(system->GetGameObject());
+    try {
+        bootstrap->GetSystem<MenuSystem>();
+        ADD_FAILURE() << "a destroyed system was handed out";
+    } catch (const MissingKeyError& error) {
+        EXPECT_NE(std::string(error.what()).find("was destroyed"), std::string::npos) << error.what();
+    }
+}
+
 TEST(GameData, ResetClearsTheMatchButKeepsDisplayValues) {
     GameData data;
     data.CurrentSceneId = 3;

@@ -74,5 +74,19 @@ TEST_F(UIScreenTest, TwoScreensOfOneClassStopTheManagersStart) {
     EXPECT_EQ(first->opened, 0);
 }
 
+TEST_F(UIScreenTest, AScreenWithoutContentSaysSoOnceAndStateChangesGoOn) {
+    auto* screen = world.CreateObject("empty screen", root->GetTransform())->AddComponent<ResultScreen>();
+    screen->shouldOpenWithState = true;
+    screen->statesToOpenWith = {GameStateID::Win};
+    Launch({GameStateID::Menu});
+    bootstrap->ChangeGameState(GameStateID::Win);
+    bootstrap->ChangeGameState(GameStateID::Menu);
+    world.Step(10);
+    EXPECT_EQ(world.Logs().Count(engine::LogLevel::Error), 1) << world.Logs().Dump(engine::LogLevel::Error);
+    EXPECT_TRUE(
+        world.Logs().Contains(engine::LogLevel::Error, "ResultScreen on 'empty screen' is missing screen"));
+    EXPECT_EQ(bootstrap->GetCurrentGamestateID(), GameStateID::Menu);
+}
+
 }  // namespace
 }  // namespace Veltrum::testing

@@ -1,8 +1,9 @@
 #include "tests/match/BootedGame.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Screen.h"
 #include "engine/platform/LocalAnalytics.h"

@@ -41,15 +41,14 @@ TEST(MatchFlow, TwoMatchesThroughTheMenuReportEachUnderItsOwnNumberAndStoreTheNe
         const std::string result = summary["result"];
         const std::string end = result == "Lost" ? "Lose" : result;
         const std::string n = std::to_string(match);
-        const std::vector<std::string> expected = {
-            "MATCH " + n + " START",
-            "MATCH " + n + " END: " + end,
-            "MATCH " + n + " RESULT. Kills-0",
-            "MATCH " + n + " RESULT. Respawns-0",
-            "MATCH " + n + " RESULT. Highest Streak-0",
-            "MATCH " + n + " RESULT. Grenades-0",
-            "MATCH " + n + " RESULT. KD-0",
-            "MATCH " + n + " RESULT. SH-0"};
+        const std::vector<std::string> expected = {"MATCH " + n + " START",
+                                                   "MATCH " + n + " END: " + end,
+                                                   "MATCH " + n + " RESULT. Kills-0",
+                                                   "MATCH " + n + " RESULT. Respawns-0",
+                                                   "MATCH " + n + " RESULT. Highest Streak-0",
+                                                   "MATCH " + n + " RESULT. Grenades-0",
+                                                   "MATCH " + n + " RESULT. KD-0",
+                                                   "MATCH " + n + " RESULT. SH-0"};
         EXPECT_EQ(summary["events"].get<std::vector<std::string>>(), expected);
         EXPECT_EQ(summary["matchNumber"], match);
         EXPECT_EQ(summary["record"]["MatchId"], match + 1);
@@ -96,15 +95,14 @@ TEST_P(MatchResultTest, TheTimerEndsInTheStateTheScoresGiveAndReportsTheFigures)
     ASSERT_TRUE(booted.Flow().StepUntil(&FlowPlayer::InResult, 3.0));
     EXPECT_EQ(framework.GetCurrentGamestateID(), c.state);
     EXPECT_FALSE(system.IsTiming());
-    const std::vector<std::string> expected = {
-        "MATCH 1 START",
-        std::string("MATCH 1 END: ") + c.end,
-        "MATCH 1 RESULT. Kills-" + std::to_string(c.kills),
-        "MATCH 1 RESULT. Respawns-" + std::to_string(c.respawns),
-        "MATCH 1 RESULT. Highest Streak-0",
-        "MATCH 1 RESULT. Grenades-2",
-        "MATCH 1 RESULT. KD-" + std::to_string(c.kd),
-        "MATCH 1 RESULT. SH-" + std::to_string(c.sh)};
+    const std::vector<std::string> expected = {"MATCH 1 START",
+                                               std::string("MATCH 1 END: ") + c.end,
+                                               "MATCH 1 RESULT. Kills-" + std::to_string(c.kills),
+                                               "MATCH 1 RESULT. Respawns-" + std::to_string(c.respawns),
+                                               "MATCH 1 RESULT. Highest Streak-0",
+                                               "MATCH 1 RESULT. Grenades-2",
+                                               "MATCH 1 RESULT. KD-" + std::to_string(c.kd),
+                                               "MATCH 1 RESULT. SH-" + std::to_string(c.sh)};
     EXPECT_EQ(booted.Events(), expected);
     EXPECT_EQ(BootedGame::Player().MatchId, 2);
     // Further frames change nothing until the timer starts again.
@@ -119,9 +117,13 @@ INSTANTIATE_TEST_SUITE_P(Results, MatchResultTest,
                                            ResultCase{4, 4, 1, 2, 3, 0, GameStateID::Draw, "Draw", 0, 3}));
 
 TEST(MatchTimer, ShowsWholeMinutesAndSecondsAndNeverANegativeTime) {
-    const std::vector<std::pair<float, std::string>> cases = {
-        {300.0f - 1.0f / 60.0f, "04:59"}, {61.5f, "01:01"}, {59.99f, "00:59"}, {0.0f, "00:00"}, {-0.01f, "00:00"}};
-    for (const auto& [seconds, shown] : cases) EXPECT_EQ(MatchMakingSystem::FormatTime(seconds), shown) << seconds;
+    const std::vector<std::pair<float, std::string>> cases = {{300.0f - 1.0f / 60.0f, "04:59"},
+                                                              {61.5f, "01:01"},
+                                                              {59.99f, "00:59"},
+                                                              {0.0f, "00:00"},
+                                                              {-0.01f, "00:00"}};
+    for (const auto& [seconds, shown] : cases)
+        EXPECT_EQ(MatchMakingSystem::FormatTime(seconds), shown) << seconds;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/FlowRun.h"
@@ -122,9 +122,10 @@ TEST_P(BrokenMapTest, ChoosingItLogsWhatIsWrongAndTheMenuComesBack) {
     run.ContentDir = content;
     run.DataDir = content / "data";
     std::ostringstream out;
-    std::ostringstream problems;
-    EXPECT_EQ(RunMatchFlow(run, out, problems), 1);
-    EXPECT_NE(problems.str().find("did not begin"), std::string::npos) << problems.str();
+    const std::optional<std::string> problem = RunMatchFlow(run, out);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find("did not begin"), std::string::npos) << *problem;
+    EXPECT_NE(out.str().find(broken.logged), std::string::npos) << out.str();
     std::filesystem::remove_all(content);
 }
 
@@ -150,8 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenMap{"no match manager", "scenes/map2.json", [](engine::Json& s) { DropObject(s, "Match"); }, 3,
                   "the scene has no MatchManager"},
-        BrokenMap{"no enemy team", "scenes/map1.json", [](engine::Json& s) { ObjectNamed(s, "Match")["components"][0].erase("_enemiesSpawner"); }, 2,
-                  "no Enemy spawner"},
+        BrokenMap{"no enemy team", "scenes/map1.json",
+                  [](engine::Json& s) { ObjectNamed(s, "Match")["components"][0].erase("_enemiesSpawner"); },
+                  2, "no Enemy spawner"},
         BrokenMap{"not in the build list", "project.json",
                   [](engine::Json& p) { p["scenes"].erase(p["scenes"].begin() + 4, p["scenes"].end()); }, 4,
                   "cannot load the scene 4"}),

@@ -4,20 +4,20 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/input/Cursor.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/Bootstrap.h"
+#include "match/MatchMakingSystem.h"
+#include "match/MenuUIScreen.h"
+#include "match/SceneLoaderSystem.h"
 #include "player/MobileInput.h"
 #include "tests/match/BootedGame.h"
-#include "match/MenuUIScreen.h"
 #include "ui/CursorGuard.h"
 #include "ui/HealthBar.h"
 #include "ui/WeaponBar.h"
-#include "match/MatchMakingSystem.h"
-#include "match/SceneLoaderSystem.h"
-#include "engine/core/Transform.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ TEST_F(MapTest, TheHudFollowsTheGameDataEventsAndStopsListeningWithItsMap) {
     EXPECT_EQ(TextNamed("Ammo"), "5");
     EXPECT_EQ(TextNamed("Total"), "12");
     const auto* icon = engine::Engine::Current().FindObjectOfType<WeaponBar>()->GetGameObject();
-    EXPECT_EQ(icon->GetTransform()->Find("Icon")->GetGameObject()->GetComponent<engine::Image>()->Sprite, game.WeaponIcon);
+    EXPECT_EQ(icon->GetTransform()->Find("Icon")->GetGameObject()->GetComponent<engine::Image>()->Sprite,
+              game.WeaponIcon);
     BootedGame::Framework().GetSystem<MatchMakingSystem>()->StopMatch();
     BootedGame::Framework().ChangeGameState(GameStateID::Menu);
     game.Reset();
@@ -71,16 +72,18 @@ TEST_F(MapTest, TheCursorIsCapturedOnlyForPlayInDesktopModeWithThePanelClosed) {
         bool mobile;
         bool look;
     };
-    const std::vector<Case> cases = {{GameStateID::Game, false, false, true},  {GameStateID::Game, true, false, false},
-                                     {GameStateID::Game, false, true, false},  {GameStateID::Win, false, false, false},
-                                     {GameStateID::Died, false, false, false}, {GameStateID::Menu, false, false, false}};
+    const std::vector<Case> cases = {
+        {GameStateID::Game, false, false, true},  {GameStateID::Game, true, false, false},
+        {GameStateID::Game, false, true, false},  {GameStateID::Win, false, false, false},
+        {GameStateID::Died, false, false, false}, {GameStateID::Menu, false, false, false}};
     for (const Case& c : cases) {
         BootedGame::Framework().ChangeGameState(c.state);
         BootedGame::Data().IsPaused = c.paused;
         MobileInput::Instance->IsMobile = c.mobile;
         booted.Game().Step();
         EXPECT_EQ(engine::Cursor::Visible(), !c.look) << static_cast<int>(c.state);
-        EXPECT_EQ(engine::Cursor::LockState() == engine::CursorLockMode::Locked, c.look) << static_cast<int>(c.state);
+        EXPECT_EQ(engine::Cursor::LockState() == engine::CursorLockMode::Locked, c.look)
+            << static_cast<int>(c.state);
     }
 }
 

@@ -13,8 +13,8 @@
 #include "framework/Bootstrap.h"
 #include "framework/PlayerDataInstaller.h"
 #include "framework/SaveExtension.h"
-#include "tests/match/BootedGame.h"
 #include "match/MenuUIScreen.h"
+#include "tests/match/BootedGame.h"
 #include "ui/PausePanel.h"
 
 namespace {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -158,6 +161,78 @@ TEST_F(LifecycleTest, ExceptionInOneCallbackIsLoggedAndTheFrameGoesOn) {
     world.Step();
     EXPECT_TRUE(world.Logs().Contains(LogLevel::Error, "Thrower.Update on 'bad': boom"));
     EXPECT_NE(std::find(journal.begin(), journal.end(), "good.Update"), journal.end());
+}
+
+// Runs a request once, from inside its first Update.
+class Once : public Behaviour {
+public:
+    std::function<void()> Request;
+    void Update() override {
+        if (Request) std::exchange(Request, nullptr)();
+    }
+};
+
+TEST_F(LifecycleTest, RemovalsThatCannotBeDoneAreRefusedAtOnceAndLaterOnesStillTakeEffect) {
+    struct Case {
+        const char* expected;
+        std::function<void(GameObject&)> request;
+    };
+    const Case cases[] = {
+        {"Destroy: the Transform of 'victim'", [](GameObject& o) { Object::Destroy(o.GetTransform()); }},
+        {"Destroy: the Transform of 'victim'",
+         [](GameObject& o) { Object::Destroy(o.GetTransform(), 0.1f); }},
+        {"DestroyImmediate: the Transform of 'victim'",
+         [](GameObject& o) { Object::DestroyImmediate(o.GetTransform()); }},
+        {"Destroy: the delay for 'victim' is not a number",
+         [](GameObject& o) { Object::Destroy(&o, std::numeric_limits<float>::quiet_NaN()); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool insideCallback : {false, true}) {
+            world.Logs().Clear();
+            GameObject* victim = world.CreateObject("victim");
+            const Ref<GameObject> kept(victim);
+            if (insideCallback) {
+                victim->AddComponent<Once>()->Request = [&c, victim] { c.request(*victim); };
+            } else {
+                c.request(*victim);
+            }
+            EXPECT_NO_THROW(world.Step(10)) << c.expected;
+            EXPECT_EQ(world.Logs().Count(LogLevel::Error), 1) << world.Logs().Dump(LogLevel::Error);
+            EXPECT_TRUE(world.Logs().Contains(LogLevel::Error, c.expected))
+                << world.Logs().Dump(LogLevel::Error);
+            ASSERT_TRUE(kept) << c.expected;
+
+            GameObject* later = world.CreateObject("later");
+            const Ref<GameObject> laterRef(later);
+            later->AddComponent<Once>()->Request = [later] { Object::Destroy(later); };
+            Object::Destroy(victim);
+            EXPECT_NO_THROW(world.Step()) << c.expected;
+            EXPECT_FALSE(kept) << c.expected;
+            EXPECT_FALSE(laterRef) << c.expected;
+        }
+    }
+}
+
+// A log that fails on errors, so that a callback's failure escapes the frame.
+class FailingSink : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view) override {
+        if (level == LogLevel::Error) throw std::runtime_error("log failed");
+    }
+};
+
+TEST_F(LifecycleTest, AFailureThatEscapesTheFrameLeavesTheFrameLoopWhole) {
+    world.CreateObject("bad")->AddComponent<Thrower>();
+    FailingSink failing;
+    LogSink* previous = Log::SetSink(&failing);
+    EXPECT_THROW(world.Step(), std::runtime_error);
+    Log::SetSink(previous);
+
+    // Components that join while a pass runs wait for the pass to end; it must have ended.
+    world.CreateObject("joining")->AddComponent<Recorder>();
+    journal.clear();
+    world.Step();
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "joining.Update"), journal.end());
 }
 
 TEST_F(LifecycleTest, FindObjectsOfTypeUsesActiveObjectsInHierarchyOrder) {

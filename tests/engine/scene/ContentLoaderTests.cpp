@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/scene/ContentLoader.h"
 #include "tests/engine/scene/ContentFixture.h"
+#include "tests/support/FieldAccess.h"
 
 namespace engine::testing {
 namespace {
@@ -58,9 +62,30 @@ TEST_F(ContentLoaderTest, PlainValuesReadBackAsWritten) {
         Probe* probe = ProbeOn("case" + std::to_string(i));
         ASSERT_NE(probe, nullptr);
         void* self = probe;
-        const FieldInfo* field = probe->Type().FindField(cases[i].field, self);
-        EXPECT_EQ(field->Write(self).dump(), cases[i].written) << cases[i].field << " = " << cases[i].content;
+        const FieldInfo& field = FieldNamed(*probe, cases[i].field, self);
+        EXPECT_EQ(field.Write(self).dump(), cases[i].written) << cases[i].field << " = " << cases[i].content;
     }
+}
+
+TEST_F(ContentLoaderTest, AFieldLookedUpByAWrongNameOrTypeNamesItInsteadOfCrashing) {
+    struct Case {
+        std::function<void(Probe&)> lookUp;
+        const char* named;
+    };
+    const Case cases[] = {
+        {[](Probe& p) { FieldOf<float>(p, "sped"); }, "no field \"sped\""},
+        {[](Probe& p) { FieldOf<int>(p, "speed"); }, "the field \"speed\" of Probe holds float"},
+    };
+    Probe& probe = *world.CreateObject("probe")->AddComponent<Probe>();
+    for (const Case& c : cases) {
+        try {
+            c.lookUp(probe);
+            ADD_FAILURE() << "no failure for " << c.named;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_FLOAT_EQ(FieldOf<float>(probe, "speed"), 0.0f);
 }
 
 TEST_F(ContentLoaderTest, ObjectSettingsAndTransformAreRead) {
