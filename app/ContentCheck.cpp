@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ContentRules.h"
 #include "app/ContentTypes.h"
 #include "app/ToolCommandLine.h"
 #include "engine/core/ContentError.h"
@@ -53,7 +54,9 @@ bool Under(const std::string& path, const char* folder) {
 
 void CheckScene(engine::ContentLoader& loader, const std::string& path) {
     const engine::Json file = ContentFolder::Read(path);
-    for (engine::GameObject* root : loader.BuildScene(path, file)) engine::Object::DestroyImmediate(root);
+    const std::vector<engine::GameObject*> roots = loader.BuildScene(path, file);
+    CheckContentRules(roots, ContentFolder::Describe(path));
+    for (engine::GameObject* root : roots) engine::Object::DestroyImmediate(root);
 }
 
 }  // namespace
@@ -95,14 +98,14 @@ int main(int argc, char** argv) {
             } else if (path != "project.json" && !scenes.count(path)) {
                 ContentFolder::Read(path);
             }
-        } catch (const ContentError& error) {
+        } catch (const std::exception& error) {
             Log::Error(error.what());
         }
     }
     for (const std::string& path : scenes) {
         try {
             CheckScene(loader, path);
-        } catch (const ContentError& error) {
+        } catch (const std::exception& error) {
             Log::Error(error.what());
         }
     }

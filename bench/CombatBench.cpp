@@ -1,43 +1,366 @@
-// The arena with 5 + 5 bots fighting headless: one frame mid-fight (bots, bullets, physics,
-// navigation), and a whole 300-second match. Run from the repository root.
+// The arena fought headless by 1 + 1, 5 + 5, 10 + 10 and 20 + 20 bots: CPU per simulated second,
+// the cost per bot and the fixed cost fitted over the smaller fights, how far the largest one lies
+// above that line (and how much of it the target search's sight rays explain), and heap
+// allocations per frame. Run from the repository root; the variants are written beside a copy of
+// the content folder made of links.
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "app/HeadlessGame.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+
+// ---------------------------------------------------------------- allocation count
 
 namespace {
+std::atomic<int64_t> allocations{0};
+
+void* Counted(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+
+void* CountedAligned(std::size_t size, std::align_val_t alignment) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    const auto align = static_cast<std::size_t>(alignment);
+    if (void* block = std::aligned_alloc(align, (size + align - 1) / align * align)) return block;
+    throw std::bad_alloc();
+}
+
+// Bullet allocates through its own hook rather than operator new.
+void* PhysicsAlloc(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void PhysicsFree(void* block) {
+    std::free(block);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Counted(size);
+}
+void* operator new[](std::size_t size) {
+    return Counted(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return CountedAligned(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return CountedAligned(size, alignment);
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+    std::free(block);
+}
+
+namespace {
+
+// ---------------------------------------------------------------- the arena variants
+
+constexpr int SIDES_SIZES[] = {1, 5, 10, 20};
+constexpr double WARM_UP_SECONDS = 10.0;
+constexpr double MEASURED_SECONDS = 120.0;
+
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Spawn points in rows of ten across the side's end of the arena, clear of the cover.
+engine::Json SpawnPoints(int count, int firstId, float endZ) {
+    engine::Json points = engine::Json::array();
+    for (int i = 0; i < count; ++i) {
+        const int row = i / 10;
+        const int column = i % 10;
+        const float x = -13.5f + 3.0f * static_cast<float>(column);
+        const float z = endZ - (endZ > 0 ? 2.5f : -2.5f) * static_cast<float>(row);
+        points.push_back(
+            {{"id", firstId + i},
+             {"name", "Spawn" + std::to_string(i)},
+             {"transform", {{"position", {x, 0, z}}, {"rotation", {0, endZ > 0 ? 180 : 0, 0}}}}});
+    }
+    return points;
+}
+
+engine::Json References(int count, int firstId) {
+    engine::Json refs = engine::Json::array();
+    for (int i = 0; i < count; ++i) refs.push_back({{"ref", firstId + i}});
+    return refs;
+}
+
+engine::Json Names(int count, const std::string& side) {
+    engine::Json names = engine::Json::array();
+    for (int i = 0; i <= count; ++i) names.push_back(side + std::to_string(i));
+    return names;
+}
+
+// The arena with `perSide` bots on each side, each slot with its own spawn point and name.
+engine::Json ArenaVariant(const engine::Json& arena, int perSide) {
+    engine::Json scene = arena;
+    constexpr int COMMANDOS_POINTS = 1000;
+    constexpr int ENEMY_POINTS = 2000;
+    for (engine::Json& object : scene["objects"]) {
+        const std::string name = object.value("name", "");
+        if (name == "CommandosSpawnPoints")
+            object["children"] = SpawnPoints(perSide, COMMANDOS_POINTS, -18.0f);
+        if (name == "EnemySpawnPoints") object["children"] = SpawnPoints(perSide, ENEMY_POINTS, 18.0f);
+        if (name != "CommandosSpawner" && name != "EnemySpawner") continue;
+        const bool commandos = name == "CommandosSpawner";
+        engine::Json& spawner = object["components"][0];
+        spawner["_maxBots"] = perSide;
+        spawner["_spawnPoints"] = References(perSide, commandos ? COMMANDOS_POINTS : ENEMY_POINTS);
+        spawner["_botNames"] = Names(perSide, commandos ? "Hawk" : "Jackal");
+    }
+    return scene;
+}
+
+std::string VariantScene(int perSide) {
+    return "scenes/bench_" + std::to_string(perSide) + "v" + std::to_string(perSide) + ".json";
+}
+
+// A content folder of links to ours, with the variants added to its scenes.
+std::filesystem::path VariantContent() {
+    namespace fs = std::filesystem;
+    const fs::path source = fs::absolute("content");
+    const fs::path folder = fs::temp_directory_path() / "combat-bench-content";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "scenes");
+    for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
+        if (entry.path().filename() != "scenes")
+            fs::create_directory_symlink(entry.path(), folder / entry.path().filename());
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(source / "scenes"))
+        fs::create_symlink(entry.path(), folder / "scenes" / entry.path().filename());
+    std::ifstream in(source / "scenes" / "arena.json");
+    const engine::Json arena = engine::Json::parse(in);
+    for (const int perSide : SIDES_SIZES)
+        std::ofstream(folder / VariantScene(perSide)) << ArenaVariant(arena, perSide).dump(1);
+    return folder;
+}
+
+const std::filesystem::path& Content() {
+    static const std::filesystem::path folder = VariantContent();
+    return folder;
+}
 
 HeadlessGame::Options Options() {
     HeadlessGame::Options options;
     options.Seed = 21;
     options.DataDir = std::filesystem::temp_directory_path() / "combat-bench";
+    options.ContentDir = Content();
     std::filesystem::create_directories(options.DataDir);
     return options;
 }
 
-void BM_ArenaFrame(benchmark::State& state) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    HeadlessGame game(Options());
-    game.LoadScene("scenes/arena.json");
-    game.Step(600);  // ten seconds in: both teams are engaged
-    for (auto _ : state) game.Step();
-}
-BENCHMARK(BM_ArenaFrame)->Unit(benchmark::kMicrosecond);
+struct Measured {
+    double cpuMsPerSecond = 0.0;
+    double raysPerSecond = 0.0;
+    double allocationsPerFrame = 0.0;
+    double allocationsPerQuietFrame = 0.0;
+    double quietFrameShare = 0.0;
+    int64_t quietFramesWithAllocations = 0;
+    double rayMicroseconds = 0.0;
+    // The sight rays' CPU per simulated second: rays cast times what one costs in this fight.
+    double SearchMsPerSecond() const { return raysPerSecond * rayMicroseconds * 1e-3; }
+};
+std::map<int, Measured> results;
 
-void BM_ArenaMatch300Seconds(benchmark::State& state) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    for (auto _ : state) {
-        HeadlessGame game(Options());
-        game.LoadScene("scenes/arena.json");
-        game.Step(300 * 60);
-        game.Quit();
+// What one sight ray costs mid-fight: from each fighter's muzzle height toward each other one,
+// as far as the target search casts them.
+double SightRayMicroseconds(engine::Engine& engine) {
+    std::vector<engine::Vector3> feet;
+    for (const char* side : {"Commandos", "Enemy"}) {
+        for (const engine::GameObject* fighter : engine.FindGameObjectsWithTag(side))
+            feet.push_back(fighter->GetTransform()->Position());
     }
-    state.counters["realtime_factor"] =
-        benchmark::Counter(300.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (feet.size() < 2) return 0.0;
+    constexpr int ROUNDS = 20;
+    int rays = 0;
+    engine::RaycastHit hit;
+    const double started = CpuSeconds();
+    for (int round = 0; round < ROUNDS; ++round) {
+        for (size_t from = 0; from < feet.size(); ++from) {
+            for (size_t to = 0; to < feet.size(); ++to) {
+                if (from == to) continue;
+                const engine::Vector3 origin = feet[from] + engine::Vector3(0.0f, 1.4f, 0.0f);
+                engine::Physics::Raycast(origin, (feet[to] - origin) * 250.0f, hit);
+                ++rays;
+            }
+        }
+    }
+    return (CpuSeconds() - started) * 1e6 / rays;
 }
-BENCHMARK(BM_ArenaMatch300Seconds)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int LogLines() {
+    return engine::Log::Count(engine::LogLevel::Info) + engine::Log::Count(engine::LogLevel::Warning) +
+           engine::Log::Count(engine::LogLevel::Error);
+}
+
+// One match of a variant: warm-up, then the measured stretch frame by frame.
+Measured Fight(int perSide) {
+    HeadlessGame game(Options());
+    game.LoadScene(VariantScene(perSide));
+    game.Step(static_cast<int>(WARM_UP_SECONDS / game.FrameTime()));
+    engine::Engine& engine = game.GetEngine();
+    const engine::PhysicsWorld& physics = *engine.GetModule<engine::PhysicsWorld>();
+    const int frames = static_cast<int>(MEASURED_SECONDS / game.FrameTime());
+    const int64_t raysBefore = physics.RayCount();
+    int64_t allFrameAllocations = 0;
+    int64_t quietAllocations = 0;
+    int64_t quietFrames = 0;
+    int64_t quietFramesWithAllocations = 0;
+    double cpu = 0.0;
+    for (int frame = 0; frame < frames; ++frame) {
+        const int objects = engine.ObjectCount();
+        const int lines = LogLines();
+        const int64_t before = allocations.load(std::memory_order_relaxed);
+        const double started = CpuSeconds();
+        game.Step();
+        cpu += CpuSeconds() - started;
+        const int64_t made = allocations.load(std::memory_order_relaxed) - before;
+        allFrameAllocations += made;
+        if (engine.ObjectCount() == objects && LogLines() == lines) {
+            ++quietFrames;
+            quietAllocations += made;
+            if (made > 0) ++quietFramesWithAllocations;
+        }
+    }
+    Measured measured;
+    measured.cpuMsPerSecond = cpu * 1000.0 / MEASURED_SECONDS;
+    measured.raysPerSecond = static_cast<double>(physics.RayCount() - raysBefore) / MEASURED_SECONDS;
+    measured.allocationsPerFrame = static_cast<double>(allFrameAllocations) / frames;
+    measured.allocationsPerQuietFrame =
+        quietFrames ? static_cast<double>(quietAllocations) / quietFrames : 0.0;
+    measured.quietFrameShare = static_cast<double>(quietFrames) / frames;
+    measured.quietFramesWithAllocations = quietFramesWithAllocations;
+    measured.rayMicroseconds = SightRayMicroseconds(engine);
+    game.Quit();
+    return measured;
+}
+
+void BM_Arena(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    const int perSide = static_cast<int>(state.range(0));
+    Measured measured;
+    for (auto _ : state) measured = Fight(perSide);
+    results[perSide] = measured;
+    state.counters["bots"] = 2.0 * perSide;
+    state.counters["cpu_ms_per_sim_s"] = measured.cpuMsPerSecond;
+    state.counters["rays_per_sim_s"] = measured.raysPerSecond;
+    state.counters["allocs_per_frame"] = measured.allocationsPerFrame;
+    state.counters["allocs_per_quiet_frame"] = measured.allocationsPerQuietFrame;
+    state.counters["quiet_frames"] = measured.quietFrameShare;
+}
+BENCHMARK(BM_Arena)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+struct Line {
+    double fixed = 0.0;
+    double perBot = 0.0;
+    double At(double bots) const { return fixed + perBot * bots; }
+};
+
+// Least squares over the fights up to 10 + 10 of cost = fixed + perBot * bots.
+template <class Cost>
+Line Fit(Cost cost) {
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto& [perSide, measured] : results) {
+        if (perSide > 10) continue;
+        const double bots = 2.0 * perSide;
+        const double y = cost(measured);
+        n += 1;
+        sx += bots;
+        sy += y;
+        sxx += bots * bots;
+        sxy += bots * y;
+    }
+    Line line;
+    line.perBot = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    line.fixed = (sy - line.perBot * sx) / n;
+    return line;
+}
+
+void ReportFit() {
+    const Line total = Fit([](const Measured& m) { return m.cpuMsPerSecond; });
+    const Line search = Fit([](const Measured& m) { return m.SearchMsPerSecond(); });
+    std::printf("\nCPU per simulated second, fitted over 1v1..10v10: fixed %.3f ms + %.4f ms per bot\n",
+                total.fixed, total.perBot);
+    for (const auto& [perSide, m] : results) {
+        const double bots = 2.0 * perSide;
+        std::printf(
+            "%2dv%-2d %7.3f ms (line %7.3f, %+6.1f%%)  target search %6.3f ms (%5.0f rays/s, "
+            "%.2f us each)  allocations %.2f per frame, %.2f per quiet frame, quiet frames %.0f%%, "
+            "%lld of them allocating\n",
+            perSide, perSide, m.cpuMsPerSecond, total.At(bots),
+            100.0 * (m.cpuMsPerSecond - total.At(bots)) / total.At(bots), m.SearchMsPerSecond(),
+            m.raysPerSecond, m.rayMicroseconds, m.allocationsPerFrame, m.allocationsPerQuietFrame,
+            100.0 * m.quietFrameShare, static_cast<long long>(m.quietFramesWithAllocations));
+    }
+    const auto largest = results.find(20);
+    if (largest == results.end()) return;
+    const double excess = largest->second.cpuMsPerSecond - total.At(40.0);
+    const double searchExcess = largest->second.SearchMsPerSecond() - search.At(40.0);
+    std::printf(
+        "20v20 lies %.3f ms (%+.1f%%) off the line; the target search's rays grow %.3f ms past their own "
+        "line, %.0f%% of that\n",
+        excess, 100.0 * excess / total.At(40.0), searchExcess,
+        excess != 0.0 ? 100.0 * searchExcess / excess : 0.0);
+}
+
+// Runs after the fights: the fitted line and where each fight lies off it.
+void BM_ArenaFit(benchmark::State& state) {
+    for (auto _ : state) {
+    }
+    if (results.size() < 3) {
+        state.SkipWithError("needs the 1v1, 5v5 and 10v10 fights of BM_Arena run before it");
+        return;
+    }
+    ReportFit();
+}
+BENCHMARK(BM_ArenaFit)->Iterations(1);
+
+// Bullet allocates through its own hook rather than operator new; counted from the start.
+const bool physicsAllocationsCounted = [] {
+    btAlignedAllocSetCustom(PhysicsAlloc, PhysicsFree);
+    return true;
+}();
 
 }  // namespace

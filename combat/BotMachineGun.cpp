@@ -1,6 +1,7 @@
 #include "combat/BotMachineGun.h"
 
 #include <string>
+#include <utility>
 
 #include "combat/BulletScript.h"
 #include "combat/CharacterHealth.h"
@@ -10,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/RequiredParts.h"
@@ -39,6 +41,7 @@ constexpr float PLAYER_AIM_HEIGHT = 0.5f;
 constexpr float BOT_AIM_HEIGHT = 1.2f;
 constexpr float RAGDOLL_PUSH = 40.0f;
 constexpr float REMOVAL_DELAY = 3.0f;
+constexpr float SIGHT_REACH_PAST_POINT = 1.0f;
 
 Veltrum::GameData& Game() {
     return *Veltrum::Bootstrap::Instance()->GetGameData();
@@ -137,14 +140,22 @@ uint32_t BotMachineGun::SightLayers() {
            ~engine::Engine::Current().Settings().LayerMask({"Debris"});
 }
 
+bool BotMachineGun::CastSight(const Vector3& point, engine::RaycastHit& hit) const {
+    const Vector3 origin = _bulletSpawnPoint->Position();
+    const Vector3 direction = (point - origin) * RAY_LENGHT;
+    const uint32_t layers = SightLayers();
+    // The first strike decides; it nearly always lies at or before the point (the fighter or the
+    // floor under its feet), so the ray goes only a little past it unless nothing is there.
+    const float nearby = engine::Math::Distance(origin, point) + SIGHT_REACH_PAST_POINT;
+    return engine::Physics::Raycast(origin, direction, hit, nearby, layers) ||
+           engine::Physics::Raycast(origin + engine::Math::Normalize(direction) * nearby, direction, hit,
+                                    engine::Physics::Unlimited, layers);
+}
+
 engine::Transform* BotMachineGun::SightRay(const Vector3& point, bool& tooFar) const {
     tooFar = false;
-    const Vector3 origin = _bulletSpawnPoint->Position();
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, (point - origin) * RAY_LENGHT, hit, engine::Physics::Unlimited,
-                                  SightLayers())) {
-        return nullptr;
-    }
+    if (!CastSight(point, hit)) return nullptr;
     if (engine::Math::Distance(hit.transform->Position(), GetTransform()->Position()) >
         _maxShootingDistance) {
         tooFar = true;
@@ -180,11 +191,8 @@ CharacterHealth* BotMachineGun::FindTarget() {
 
 bool BotMachineGun::IsTargetInSight() const {
     if (!_target) return false;
-    const Vector3 origin = _bulletSpawnPoint->Position();
     engine::RaycastHit hit;
-    const Vector3 toTarget = _target->GetTransform()->Position() - origin;
-    if (!engine::Physics::Raycast(origin, toTarget, hit, engine::Physics::Unlimited, SightLayers()))
-        return false;
+    if (!CastSight(_target->GetTransform()->Position(), hit)) return false;
     return hit.transform->Root() == _target->GetTransform()->Root();
 }
 
@@ -216,7 +224,17 @@ engine::Routine BotMachineGun::Patrol(Vector3 point) {
         SetAnimatorBool("Is Running", true);
         if (glm::dot(point, point) < 1e-10f) {
             const int pick = engine::Random::Shared().Range(0, static_cast<int>(_targetPoints.size()));
-            point = _targetPoints[static_cast<size_t>(pick)]->Position();
+            const engine::Transform* next =
+                _targetPoints.empty() ? nullptr : _targetPoints[static_cast<size_t>(pick)].Get();
+            if (!next) {
+                // Without a patrol point the bot stands where it is.
+                if (!std::exchange(_patrolPointsReported, true))
+                    engine::Log::Error(GetGameObject()->GetName() +
+                                       ": BotMachineGun has no patrol point to go to");
+                _navMeshAgent->SetDestination(GetTransform()->Position());
+                co_return;
+            }
+            point = next->Position();
         }
         _navMeshAgent->SetDestination(point);
         co_await engine::WaitUntil{[this] { return DistanceToDestination() <= PATROL_ARRIVAL; }};

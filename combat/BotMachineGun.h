@@ -19,6 +19,7 @@ class GameObject;
 class Light;
 class NavMeshAgent;
 class ParticleSystem;
+struct RaycastHit;
 class Sprite;
 class Text;
 class Transform;
@@ -65,6 +66,8 @@ private:
     // The struck object's root, when a sight ray toward the point strikes something within the
     // sight distance; sets `tooFar` when the strike lies beyond it.
     engine::Transform* SightRay(const engine::Vector3& point, bool& tooFar) const;
+    // The first strike of a sight ray toward the point, as if cast without a length limit.
+    bool CastSight(const engine::Vector3& point, engine::RaycastHit& hit) const;
     // The layers sight rays see: those casts see by default, less flying debris such as casings.
     static uint32_t SightLayers();
     bool IsTargetInSight() const;
@@ -109,6 +112,7 @@ private:
     engine::Ref<engine::NavMeshAgent> _navMeshAgent;
     engine::Ref<engine::AudioSource> _audioSource;
     std::vector<engine::Ref<engine::Transform>> _targetPoints;
+    bool _patrolPointsReported = false;
     engine::Ref<CharacterHealth> _target;
     engine::Vector3 _targetLastPos{0.0f};
     bool _isShooting = false;

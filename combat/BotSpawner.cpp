@@ -1,7 +1,5 @@
 #include "combat/BotSpawner.h"
 
-#include <algorithm>
-
 #include "combat/BotMachineGun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -17,32 +15,43 @@ T TakeRandom(std::vector<T>& pool) {
     return taken;
 }
 
-template <class T>
-bool AllSet(const std::vector<engine::Ref<T>>& refs) {
-    return std::all_of(refs.begin(), refs.end(), [](const engine::Ref<T>& ref) { return bool(ref); });
-}
-
-bool AllBots(const std::vector<engine::Ref<engine::GameObject>>& templates) {
-    return std::all_of(templates.begin(), templates.end(), [](const engine::Ref<engine::GameObject>& bot) {
-        return bot && bot->GetComponent<BotMachineGun>();
-    });
-}
-
 }  // namespace
 
 void BotSpawner::Start() {
     engine::RequiredParts parts(*this);
     Veltrum::Bootstrap::Require(parts);
-    if (_maxBots > 0) {
-        const auto count = static_cast<size_t>(_maxBots);
-        parts.Need(_spawnPoints.size() >= count && AllSet(_spawnPoints), "_spawnPoints (one per bot)")
-            .Need(_botNames.size() >= count, "_botNames (one per bot)")
-            .Need(!_movementPoints.empty() && AllSet(_movementPoints), "_movementPoints")
-            .Need(!_botTemplates.empty() && AllBots(_botTemplates),
-                  "_botTemplates with a BotMachineGun each");
-    }
+    // Every problem names the field and why, so the one error says what to mend.
+    for (const std::string& problem : Problems()) parts.Need(false, problem);
     if (!parts.AllFound()) return;
     SpawnBots();
+}
+
+std::vector<std::string> BotSpawner::Problems() const {
+    std::vector<std::string> problems;
+    if (_maxBots < 1) return problems;
+    auto checkList = [&problems](const char* field, const auto& list) {
+        if (list.empty()) problems.push_back(std::string(field) + ": is empty");
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) problems.push_back(std::string(field) + "[" + std::to_string(i) + "]: is not set");
+        }
+    };
+    checkList("_spawnPoints", _spawnPoints);
+    checkList("_movementPoints", _movementPoints);
+    checkList("_botTemplates", _botTemplates);
+    for (size_t i = 0; i < _botTemplates.size(); ++i) {
+        if (_botTemplates[i] && !_botTemplates[i]->GetComponent<BotMachineGun>())
+            problems.push_back("_botTemplates[" + std::to_string(i) + "]: has no BotMachineGun");
+    }
+    const auto bots = static_cast<size_t>(_maxBots);
+    if (!_spawnPoints.empty() && bots > _spawnPoints.size()) {
+        problems.push_back("_maxBots: " + std::to_string(_maxBots) + " is more than the " +
+                           std::to_string(_spawnPoints.size()) + " spawn points");
+    }
+    if (bots > _botNames.size()) {
+        problems.push_back("_botNames: " + std::to_string(_botNames.size()) + " names for " +
+                           std::to_string(_maxBots) + " bots");
+    }
+    return problems;
 }
 
 std::vector<BotSpawner::BotData>& BotSpawner::SideList() const {
@@ -85,6 +94,8 @@ engine::Routine BotSpawner::RespawnWait(int id) {
 }
 
 void BotSpawner::Respawn(int id) {
+    // A spawn point or template removed since the start leaves the slot empty.
+    if (!Problems().empty()) return;
     const int pick = engine::Random::Shared().Range(0, static_cast<int>(_spawnPoints.size()));
     const engine::Transform& point = *_spawnPoints[static_cast<size_t>(pick)];
     BotData entry = SideList()[static_cast<size_t>(id)];

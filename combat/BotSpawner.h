@@ -23,6 +23,9 @@ public:
     static constexpr float RESPAWN_DELAY = 1.0f;
 
     void Start() override;
+    // What keeps this spawner from filling its team, one line per field ("_spawnPoints: is
+    // empty"); empty when it can. The content check reports these, and Start refuses to spawn.
+    std::vector<std::string> Problems() const;
 
 private:
     friend class CombatRegistration;

@@ -10,6 +10,7 @@
 #include "combat/DamagePopup.h"
 #include "combat/EffectLifetime.h"
 #include "combat/ExplosiveBarrelScript.h"
+#include "combat/FallingCasing.h"
 #include "combat/GasTankScript.h"
 #include "combat/GrenadeScript.h"
 #include "combat/GunRotation.h"
@@ -90,6 +91,9 @@ void CombatRegistration::RegisterPresentation(engine::Registry& registry) {
         .Method("FindRigidbodies", &CharacterRagdoll::FindRigidbodies);
     registry.Component<DamagePopup>("DamagePopup").Field("_destroyTime", &DamagePopup::_destroyTime);
     registry.Component<EffectLifetime>("EffectLifetime").Field("_lifetime", &EffectLifetime::_lifetime);
+    registry.Component<FallingCasing>("FallingCasing")
+        .Field("_gravity", &FallingCasing::_gravity)
+        .Field("_restHeight", &FallingCasing::_restHeight);
 }
 
 void CombatRegistration::RegisterLeaderboard(engine::Registry& registry) {

@@ -7,7 +7,8 @@
 
 void DamagePopup::Start() {
     _placement = GetTransform();
-    _offset = engine::Vector3(engine::Random::Shared().Range(-1.0f, 1.0f), 1.0f, 0.0f);
+    // A stream of its own, never the match's: how a number drifts must not change the fight.
+    _offset = engine::Vector3(engine::Random::Presentation().Range(-1.0f, 1.0f), 1.0f, 0.0f);
     Destroy(GetGameObject(), _destroyTime);
 }
 

@@ -21,9 +21,18 @@ PlayerData PlayerDataInstaller::Load() {
     } catch (const engine::ContentError& error) {
         // A damaged record must not stop the game or vanish: keep its text aside, start afresh.
         engine::KeyValueStorage& storage = SaveExtension::Storage();
-        storage.SetText(unreadableKey, storage.GetText(saveKey));
+        try {
+            storage.SetText(unreadableKey, storage.GetText(saveKey));
+        } catch (const std::exception& failure) {
+            engine::Log::Error(std::string("the unreadable player data cannot be kept aside: ") +
+                               failure.what());
+        }
         engine::Log::Error(std::string("the stored player data cannot be read (") + error.what() +
                            "); it was kept under \"" + unreadableKey + "\" and the defaults are used");
+        return PlayerData{};
+    } catch (const std::exception& error) {
+        engine::Log::Error(std::string("the stored player data cannot be read (") + error.what() +
+                           "); the defaults are used");
         return PlayerData{};
     }
 }

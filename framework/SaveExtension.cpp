@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/core/Log.h"
+
 namespace Veltrum {
 
 namespace {
@@ -18,6 +20,20 @@ engine::KeyValueStorage& SaveExtension::Storage() {
 
 void SaveExtension::Reset() {
     Store().reset();
+}
+
+std::string SaveExtension::Describe(std::string_view key) {
+    return "the stored record \"" + std::string(key) + "\"";
+}
+
+bool SaveExtension::Put(std::string_view key, const std::string& text) {
+    try {
+        Storage().SetText(key, text);
+        return true;
+    } catch (const std::exception& error) {
+        engine::Log::Error(std::string("cannot save: ") + error.what() + "; the next save tries again");
+        return false;
+    }
 }
 
 }  // namespace Veltrum

@@ -249,7 +249,11 @@ void Engine::Tick(float frameTime) {
 
     _fixedAccumulator += Time::_deltaTime;
     const double step = Time::_fixedDeltaTime;
-    while (_fixedAccumulator >= step - 1e-9) {
+    for (int steps = 0; _fixedAccumulator >= step - 1e-9; ++steps) {
+        if (steps == Time::MAX_FIXED_STEPS_PER_FRAME) {
+            _fixedAccumulator = 0.0;
+            break;
+        }
         _fixedAccumulator -= step;
         FixedStep(Time::_fixedDeltaTime);
     }

@@ -29,6 +29,11 @@ constexpr float kFloatSteps = static_cast<float>((1u << kFloatBits) - 1);
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
+    Restart(seed);
+    if (this == &Shared()) Presentation().Restart(seed ^ PresentationSalt);
+}
+
+void Random::Restart(uint64_t seed) {
     for (uint64_t& word : _state) word = SplitMix64(seed);
 }
 
@@ -122,6 +127,11 @@ Quaternion Random::Rotation() {
 Random& Random::Shared() {
     static Random shared;
     return shared;
+}
+
+Random& Random::Presentation() {
+    static Random presentation(DefaultSeed ^ PresentationSalt);
+    return presentation;
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ class Random {
 public:
     static constexpr uint64_t DefaultSeed = 0x5EED'0000'0001ull;
 
-    explicit Random(uint64_t seed = DefaultSeed) { Seed(seed); }
+    explicit Random(uint64_t seed = DefaultSeed) { Restart(seed); }
 
     // Restarts the sequence.
     void Seed(uint64_t seed);
@@ -36,8 +36,14 @@ public:
 
     // The process-wide instance used by game code; reseed it to reproduce a run.
     static Random& Shared();
+    // The stream of what only shows (sparks, drifting numbers): drawing from it leaves the match's
+    // own sequence alone. Reseeding the shared instance restarts this one too.
+    static Random& Presentation();
 
 private:
+    static constexpr uint64_t PresentationSalt = 0x9E3779B97F4A7C15ull;
+
+    void Restart(uint64_t seed);
     // Uniform in [-1, 1], from exact integer arithmetic and one division.
     float SignedUnit();
 

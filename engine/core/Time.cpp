@@ -16,7 +16,8 @@ int64_t Time::_frameCount = 0;
 bool Time::_inFixedStep = false;
 
 void Time::SetFixedDeltaTime(float seconds) {
-    if (!(seconds > 0.0f)) throw std::invalid_argument("the fixed step must be longer than 0 seconds");
+    if (!(seconds >= MIN_FIXED_DELTA_TIME && seconds <= MAX_FIXED_DELTA_TIME))
+        throw std::invalid_argument("the fixed step must be from 0.0001 to 1 seconds");
     _fixedDeltaTime = seconds;
 }
 

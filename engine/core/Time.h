@@ -7,6 +7,14 @@ namespace engine {
 // The frame clock as game code reads it. The running engine writes it at the start of each frame.
 class Time {
 public:
+    // The fixed step's sane range: shorter steps cannot keep up with a frame, longer ones miss
+    // every contact.
+    static constexpr float MIN_FIXED_DELTA_TIME = 0.0001f;
+    static constexpr float MAX_FIXED_DELTA_TIME = 1.0f;
+    // A frame never runs more fixed steps than this; time beyond them is dropped, as a frame that
+    // falls further behind can only fall further still.
+    static constexpr int MAX_FIXED_STEPS_PER_FRAME = 4096;
+
     // Scaled frame time; inside FixedUpdate the fixed step.
     static float DeltaTime() { return _inFixedStep ? _fixedDeltaTime : _deltaTime; }
     static float UnscaledDeltaTime() { return _unscaledDeltaTime; }

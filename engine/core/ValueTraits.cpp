@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -50,17 +51,64 @@ Json FloatToJson(float value) {
 
 float ReadFloat(const Json& value) {
     if (!value.is_number()) WrongType("a number", value);
-    return value.get<float>();
+    const double number = value.get<double>();
+    if (std::fabs(number) > std::numeric_limits<float>::max())
+        throw ContentError(value.dump() + " is out of the range of a float");
+    return static_cast<float>(number);
+}
+
+float ReadFloat(const Json& value, ValueContext& context) {
+    if (!value.is_number()) WrongType("a number", value);
+    const double number = value.get<double>();
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (std::fabs(number) <= largest) return static_cast<float>(number);
+    const float clamped = static_cast<float>(std::copysign(largest, number));
+    context.Warn(value.dump() + " is out of the range of a float; " + FloatToJson(clamped).dump() +
+                 " is used");
+    return clamped;
+}
+
+long long ReadInteger(const Json& value, long long minimum, long long maximum, ValueContext& context) {
+    // The comparisons run in the JSON value's own kind, so that no conversion can overflow.
+    long long result = 0;
+    bool clamped = false;
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<unsigned long long>();
+        clamped = number > static_cast<unsigned long long>(maximum);
+        result = clamped ? maximum : static_cast<long long>(number);
+    } else if (value.is_number_integer()) {
+        const auto number = value.get<long long>();
+        clamped = number < minimum || number > maximum;
+        result = number < minimum ? minimum : std::min(number, maximum);
+    } else if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::floor(number) != number) throw ContentError("expected a whole number, got " + value.dump());
+        // maximum + 1 is exact as a double where maximum itself may round up past the range.
+        const bool low = number < static_cast<double>(minimum);
+        const bool high = number >= static_cast<double>(maximum) + 1.0;
+        clamped = low || high;
+        result = low ? minimum : high ? maximum : static_cast<long long>(number);
+    } else {
+        WrongType("a whole number", value);
+    }
+    if (clamped) {
+        context.Warn(value.dump() + " is out of the range " + std::to_string(minimum) + ".." +
+                     std::to_string(maximum) + "; " + std::to_string(result) + " is used");
+    }
+    return result;
 }
 
 long long ReadInteger(const Json& value) {
-    if (value.is_number_integer()) return value.get<long long>();
-    if (value.is_number_float()) {
-        const double number = value.get<double>();
-        if (std::floor(number) == number) return static_cast<long long>(number);
-        throw ContentError("expected a whole number, got " + value.dump());
-    }
-    WrongType("a whole number", value);
+    class Refusing final : public ValueContext {
+    public:
+        Object* ResolveReference(const Json&) override { return nullptr; }
+        Object* ResolveTemplate(std::string_view) override { return nullptr; }
+        std::shared_ptr<const Asset> ResolveAsset(std::string_view) override { return nullptr; }
+    } context;
+    const long long result = ReadInteger(value, std::numeric_limits<long long>::min(),
+                                         std::numeric_limits<long long>::max(), context);
+    if (context.WarningCount() > 0) throw ContentError(value.dump() + " is too large for a whole number");
+    return result;
 }
 
 bool ReadBool(const Json& value) {
@@ -122,7 +170,12 @@ Color ReadColor(const Json& value) {
 
 int ReadEnum(const Json& value, const std::vector<std::pair<std::string, int>>& names,
              const std::string& type) {
-    if (value.is_number()) return static_cast<int>(ReadInteger(value));
+    if (value.is_number()) {
+        const long long number = ReadInteger(value);
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+            throw ContentError(value.dump() + " is not a value of " + type);
+        return static_cast<int>(number);
+    }
     const std::string& name = ReadString(value);
     for (const auto& [known, number] : names) {
         if (known == name) return number;
@@ -161,11 +214,15 @@ void ReadRecord(const RecordType& type, void* record, const Json& value, ValueCo
             if (context.Strict()) throw ContentError(type.Name() + " has no field \"" + name + "\"");
             continue;
         }
+        const size_t warnings = context.WarningCount();
         try {
             field->Read(self, member, context);
         } catch (const ContentError& error) {
-            throw ContentError(name + ": " + error.what());
+            if (context.Strict()) throw ContentError(name + ": " + error.what());
+            // A stored record keeps every member it can read; this one keeps its default.
+            context.Warn(std::string(error.what()) + "; the default is kept");
         }
+        context.PrefixWarnings(warnings, name + ": ");
     }
 }
 

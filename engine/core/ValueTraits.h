@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -24,8 +25,13 @@ class Component;
 namespace detail {
 // The shortest decimal text that reads back as the same float, as a JSON number.
 Json FloatToJson(float value);
+// Numbers outside a float's range, or a whole number's, are refused: converting them is undefined.
 float ReadFloat(const Json& value);
 long long ReadInteger(const Json& value);
+// As above, but a number outside [minimum, maximum] (or a float's range) is clamped into it
+// with a warning through the context.
+float ReadFloat(const Json& value, ValueContext& context);
+long long ReadInteger(const Json& value, long long minimum, long long maximum, ValueContext& context);
 bool ReadBool(const Json& value);
 const std::string& ReadString(const Json& value);
 Json VectorToJson(const float* values, int count);
@@ -76,8 +82,12 @@ struct ValueTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<
     : PlainValueTraits<V> {
     static std::string Name() { return "int"; }
     static Json Write(V value) { return value; }
-    static void Read(V& value, const Json& json, ValueContext&) {
-        value = static_cast<V>(detail::ReadInteger(json));
+    static void Read(V& value, const Json& json, ValueContext& context) {
+        constexpr long long maximum = std::numeric_limits<V>::max() > std::numeric_limits<long long>::max()
+                                          ? std::numeric_limits<long long>::max()
+                                          : static_cast<long long>(std::numeric_limits<V>::max());
+        value = static_cast<V>(detail::ReadInteger(
+            json, static_cast<long long>(std::numeric_limits<V>::min()), maximum, context));
     }
 };
 
@@ -85,7 +95,9 @@ template <class V>
 struct ValueTraits<V, std::enable_if_t<std::is_floating_point_v<V>>> : PlainValueTraits<V> {
     static std::string Name() { return "float"; }
     static Json Write(V value) { return detail::FloatToJson(static_cast<float>(value)); }
-    static void Read(V& value, const Json& json, ValueContext&) { value = detail::ReadFloat(json); }
+    static void Read(V& value, const Json& json, ValueContext& context) {
+        value = detail::ReadFloat(json, context);
+    }
 };
 
 template <class V>
@@ -199,11 +211,17 @@ struct ValueTraits<std::vector<V>> {
         if (!json.is_array()) throw ContentError("expected a list");
         std::vector<V> items(json.size());
         for (size_t i = 0; i < json.size(); ++i) {
+            const std::string index = "[" + std::to_string(i) + "]: ";
+            const size_t warnings = context.WarningCount();
             try {
                 ValueTraits<V>::Read(items[i], json[i], context);
             } catch (const ContentError& error) {
-                throw ContentError("[" + std::to_string(i) + "]: " + error.what());
+                if (context.Strict()) throw ContentError(index + error.what());
+                // One bad entry of a stored list keeps its place, so later entries keep theirs.
+                items[i] = V{};
+                context.Warn(std::string(error.what()) + "; the default is kept");
             }
+            context.PrefixWarnings(warnings, index);
         }
         value = std::move(items);
     }

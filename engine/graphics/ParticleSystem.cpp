@@ -15,7 +15,8 @@ constexpr float Gravity = 9.81f;
 }  // namespace
 
 void ParticleSystem::Awake() {
-    _random.Seed(Random::Shared().NextBits());
+    // Its own stream, never the match's: sparks and smoke must not change how the fight goes.
+    _random.Seed(Random::Presentation().NextBits());
 }
 
 void ParticleSystem::OnEnable() {

@@ -413,6 +413,11 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
             }
         }
         rigid->setMassProps(mass, inertia);
+        // With the same inertia about every axis the spin never precesses: the implicit gyroscopic
+        // solve would only compute a zero torque.
+        const bool evenInertia = inertia.x() == inertia.y() && inertia.y() == inertia.z();
+        rigid->setFlags(evenInertia ? rigid->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                                    : rigid->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         int flags = rigid->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
         if (body.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         rigid->setCollisionFlags(flags);
@@ -592,6 +597,7 @@ bool PhysicsWorld::MayTouch(const Collider& a, const Collider& b) const {
 
 void PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                            uint32_t layerMask, QueryTriggerInteraction triggers, HitSink& sink) {
+    ++_rayCount;
     BuildPending();
     const QueryFilter filter = FilterFor(layerMask, triggers, _queriesHitTriggers);
     SceneQuery(*_world, filter).Ray(ToBullet(origin), ToBullet(direction), maxDistance, sink);

@@ -47,6 +47,9 @@ public:
     // Steps do this by themselves; queries only bring in new colliders and bodies.
     void SyncTransforms();
 
+    // Rays cast so far, for profiles of what queries a game makes.
+    int64_t RayCount() const { return _rayCount; }
+
     bool QueriesHitTriggers() const { return _queriesHitTriggers; }
     void SetQueriesHitTriggers(bool hit) { _queriesHitTriggers = hit; }
 
@@ -128,6 +131,7 @@ private:
     Vector3 _gravity{0.0f};
     float _stepLength = 0.02f;
     bool _queriesHitTriggers = true;
+    int64_t _rayCount = 0;
 };
 
 }  // namespace engine

@@ -6,9 +6,23 @@ namespace engine {
 
 namespace {
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
-    throw SqliteError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    if (!db) throw SqliteError(what + ": out of memory");
+    throw SqliteError(what + ": " + sqlite3_errmsg(db), SqliteError::KindOf(sqlite3_errcode(db)));
 }
 }  // namespace
+
+SqliteError::Kind SqliteError::KindOf(int resultCode) {
+    switch (resultCode & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return Kind::Busy;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return Kind::Damaged;
+        default:
+            return Kind::Other;
+    }
+}
 
 SqliteDatabase::Statement::Statement(sqlite3* db, std::string_view sql) : _db(db) {
     if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &_statement, nullptr) != SQLITE_OK) {
@@ -75,12 +89,14 @@ void SqliteDatabase::Statement::Reset() {
 }
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) : _file(file) {
-    if (sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    const int opened =
+        sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (opened != SQLITE_OK) {
         const std::string message = "cannot open " + file.string() + ": " + sqlite3_errmsg(_db);
         sqlite3_close(_db);
-        throw SqliteError(message);
+        throw SqliteError(message, SqliteError::KindOf(opened));
     }
+    sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
     try {
         // Reading the schema proves the file is a database; a damaged file fails here.
         Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; SELECT count(*) FROM sqlite_master;");
@@ -96,10 +112,12 @@ SqliteDatabase::~SqliteDatabase() {
 
 void SqliteDatabase::Execute(std::string_view sql) {
     char* error = nullptr;
-    if (sqlite3_exec(_db, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const int result = sqlite3_exec(_db, std::string(sql).c_str(), nullptr, nullptr, &error);
+    if (result != SQLITE_OK) {
         const std::string message = error ? error : sqlite3_errmsg(_db);
         sqlite3_free(error);
-        throw SqliteError("cannot run \"" + std::string(sql) + "\" on " + _file.string() + ": " + message);
+        throw SqliteError("cannot run \"" + std::string(sql) + "\" on " + _file.string() + ": " + message,
+                          SqliteError::KindOf(result));
     }
 }
 

@@ -14,13 +14,28 @@ namespace engine {
 
 class SqliteError : public std::runtime_error {
 public:
-    explicit SqliteError(const std::string& what) : std::runtime_error(what) {}
+    // The kinds of failure the store acts on differently.
+    enum class Kind { Other, Busy, Damaged };
+
+    explicit SqliteError(const std::string& what, Kind kind = Kind::Other)
+        : std::runtime_error(what), _kind(kind) {}
+    // From SQLite's result code: busy or locked, corrupt or not a database, anything else.
+    static Kind KindOf(int resultCode);
+    Kind GetKind() const { return _kind; }
+
+private:
+    Kind _kind;
 };
 
 // One SQLite database file in write-ahead-log mode, with every commit synced. Statements take
-// their values through bound parameters only.
+// their values through bound parameters only. A database another connection has locked is waited
+// for up to BUSY_TIMEOUT_MS before a statement fails as busy.
 class SqliteDatabase {
 public:
+    static constexpr int BUSY_TIMEOUT_MS = 1000;
+    // The file name that opens a private database in memory.
+    static constexpr const char* IN_MEMORY = ":memory:";
+
     class Statement {
     public:
         Statement(sqlite3* db, std::string_view sql);

@@ -1,11 +1,29 @@
 #include "engine/scene/ContentFolder.h"
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/ContentError.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
+
+namespace {
+// The longest name of one folder or file, and of a whole path, that the file system takes.
+constexpr size_t MAX_NAME_LENGTH = NAME_MAX;
+constexpr size_t MAX_PATH_LENGTH = PATH_MAX - 1;
+
+void CheckLength(std::string_view path, const std::filesystem::path& file) {
+    bool tooLong = file.native().size() > MAX_PATH_LENGTH;
+    for (const auto& part : file) tooLong = tooLong || part.native().size() > MAX_NAME_LENGTH;
+    if (tooLong) {
+        throw ContentError("\"" + std::string(path.substr(0, 64)) +
+                           "...\" is longer than the file system allows (" + std::to_string(MAX_NAME_LENGTH) +
+                           " characters a name, " + std::to_string(MAX_PATH_LENGTH) + " a path)");
+    }
+}
+}  // namespace
 
 std::filesystem::path ContentFolder::_path = "content";
 
@@ -14,27 +32,31 @@ std::filesystem::path ContentFolder::Resolve(std::string_view path) {
     if (path.empty() || relative.is_absolute() || relative.has_root_name() || *relative.begin() == "..") {
         throw ContentError("\"" + std::string(path) + "\" is not a path inside the content folder");
     }
-    return _path / relative;
+    const std::filesystem::path file = _path / relative;
+    CheckLength(path, file);
+    return file;
 }
 
 std::string ContentFolder::Describe(std::string_view path) {
-    return (_path / std::filesystem::path(path).lexically_normal()).generic_string();
+    const std::string described = (_path / std::filesystem::path(path).lexically_normal()).generic_string();
+    // A path too long to open is too long to repeat in full on every line about it.
+    return described.size() > 200 ? described.substr(0, 200) + "..." : described;
 }
 
 Json ContentFolder::Read(std::string_view path) {
     const std::filesystem::path file = Resolve(path);
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        throw ContentError(Describe(path) + ": is a folder, not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(Describe(path) + ": cannot read the file");
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) throw ContentError(Describe(path) + ": cannot read the file");
     try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& error) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix; the position stays.
-        std::string what = error.what();
-        const size_t end = what.find("] ");
-        if (end != std::string::npos) what.erase(0, end + 2);
-        throw ContentError(Describe(path) + ": invalid JSON: " + what);
+        return JsonText::Parse(text.str());
+    } catch (const ContentError& invalid) {
+        throw ContentError(Describe(path) + ": invalid JSON: " + invalid.what());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/ValueTraits.h"
 #include "engine/scene/Assets.h"
@@ -240,6 +241,10 @@ void ContentReader::ReadComponent(const PendingFields& pending) {
             field->Read(self, value, *this);
         } catch (const std::exception& error) {
             Error(pending.objectPath, type.Name() + "." + name + ": " + error.what());
+        }
+        for (const std::string& warning : TakeWarnings()) {
+            Log::Warning(ContentFolder::Describe(_path) + ": " + pending.objectPath + ": " + type.Name() +
+                         "." + name + ": " + warning);
         }
     }
 }

@@ -1,11 +1,13 @@
 #include "engine/scene/ProjectLoader.h"
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Registry.h"
@@ -28,12 +30,16 @@ public:
     void Run(const std::string& member, const std::function<void()>& read) {
         try {
             read();
-        } catch (const ContentError& error) {
+        } catch (const std::exception& error) {
+            // Content errors, and also the file system's and the JSON library's own.
             ++_errors;
-            Log::Error(_file + ": " + member + ": " + error.what());
+            Log::Error(_file + ": " + member + ": " + JsonText::Reason(error));
         }
     }
     int Errors() const { return _errors; }
+    void Warn(const std::string& member, const std::string& what) const {
+        Log::Warning(_file + ": " + member + ": " + what);
+    }
 
 private:
     std::string _file;
@@ -45,6 +51,12 @@ const Json& Member(const Json& object, const char* name, Json::value_t type, con
     if (value.type() != type)
         throw ContentError(std::string("expected ") + expected + ", got " + value.dump());
     return value;
+}
+
+std::string FormatSeconds(float seconds) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g s", static_cast<double>(seconds));
+    return text;
 }
 
 int LayerNumber(const std::string& key) {
@@ -101,7 +113,9 @@ void ReadTags(const Json& list, ProjectSettings& settings, Section& section) {
 
 void ReadLayers(const Json& layers, ProjectSettings& settings, Section& section) {
     settings.layers.fill("");
-    for (const auto& [key, value] : layers.items()) {
+    for (const auto& item : layers.items()) {
+        const std::string& key = item.key();
+        const Json& value = item.value();
         section.Run("layers." + key, [&] {
             const int layer = LayerNumber(key);
             const std::string& name = detail::ReadString(value);
@@ -114,13 +128,19 @@ void ReadLayers(const Json& layers, ProjectSettings& settings, Section& section)
 }
 
 void ReadPhysics(const Json& physics, ProjectSettings& settings, Section& section, ValueContext& context) {
-    for (const auto& [name, value] : physics.items()) {
+    for (const auto& item : physics.items()) {
+        const std::string& name = item.key();
+        const Json& value = item.value();
         section.Run("physics." + name, [&] {
             if (name == "gravity") {
                 ValueTraits<Vector3>::Read(settings.physics.gravity, value, context);
             } else if (name == "fixedDeltaTime") {
                 const float step = detail::ReadFloat(value);
-                if (!(step > 0.0f)) throw ContentError("the fixed step must be more than 0");
+                if (!(step >= Time::MIN_FIXED_DELTA_TIME && step <= Time::MAX_FIXED_DELTA_TIME)) {
+                    throw ContentError("the fixed step must be from " +
+                                       FormatSeconds(Time::MIN_FIXED_DELTA_TIME) + " to " +
+                                       FormatSeconds(Time::MAX_FIXED_DELTA_TIME) + ", got " + value.dump());
+                }
                 settings.physics.fixedDeltaTime = step;
             } else if (name == "ignoreCollisions") {
                 if (!value.is_array()) throw ContentError("expected a list of layer pairs");
@@ -146,9 +166,11 @@ void ReadNamedList(const Json& list, std::vector<Entry>& out, const std::string&
         return;
     }
     for (size_t i = 0; i < list.size(); ++i) {
-        section.Run(member + "[" + std::to_string(i) + "]", [&] {
+        const std::string where = member + "[" + std::to_string(i) + "]";
+        section.Run(where, [&] {
             Entry entry;
             detail::ReadRecord(RecordType::Of<Entry>(), &entry, list[i], context);
+            for (const std::string& warning : context.TakeWarnings()) section.Warn(where, warning);
             if (entry.name.empty()) throw ContentError("needs a name");
             for (const Entry& known : out) {
                 if (known.name == entry.name) throw ContentError("\"" + entry.name + "\" is listed twice");

@@ -60,7 +60,12 @@ TEST(RequiredParts, ABotWithoutAPartItFightsWithSaysSoOnceAndStandsDown) {
             {"_bulletTemplate", Clear<engine::GameObject>("_bulletTemplate")},
             {"", Remove<engine::Animator>},
         };
-        const BotMachineGun& original = *Veltrum::Bootstrap::Instance()->GetGameData()->EnemiesBots.at(0).Bot;
+        // The spawner's template: a fighting bot may fall and be removed while the cases run.
+        BotSpawner* spawner = game.GetEngine().FindObjectsOfType<BotSpawner>().at(0);
+        const BotMachineGun& original =
+            *FieldOf<std::vector<engine::Ref<engine::GameObject>>>(*spawner, "_botTemplates")
+                 .at(0)
+                 ->GetComponent<BotMachineGun>();
         for (size_t i = 0; i < std::size(cases); ++i) {
             const std::string name = "Broken " + std::to_string(i);
             logs.Clear();

@@ -1,0 +1,31 @@
+#include "app/ContentRules.h"
+
+#include "combat/BotSpawner.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+namespace {
+
+int CheckObject(const engine::GameObject& object, const std::string& file, const std::string& parentPath) {
+    const std::string path = parentPath.empty() ? object.GetName() : parentPath + "/" + object.GetName();
+    int errors = 0;
+    if (const auto* spawner = object.GetComponent<BotSpawner>()) {
+        for (const std::string& problem : spawner->Problems()) {
+            engine::Log::Error(file + ": " + path + ": BotSpawner." + problem);
+            ++errors;
+        }
+    }
+    const engine::Transform& transform = *object.GetTransform();
+    for (int i = 0; i < transform.ChildCount(); ++i)
+        errors += CheckObject(*transform.GetChild(i)->GetGameObject(), file, path);
+    return errors;
+}
+
+}  // namespace
+
+int CheckContentRules(const std::vector<engine::GameObject*>& roots, const std::string& file) {
+    int errors = 0;
+    for (const engine::GameObject* root : roots) errors += CheckObject(*root, file, "");
+    return errors;
+}
