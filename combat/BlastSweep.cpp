@@ -30,19 +30,22 @@ void BlastSweep::Apply(engine::Collider& collider, const Settings& settings) {
     }
     engine::GameObject* object = collider.GetGameObject();
     const std::string& tag = object->Tag();
+    // Props are set off by their tag; an object tagged so without the script stays put.
     if (tag == "Target") {
-        TargetScript* target = object->GetComponent<TargetScript>();
-        if (settings.IsGrenade) {
-            target->KnockDown();
-        } else {
-            target->isHit = true;
+        if (TargetScript* target = object->GetComponent<TargetScript>()) {
+            if (settings.IsGrenade) {
+                target->KnockDown();
+            } else {
+                target->isHit = true;
+            }
         }
     } else if (tag == "ExplosiveBarrel") {
-        object->GetComponent<ExplosiveBarrelScript>()->explode = true;
+        if (auto* barrel = object->GetComponent<ExplosiveBarrelScript>()) barrel->explode = true;
     } else if (tag == "GasTank") {
-        GasTankScript* tank = object->GetComponent<GasTankScript>();
-        tank->isHit = true;
-        tank->explosionTimer = 0.05f;
+        if (GasTankScript* tank = object->GetComponent<GasTankScript>()) {
+            tank->isHit = true;
+            tank->explosionTimer = 0.05f;
+        }
     } else if (tag == "Player") {
         Strike(object, collider, settings);
     } else if (tag == "Enemy") {

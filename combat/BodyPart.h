@@ -25,6 +25,8 @@ public:
         BodyPart::BodyType BodyType = BodyPart::BodyType::Head;
     };
 
+    void Start() override;
+    // Without its fighter a body part takes no hits (reported once, at start).
     void Hit(HitData data);
 
     engine::Ref<Character> character;

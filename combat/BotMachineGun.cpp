@@ -55,6 +55,11 @@ float Draw(const engine::Vector2& range) {
     return engine::Random::Shared().Range(range.x, range.y);
 }
 
+bool FiresBullets(const engine::Ref<engine::GameObject>& bullet) {
+    const BulletScript* script = bullet ? bullet->GetComponent<BulletScript>() : nullptr;
+    return script && script->BulletBody;
+}
+
 bool SameRotation(const Quaternion& a, const Quaternion& b) {
     const float dot = glm::dot(a, b);
     return dot * dot > 0.999999f || engine::Math::Angle(a, b) <= AIM_TOLERANCE_DEGREES;
@@ -71,8 +76,7 @@ void BotMachineGun::Start() {
     _characterRagdoll = parts.Get<CharacterRagdoll>();
     _navMeshAgent = parts.Get<engine::NavMeshAgent>();
     parts.Need(_bulletSpawnPoint, "_bulletSpawnPoint")
-        .Need(_bulletTemplate && _bulletTemplate->GetComponent<BulletScript>(),
-              "_bulletTemplate with a BulletScript");
+        .Need(FiresBullets(_bulletTemplate), "_bulletTemplate with a BulletScript and its BulletBody");
     if (!parts.AllFound()) return;
     ChangeGunPose("Idle");
     _maxShootingDistance = Draw(_maxShootingDistanceBalance);

@@ -46,13 +46,14 @@ void BulletScript::OnCollisionEnter(const engine::Collision& collision) {
     } else if (tag == "Concrete") {
         SpawnImpact(concreteImpactTemplates, collision);
     } else if (tag == "Target") {
-        struck.GetComponent<TargetScript>()->isHit = true;
+        if (auto* target = struck.GetComponent<TargetScript>()) target->isHit = true;
     } else if (tag == "ExplosiveBarrel") {
-        ExplosiveBarrelScript* barrel = struck.GetComponent<ExplosiveBarrelScript>();
-        barrel->Shooter = Shooter;
-        barrel->explode = true;
+        if (auto* barrel = struck.GetComponent<ExplosiveBarrelScript>()) {
+            barrel->Shooter = Shooter;
+            barrel->explode = true;
+        }
     } else if (tag == "GasTank") {
-        struck.GetComponent<GasTankScript>()->isHit = true;
+        if (auto* tank = struck.GetComponent<GasTankScript>()) tank->isHit = true;
     } else if (tag == "Enemy") {
         HitBodyPart(collision);
     } else if (tag == "Commandos") {
@@ -65,7 +66,7 @@ void BulletScript::OnCollisionEnter(const engine::Collision& collision) {
 
 void BulletScript::HitPlayer(const engine::Collision& collision) {
     engine::Log::Warning("Hitted the player");
-    collision.gameObject->GetComponent<CharacterHealth>()->OnHit(0);
+    if (auto* health = collision.gameObject->GetComponent<CharacterHealth>()) health->OnHit(0);
     // Later contacts with the same collider pass through.
     engine::Physics::IgnoreCollision(GetComponent<engine::Collider>(), collision.collider);
 }
@@ -81,7 +82,7 @@ void BulletScript::SpawnImpact(const std::vector<engine::Ref<engine::GameObject>
 }
 
 void BulletScript::HitBodyPart(const engine::Collision& collision) {
-    Instantiate(*_particle, GetTransform()->Position(), GetTransform()->Rotation());
+    if (_particle) Instantiate(*_particle, GetTransform()->Position(), GetTransform()->Rotation());
     BodyPart::HitData data;
     // The direction of flight as the bullet met the body, before the contact turned it away.
     data.Velocity = engine::Math::Normalize(-collision.relativeVelocity);
@@ -89,7 +90,7 @@ void BulletScript::HitBodyPart(const engine::Collision& collision) {
     data.HitterType = ShooterType;
     data.Shooter = Shooter;
     data.BodyType = BodyPart::BodyType::Head;
-    collision.gameObject->GetComponent<BodyPart>()->Hit(data);
+    if (auto* part = collision.gameObject->GetComponent<BodyPart>()) part->Hit(data);
 }
 
 bool BulletScript::FiredByPlayer() const {

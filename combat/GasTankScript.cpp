@@ -60,10 +60,11 @@ engine::Routine GasTankScript::Explosion() {
             body->AddExplosionForce(explosionForce * FORCE_FACTOR, position, explosionRadius);
         }
         engine::GameObject* object = collider->GetGameObject();
+        // Props are set off by their tag; an object tagged so without the script stays put.
         if (object->CompareTag("GasTank")) {
-            object->GetComponent<GasTankScript>()->isHit = true;
+            if (auto* tank = object->GetComponent<GasTankScript>()) tank->isHit = true;
         } else if (object->CompareTag("ExplosiveBarrel")) {
-            object->GetComponent<ExplosiveBarrelScript>()->explode = true;
+            if (auto* barrel = object->GetComponent<ExplosiveBarrelScript>()) barrel->explode = true;
         }
     }
     if (explosionTemplate) Instantiate(*explosionTemplate, position, rotation);

@@ -8,6 +8,13 @@
 #include "engine/ui/Text.h"
 #include "framework/Bootstrap.h"
 
+void Leaderboard::Start() {
+    engine::RequiredParts parts(*this);
+    Veltrum::Bootstrap::Require(parts);
+    parts.Need(_template && _template->GetComponent<LeaderboardItem>(), "_template with a LeaderboardItem");
+    parts.AllFound();
+}
+
 int Leaderboard::RowsWanted(int entries) const {
     // A count outside 0..entries never stops the walk over the entries.
     return _maxItemsCount >= 0 && _maxItemsCount < entries ? _maxItemsCount : entries;
@@ -26,6 +33,7 @@ void Leaderboard::EnsureRows(int wanted) {
 }
 
 void Leaderboard::UpdateItems() {
+    if (!Enabled()) return;
     const Veltrum::GameData& game = *Veltrum::Bootstrap::Instance()->GetGameData();
     const int wanted = RowsWanted(static_cast<int>(game.LeaderboardItems.size()));
     EnsureRows(wanted);

@@ -16,6 +16,8 @@ class LeaderboardItem;
 // Shows the match's fighters sorted by kills, with the two team scores.
 class Leaderboard : public engine::Behaviour {
 public:
+    void Start() override;
+    // Does nothing once the start found a part missing.
     void UpdateItems();
 
     const std::vector<engine::Ref<LeaderboardItem>>& SpawnedItems() const { return _spawnedItems; }

@@ -17,6 +17,8 @@ class Text;
 // One row of the leaderboard: rank, picture and kills coloured by side.
 class LeaderboardItem : public engine::Behaviour {
 public:
+    void Start() override;
+    // Without its labels the row shows what it can; the missing ones are reported at start.
     void UpdateItem(int kills, int number, std::shared_ptr<const engine::Sprite> icon, bool isCommandos,
                     bool isPlayer);
 

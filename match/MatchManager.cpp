@@ -19,11 +19,18 @@ std::string MatchManager::MissingParts(int sceneId) {
     const MatchManager* manager = Instance();
     const engine::Scene* scene = manager ? manager->GetGameObject()->GetScene() : nullptr;
     if (!scene || scene->BuildIndex() != sceneId) return "the scene has no MatchManager";
+    if (!manager->Enabled()) return "its MatchManager is switched off";
     if (!manager->_commandosSpawner) return "its MatchManager has no Commandos spawner";
     if (!manager->_enemiesSpawner) return "its MatchManager has no Enemy spawner";
     const Veltrum::GameData& game = *Veltrum::Bootstrap::Instance()->GetGameData();
     if (game.CommandosBots.empty() || game.EnemiesBots.empty()) return "a team has no bots";
     return {};
+}
+
+void MatchManager::Start() {
+    engine::RequiredParts parts(*this);
+    Veltrum::Bootstrap::Require(parts);
+    parts.AllFound();
 }
 
 void MatchManager::StartMatch() {
@@ -35,6 +42,7 @@ void MatchManager::StopMatch() {
 }
 
 void MatchManager::StartBots() {
+    if (!Enabled()) return;
     const Veltrum::GameData& game = *Veltrum::Bootstrap::Instance()->GetGameData();
     for (const std::vector<BotData>* side : {&game.CommandosBots, &game.EnemiesBots}) {
         for (const BotData& slot : *side) {
@@ -44,6 +52,7 @@ void MatchManager::StartBots() {
 }
 
 void MatchManager::StopBots() {
+    if (!Enabled()) return;
     const Veltrum::GameData& game = *Veltrum::Bootstrap::Instance()->GetGameData();
     for (const std::vector<BotData>* side : {&game.CommandosBots, &game.EnemiesBots}) {
         for (const BotData& slot : *side) {

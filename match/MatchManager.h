@@ -21,6 +21,8 @@ public:
     static std::string MissingParts(int sceneId);
 
     void Awake() override;
+    void Start() override;
+    // Both do nothing once the start found no bootstrap.
     void StartMatch();
     void StopMatch();
 

@@ -50,7 +50,7 @@ void MobileInput::SetInputType() {
 
 void MobileInput::ChangeInputType() {
     IsMobile = !IsMobile;
-    _input->SetActive(IsMobile);
+    if (_input) _input->SetActive(IsMobile);
 }
 
 void MobileInput::Reset() {

@@ -131,6 +131,17 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, BulletOnSurface,
                                            SurfaceCase{"Dirt", "DirtImpact"},
                                            SurfaceCase{"Concrete", "ConcreteImpact"}));
 
+TEST_F(PhysicsTest, AnObjectTaggedAsAPropOrFighterWithoutItsScriptOnlyStopsTheBullet) {
+    for (const char* tag : {"Target", "ExplosiveBarrel", "GasTank", "Player", "Enemy"}) {
+        engine::GameObject* wall = Box("Wall", tag, engine::Vector3(0.0f, 0.0f, 3.0f));
+        Ref<BulletScript> bullet = Bullet(Side::Commandos, Shooter("Commandos"));
+        world.StepSeconds(0.3f);
+        EXPECT_FALSE(bullet) << tag;
+        engine::Object::DestroyImmediate(wall);
+    }
+    EXPECT_EQ(world.Logs().Count(engine::LogLevel::Error), 0) << world.Logs().Dump(engine::LogLevel::Error);
+}
+
 struct FighterCase {
     std::string struckTag;
     Side struckSide;

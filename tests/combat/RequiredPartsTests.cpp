@@ -11,6 +11,8 @@
 #include "combat/BotSpawner.h"
 #include "combat/CharacterHealth.h"
 #include "combat/CharacterRagdoll.h"
+#include "combat/Leaderboard.h"
+#include "combat/LeaderboardItem.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
@@ -20,6 +22,8 @@
 #include "framework/DatasDrawer.h"
 #include "framework/UIManager.h"
 #include "match/ArenaMatchStarter.h"
+#include "match/MatchManager.h"
+#include "player/MobileInput.h"
 #include "tests/combat/CombatTestSupport.h"
 #include "tests/support/TestWorld.h"
 
@@ -90,33 +94,55 @@ TEST(RequiredParts, ABotWithoutAPartItFightsWithSaysSoOnceAndStandsDown) {
     std::filesystem::remove_all(dataDir);
 }
 
+// A component added on its own, in a world without a bootstrap, and what others then ask of it.
+struct Lonely {
+    const char* missing;
+    std::function<engine::Behaviour*(engine::GameObject&)> add;
+    std::function<void(engine::Behaviour&)> use;
+};
+
 template <class T>
-std::function<engine::Behaviour*(engine::GameObject&)> Adds() {
-    return [](engine::GameObject& object) { return object.AddComponent<T>(); };
+Lonely Alone(
+    const char* missing, std::function<void(T&)> use = [](T&) {}) {
+    return {missing, [](engine::GameObject& object) { return object.AddComponent<T>(); },
+            [use](engine::Behaviour& component) { use(static_cast<T&>(component)); }};
 }
 
-TEST(RequiredParts, ComponentsThatNeedTheBootstrapSayOnceThatThereIsNone) {
+TEST(RequiredParts, AComponentMissingAPartSaysSoOnceAndWhatItIsAskedLaterDoesNotFail) {
     RegisterContentTypes(engine::Registry::Instance());
-    struct Case {
-        const char* type;
-        std::function<engine::Behaviour*(engine::GameObject&)> add;
+    BodyPart::HitData enemyShot;
+    enemyShot.HitterType = BodyPart::HitterType::Enemy;
+    const Lonely cases[] = {
+        Alone<BotSpawner>("Bootstrap"),
+        Alone<Veltrum::UIManager>("Bootstrap"),
+        Alone<Veltrum::DatasDrawer>("Bootstrap"),
+        Alone<ArenaMatchStarter>("Bootstrap and MatchManager"),
+        Alone<MatchManager>("Bootstrap",
+                            [](MatchManager& m) {
+                                m.StartMatch();
+                                m.StopMatch();
+                            }),
+        Alone<Leaderboard>("Bootstrap and _template with a LeaderboardItem",
+                           [](Leaderboard& l) { l.UpdateItems(); }),
+        Alone<LeaderboardItem>("_killsCountText and _numberText",
+                               [](LeaderboardItem& row) { row.UpdateItem(3, 1, nullptr, true, false); }),
+        Alone<BodyPart>("character", [enemyShot](BodyPart& part) { part.Hit(enemyShot); }),
+        Alone<MobileInput>("_input, _joystick and _running",
+                           [](MobileInput& input) { input.SetInputType(); }),
     };
-    const Case cases[] = {
-        {"BotSpawner", Adds<BotSpawner>()},
-        {"UIManager", Adds<Veltrum::UIManager>()},
-        {"DatasDrawer", Adds<Veltrum::DatasDrawer>()},
-        {"ArenaMatchStarter", Adds<ArenaMatchStarter>()},
-    };
-    for (const Case& c : cases) {
+    for (const Lonely& c : cases) {
         engine::TestWorld world;
         engine::Behaviour* component = c.add(*world.CreateObject("Lonely"));
         world.Step(30);
+        EXPECT_NO_THROW(c.use(*component)) << c.missing;
+        world.Step(30);
+        const std::string expected = component->Type().Name() + " on 'Lonely' is missing " + c.missing + ";";
         EXPECT_EQ(world.Logs().Count(engine::LogLevel::Error), 1)
             << world.Logs().Dump(engine::LogLevel::Error);
-        EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Error,
-                                          std::string(c.type) + " on 'Lonely' is missing Bootstrap"))
+        EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Error, expected))
+            << expected << "\n"
             << world.Logs().Dump(engine::LogLevel::Error);
-        EXPECT_FALSE(component->Enabled()) << c.type;
+        EXPECT_FALSE(component->Enabled()) << expected;
     }
 }
 
