@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
+#include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Vibration.h"
@@ -64,12 +65,22 @@ int Play(engine::Engine& engine, engine::WindowApplication& application, const O
     flowOptions.MatchTime = options.matchTime;
     MatchFlow flow(player, flowOptions);
     std::filesystem::create_directories(options.pictures);
-    const auto picture = [&](std::string_view moment) {
-        if (moment == "loading") return;
-        const std::filesystem::path path =
-            std::filesystem::path(options.pictures) / ("play-" + std::string(moment) + ".png");
+    const auto write = [&](const std::string& name) {
+        const std::filesystem::path path = std::filesystem::path(options.pictures) / ("play-" + name + ".png");
         application.GetRenderer().Screenshot().WritePng(path.string());
         std::cout << "skirmish: wrote " << path.string() << "\n";
+    };
+    const auto picture = [&](std::string_view moment) {
+        write(std::string(moment));
+        if (moment != "match") return;
+        // The pause panel over the match, opened and closed with Esc as a player would.
+        for (const bool open : {true, false}) {
+            input.PressKey(engine::KeyCode::Escape);
+            application.Frame(1.0f / 60.0f);
+            input.ReleaseKey(engine::KeyCode::Escape);
+            application.Frame(1.0f / 60.0f);
+            if (open) write("pause");
+        }
     };
     const bool played =
         flow.Run([](const engine::Json& summary) { std::cout << summary.dump(2) << "\n"; }, picture);

@@ -91,7 +91,11 @@ double MatchFlow::MatchSeconds() const {
 
 bool MatchFlow::PlayMatch(int number, const MomentListener& onMoment, engine::Json& summary) {
     _deaths = 0;
-    if (onMoment) onMoment("loading");
+    if (onMoment) {
+        // Part of the way through the loading bar.
+        _player.StepUntil([] { return FlowPlayer::State() == Veltrum::GameStateID::Game; }, 1.4);
+        onMoment("loading");
+    }
     const bool started = _player.StepUntil(
         [] { return FlowPlayer::State() == Veltrum::GameStateID::Game || FlowPlayer::MenuReady(); },
         START_WAIT);

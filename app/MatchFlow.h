@@ -24,7 +24,7 @@ public:
         // Between matches go back through the menu instead of playing again.
         bool ViaMenu = false;
     };
-    // Moments worth a picture: "menu", "loading", "match", "result".
+    // Moments worth a picture: "menu", "loading", "match", "result". A listener may step frames.
     using MomentListener = std::function<void(std::string_view moment)>;
 
     MatchFlow(FlowPlayer& player, const Options& options);
