@@ -66,7 +66,8 @@ int Play(engine::Engine& engine, engine::WindowApplication& application, const O
     MatchFlow flow(player, flowOptions);
     std::filesystem::create_directories(options.pictures);
     const auto write = [&](const std::string& name) {
-        const std::filesystem::path path = std::filesystem::path(options.pictures) / ("play-" + name + ".png");
+        const std::filesystem::path path =
+            std::filesystem::path(options.pictures) / ("play-" + name + ".png");
         application.GetRenderer().Screenshot().WritePng(path.string());
         std::cout << "skirmish: wrote " << path.string() << "\n";
     };
