@@ -11,6 +11,8 @@
 struct FlowRunOptions {
     MatchFlow::Options Flow;
     uint64_t Seed = 1;
+    // The autopilot plays the player of each map.
+    bool Autopilot = true;
     std::filesystem::path DataDir;
     std::filesystem::path ContentDir = "content";
 };

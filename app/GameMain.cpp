@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
+#include "engine/input/AutopilotInput.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/DataFolder.h"
@@ -27,6 +29,7 @@
 #include "engine/scene/ProjectLoader.h"
 #include "engine/window/WindowApplication.h"
 #include "player/MobileInput.h"
+#include "player/PlayerAutopilot.h"
 #include "services/Vibrations.h"
 
 namespace {
@@ -58,7 +61,9 @@ int Play(engine::Engine& engine, engine::WindowApplication& application, const O
         application.Run();
         return 0;
     }
-    engine::ScriptedInput& input = engine::ScriptedInput::Install(engine);
+    engine::AutopilotInput& autopilot = engine::AutopilotInput::Install(engine, options.seed);
+    autopilot.SetPilot(std::make_unique<PlayerAutopilot>(options.touch));
+    engine::ScriptedInput& input = autopilot.Hands();
     FlowPlayer player([&application] { application.Frame(1.0f / 60.0f); }, input, 1.0f / 60.0f);
     MatchFlow::Options flowOptions;
     flowOptions.Map = options.map;

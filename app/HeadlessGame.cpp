@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
+#include "engine/input/AutopilotInput.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/ContentFolder.h"
@@ -19,15 +20,20 @@ HeadlessGame::HeadlessGame(const Options& options) : _frameTime(options.FrameTim
     RegisterContentTypes(engine::Registry::Instance());
     _engine = std::make_unique<engine::Engine>();
     _projectErrors = engine::ProjectLoader::Load(*_engine);
-    AddModules();
+    AddModules(options);
 }
 
 HeadlessGame::~HeadlessGame() = default;
 
-void HeadlessGame::AddModules() {
+void HeadlessGame::AddModules(const Options& options) {
     AddSimulationModules(*_engine, true);
     _engine->AddModule(engine::AudioSystem::CreateNull());
-    _input = &engine::ScriptedInput::Install(*_engine);
+    if (options.Autopilot) {
+        _autopilot = &engine::AutopilotInput::Install(*_engine, options.Seed);
+        _input = &_autopilot->Hands();
+    } else {
+        _input = &engine::ScriptedInput::Install(*_engine);
+    }
 }
 
 void HeadlessGame::LoadScene(const std::string& scene) {

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Engine;
+class AutopilotInput;
 class ScriptedInput;
 }  // namespace engine
 
@@ -21,6 +22,8 @@ public:
         // Where player data is stored; empty keeps the platform's default.
         std::filesystem::path DataDir;
         std::filesystem::path ContentDir = "content";
+        // Input comes from an autopilot source (give it a pilot) instead of plain scripted input.
+        bool Autopilot = false;
     };
 
     explicit HeadlessGame(const Options& options);
@@ -30,6 +33,8 @@ public:
 
     engine::Engine& GetEngine() { return *_engine; }
     engine::ScriptedInput& Input() { return *_input; }
+    // The autopilot source when the options asked for one, else nullptr.
+    engine::AutopilotInput* Autopilot() const { return _autopilot; }
     // Errors found in the project settings.
     int ProjectErrors() const { return _projectErrors; }
     float FrameTime() const { return _frameTime; }
@@ -43,10 +48,11 @@ public:
     void Quit();
 
 private:
-    void AddModules();
+    void AddModules(const Options& options);
 
     std::unique_ptr<engine::Engine> _engine;
     engine::ScriptedInput* _input = nullptr;
+    engine::AutopilotInput* _autopilot = nullptr;
     float _frameTime;
     int64_t _frames = 0;
     int _projectErrors = 0;

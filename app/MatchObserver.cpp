@@ -15,21 +15,31 @@ const Veltrum::GameData* Game() {
 
 }  // namespace
 
+MatchObserver::MatchObserver() {
+    _respawns.reserve(RESPAWN_LOG_SIZE);
+}
+
 void MatchObserver::Observe() {
     const Veltrum::GameData* game = Game();
     if (!game) return;
     const double now = engine::Time::TimeAsDouble();
-    for (const std::vector<BotData>* side : {&game->CommandosBots, &game->EnemiesBots}) {
-        for (const BotData& data : *side) {
-            Slot& slot = _slots[{data.IsCommandos, data.Id}];
+    const std::vector<BotData>* sides[2] = {&game->CommandosBots, &game->EnemiesBots};
+    for (int side = 0; side < 2; ++side) {
+        std::vector<Slot>& slots = _slots[side];
+        for (const BotData& data : *sides[side]) {
+            if (data.Id < 0) continue;
+            const auto index = static_cast<size_t>(data.Id);
+            if (index >= slots.size()) slots.resize(index + 1);
+            Slot& slot = slots[index];
             const BotMachineGun* bot = data.Bot.Get();
             if (!bot) continue;
-            if (slot.bot != 0 && slot.bot != bot->InstanceId()) {
-                _respawns.push_back({data.IsCommandos, data.Id, now - slot.fellAt});
+            if (slot.bot != bot->InstanceId()) {
+                if (slot.bot != 0) Record({data.IsCommandos, data.Id, now - slot.fellAt});
+                slot.bot = bot->InstanceId();
+                slot.health = bot->GetComponent<CharacterHealth>();
                 slot.fallen = false;
             }
-            slot.bot = bot->InstanceId();
-            const CharacterHealth* health = bot->GetComponent<CharacterHealth>();
+            const CharacterHealth* health = slot.health.Get();
             if (!slot.fallen && health && health->Health() == 0) {
                 slot.fallen = true;
                 slot.fellAt = now;
@@ -37,6 +47,12 @@ void MatchObserver::Observe() {
             }
         }
     }
+}
+
+void MatchObserver::Record(const Respawn& respawn) {
+    ++_respawnCount;
+    if (_respawns.size() == RESPAWN_LOG_SIZE) _respawns.erase(_respawns.begin());
+    _respawns.push_back(respawn);
 }
 
 int MatchObserver::CommandosKills() const {

@@ -1,5 +1,5 @@
 // Runs a scene headless for a number of simulated seconds and prints one JSON summary.
-// Usage: match-runner SCENE [--seconds S] [--seed N] [--data-dir D] [--content DIR]
+// Usage: match-runner SCENE [--seconds S] [--seed N] [--data-dir D] [--content DIR] [--no-autopilot]
 //        match-runner 0 --map 2|3|4 [--matches N] [--match-time T] [--via-menu] [--seed N] ...
 // With --map it plays whole matches from the boot scene: the menu's map button, each match to
 // its result, the result screen's play-again button (the menu's with --via-menu), one JSON
@@ -19,12 +19,15 @@
 #include "app/FlowRun.h"
 #include "app/HeadlessGame.h"
 #include "app/MatchObserver.h"
+#include "app/PlayerObserver.h"
 #include "app/ToolCommandLine.h"
 #include "app/ToolInputs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/input/AutopilotInput.h"
 #include "engine/platform/DataFolder.h"
+#include "player/PlayerAutopilot.h"
 
 namespace {
 
@@ -33,6 +36,7 @@ struct Arguments {
     double seconds = 120.0;
     uint64_t seed = 1;
     std::string dataDir;
+    bool autopilot = true;
     // Whole matches through the menu.
     int map = 0;
     int matches = 1;
@@ -49,6 +53,8 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
         ->check(CLI::Validator(CheckNonNegativeInteger, "SEED"));
     app.add_option("--data-dir", arguments.dataDir,
                    "Folder for player data (default: the user's data folder)");
+    app.add_flag("--autopilot,!--no-autopilot", arguments.autopilot,
+                 "Let the autopilot play the player when the scene has one (default: on)");
     CLI::Option* map =
         app.add_option("--map", arguments.map, "Play whole matches on this map (2, 3 or 4) from scene 0")
             ->check(CLI::Range(2, 4));
@@ -73,6 +79,7 @@ int RunFlow(const ToolCommandLine& commandLine, const Arguments& arguments) {
     flow.Flow.Matches = arguments.matches;
     flow.Flow.MatchTime = arguments.matchTime;
     flow.Flow.ViaMenu = arguments.viaMenu;
+    flow.Autopilot = arguments.autopilot;
     flow.Seed = arguments.seed;
     flow.ContentDir = commandLine.ContentFolder();
     PrepareDataFolder(arguments.dataDir.empty() ? engine::DataFolder::Path()
@@ -91,6 +98,7 @@ int Run(const ToolCommandLine& commandLine, const Arguments& arguments) {
     PrepareDataFolder(arguments.dataDir.empty() ? engine::DataFolder::Path()
                                                 : std::filesystem::path(arguments.dataDir));
     options.DataDir = arguments.dataDir;
+    options.Autopilot = true;
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     engine::Log::ResetCounts();
     HeadlessGame game(options);
@@ -106,6 +114,9 @@ int Run(const ToolCommandLine& commandLine, const Arguments& arguments) {
         return commandLine.Fail("scene " + arguments.scene + ": " + std::to_string(errors) +
                                 " error(s) logged while loading");
     }
+    PlayerObserver player;
+    const bool hasPlayer = player.Attach();
+    if (hasPlayer && arguments.autopilot) game.Autopilot()->SetPilot(std::make_unique<PlayerAutopilot>());
     MatchObserver observer;
     observer.Observe();
     const auto frames = static_cast<int64_t>(std::ceil(arguments.seconds / game.FrameTime() - 1e-4));
@@ -123,6 +134,12 @@ int Run(const ToolCommandLine& commandLine, const Arguments& arguments) {
     summary["enemiesKills"] = observer.EnemiesKills();
     summary["deaths"] = observer.Deaths();
     summary["respawns"] = observer.Respawns();
+    if (hasPlayer) {
+        summary["player"] = {{"autopilot", arguments.autopilot}, {"kills", player.Kills()},
+                             {"deaths", player.Deaths()},        {"respawns", player.Respawns()},
+                             {"shots", player.Shots()},          {"hits", player.Hits()},
+                             {"grenades", player.Grenades()}};
+    }
     game.Quit();
     summary["warnings"] = engine::Log::Count(engine::LogLevel::Warning);
     summary["errors"] = engine::Log::Count(engine::LogLevel::Error);

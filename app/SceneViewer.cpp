@@ -81,9 +81,10 @@ std::optional<std::string> MissingDisplay() {
 }
 
 // The scene's main camera (or its first) gets the flying controls; a scene without any camera
-// gets one of the viewer's own.
+// gets one of the viewer's own. A scene with a player is looked at through the player's eyes.
 void PrepareCamera() {
     engine::Camera* camera = engine::Camera::Main();
+    if (camera && camera->GetTransform()->Root()->GetGameObject()->CompareTag("Player")) return;
     if (!camera) {
         const auto cameras = engine::Camera::AllByDepth();
         camera = cameras.empty() ? nullptr : cameras.front();

@@ -204,8 +204,8 @@ struct Measured {
 };
 std::map<int, Measured> results;
 
-// What one sight ray costs mid-fight: from each fighter's muzzle height toward each other one,
-// as far as the target search casts them.
+// What one sight ray costs mid-fight: from each fighter's muzzle height toward each other one's
+// feet, cast the way the target search casts them.
 double SightRayMicroseconds(engine::Engine& engine) {
     std::vector<engine::Vector3> feet;
     for (const char* side : {"Commandos", "Enemy"}) {
@@ -221,8 +221,13 @@ double SightRayMicroseconds(engine::Engine& engine) {
         for (size_t from = 0; from < feet.size(); ++from) {
             for (size_t to = 0; to < feet.size(); ++to) {
                 if (from == to) continue;
+                // Just past the point first, the rest of the way only when nothing lies there.
                 const engine::Vector3 origin = feet[from] + engine::Vector3(0.0f, 1.4f, 0.0f);
-                engine::Physics::Raycast(origin, (feet[to] - origin) * 250.0f, hit);
+                const engine::Vector3 direction = feet[to] - origin;
+                const float nearby = glm::length(direction) + 1.0f;
+                if (!engine::Physics::Raycast(origin, direction, hit, nearby)) {
+                    engine::Physics::Raycast(origin + glm::normalize(direction) * nearby, direction, hit);
+                }
                 ++rays;
             }
         }

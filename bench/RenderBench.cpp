@@ -1,7 +1,8 @@
 // Frames at 1280 x 720 in an offscreen window on this machine's GL: whole frames per second
 // (waiting for the GPU), the renderer's own CPU time per frame and its draw calls, for the demo
 // scene (also with a few hundred more objects) and for the combat arena while the bots fight
-// (its frames include the fight's simulation). Run by hand:
+// (its frames include the fight's simulation), and for each map at full and three-quarter render
+// scale; and how long each map takes to load, navigation mesh included. Run by hand:
 //   build/bin/bench_render --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
@@ -99,6 +100,41 @@ void RenderCombatArena(benchmark::State& state) {
     eye->AddComponent<Camera>();
     Measure(state, application);
 }
+// A map of the build list (index 2 to 4) from above its commandos' spawn, looking across it, at
+// a render scale in percent.
+void RenderMap(benchmark::State& state) {
+    const WindowOptions options = Offscreen();
+    Engine engine;
+    ProjectLoader::Load(engine);
+    AddSimulationModules(engine, true).LoadScene(static_cast<int>(state.range(0)));
+    WindowApplication application(engine, options);
+    application.GetRenderer().Settings().RenderScale = static_cast<float>(state.range(1)) / 100.0f;
+    application.Frame(1.0f / 60.0f);
+    GameObject* eye = GameObject::Create("Overview");
+    eye->SetTag("MainCamera");
+    eye->GetTransform()->SetPosition({0.0f, 6.0f, -26.0f});
+    eye->GetTransform()->LookAt({0.0f, 1.0f, 0.0f});
+    eye->AddComponent<Camera>();
+    Measure(state, application);
+}
+
+// Loading a map from its file until its first frame has run: objects, physics and navigation mesh.
+void LoadMap(benchmark::State& state) {
+    ContentFolder::Set(PROJECT_SOURCE "/content");
+    RegisterContentTypes(Registry::Instance());
+    for (auto _ : state) {
+        Engine engine;
+        ProjectLoader::Load(engine);
+        AddSimulationModules(engine, true).LoadScene(static_cast<int>(state.range(0)));
+        engine.Tick(1.0f / 60.0f);
+    }
+}
+BENCHMARK(RenderMap)
+    ->ArgsProduct({{2, 3, 4}, {100, 75}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+BENCHMARK(LoadMap)->DenseRange(2, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderCombatArena)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(RenderDemoScene)->Arg(0)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

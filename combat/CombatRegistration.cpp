@@ -14,6 +14,7 @@
 #include "combat/GasTankScript.h"
 #include "combat/GrenadeScript.h"
 #include "combat/GunRotation.h"
+#include "combat/KillPlane.h"
 #include "combat/Leaderboard.h"
 #include "combat/LeaderboardItem.h"
 #include "combat/LeaderboardSystem.h"
@@ -43,6 +44,7 @@ void CombatRegistration::RegisterEnums(engine::Registry& registry) {
 void CombatRegistration::RegisterFighters(engine::Registry& registry) {
     registry.Component<CharacterHealth>("CharacterHealth").Field("Health", &CharacterHealth::_health);
     registry.Component<Character>("Character");
+    registry.Component<KillPlane>("KillPlane");
     registry.Component<BodyPart>("BodyPart")
         .Field("character", &BodyPart::character)
         .Field("_bodyType", &BodyPart::_bodyType)

@@ -5,6 +5,7 @@
 
 #include "combat/LeaderboardItem.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/Bootstrap.h"
 
@@ -28,8 +29,19 @@ void Leaderboard::EnsureRows(int wanted) {
         _spawnedItems.emplace_back(row->GetComponent<LeaderboardItem>());
     }
     for (size_t i = 0; i < _spawnedItems.size(); ++i) {
-        if (_spawnedItems[i]) _spawnedItems[i]->GetGameObject()->SetActive(static_cast<int>(i) < wanted);
+        if (!_spawnedItems[i]) continue;
+        engine::GameObject* row = _spawnedItems[i]->GetGameObject();
+        row->SetActive(static_cast<int>(i) < wanted);
+        StackRow(*row, static_cast<int>(i));
     }
+}
+
+void Leaderboard::StackRow(engine::GameObject& row, int index) {
+    // Rows hang one under another from the container's top, each its own height apart.
+    auto* rect = row.GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    const float pitch = rect->SizeDelta.y + ROW_GAP;
+    rect->AnchoredPosition = {rect->AnchoredPosition.x, -pitch * static_cast<float>(index)};
 }
 
 void Leaderboard::UpdateItems() {

@@ -13,7 +13,8 @@ class Transform;
 }  // namespace engine
 class LeaderboardItem;
 
-// Shows the match's fighters sorted by kills, with the two team scores.
+// Shows the match's fighters sorted by kills, with the two team scores; rows stack one under
+// another from the top of the container, ranked.
 class Leaderboard : public engine::Behaviour {
 public:
     void Start() override;
@@ -27,6 +28,9 @@ private:
 
     int RowsWanted(int entries) const;
     void EnsureRows(int wanted);
+    static void StackRow(engine::GameObject& row, int index);
+
+    static constexpr float ROW_GAP = 2.0f;
 
     engine::Ref<engine::Transform> _parent;
     engine::Ref<engine::Text> _commandosScore;

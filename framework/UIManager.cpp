@@ -15,7 +15,8 @@ void UIManager::Start() {
         uiScreens.emplace_back(screen);
     std::vector<std::pair<std::type_index, engine::Ref<UIScreen>>> typed;
     for (const auto& screen : uiScreens) {
-        const std::type_index type(typeid(*screen));
+        const UIScreen& object = *screen;
+        const std::type_index type(typeid(object));
         if (type == std::type_index(typeid(UIScreen))) continue;
         for (const auto& [known, existing] : typed) {
             if (known == type) throw DuplicateKeyError("two screens of the type " + screen->Type().Name());

@@ -4,6 +4,7 @@
 #include "framework/Bootstrap.h"
 #include "framework/GameBalance.h"
 #include "match/MatchManager.h"
+#include "player/MobileInput.h"
 
 void ArenaMatchStarter::Start() {
     engine::RequiredParts parts(*this);
@@ -12,6 +13,8 @@ void ArenaMatchStarter::Start() {
     if (!parts.AllFound()) return;
     Veltrum::GameData& game = *bootstrap->GetGameData();
     if (!game.BalanceConfig) game.BalanceConfig = _balance;
+    // The match system picks the input type; until a match system runs here, the starter does.
+    if (MobileInput::Instance) MobileInput::Instance->SetInputType();
     StartCoroutine(BeginMatch());
 }
 

@@ -24,6 +24,7 @@ std::string MatchManager::MissingParts(int sceneId) {
     if (!manager->_enemiesSpawner) return "its MatchManager has no Enemy spawner";
     const Veltrum::GameData& game = *Veltrum::Bootstrap::Instance()->GetGameData();
     if (game.CommandosBots.empty() || game.EnemiesBots.empty()) return "a team has no bots";
+    if (!game.Player) return "the map has no player";
     return {};
 }
 

@@ -17,7 +17,7 @@ public:
     static MatchManager* Instance() { return _instance.Get(); }
 
     // What the scene with this build index lacks for a match: its match manager, one of the
-    // spawners, or bots in either team. Empty when a match can begin.
+    // spawners, bots in either team, or the player. Empty when a match can begin.
     static std::string MissingParts(int sceneId);
 
     void Awake() override;

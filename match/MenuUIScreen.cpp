@@ -6,6 +6,7 @@
 #include "combat/LeaderboardSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/RequiredParts.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -31,6 +32,7 @@ const Veltrum::GameBalance* Balance() {
 
 void MenuUIScreen::Open() {
     UIScreen::Open();
+    if (!Enabled()) return;
     _chooseTheMap->SetActive(true);
     _loading->SetActive(false);
     _used = false;
@@ -38,6 +40,15 @@ void MenuUIScreen::Open() {
 
 void MenuUIScreen::Subscribe() {
     UIScreen::Subscribe();
+    engine::RequiredParts parts(*this);
+    parts.Need(_firstMap, "_firstMap")
+        .Need(_secondMap, "_secondMap")
+        .Need(_thirdMap, "_thirdMap")
+        .Need(_chooseTheMap, "_chooseTheMap")
+        .Need(_loading, "_loading")
+        .Need(_progressBar, "_progressBar")
+        .Need(_mapPreview, "_mapPreview");
+    if (!parts.AllFound()) return;
     _firstMap->OnClick.AddListener(this, &MenuUIScreen::OnLoadFirstMap);
     _secondMap->OnClick.AddListener(this, &MenuUIScreen::OnLoadSecondMap);
     _thirdMap->OnClick.AddListener(this, &MenuUIScreen::OnLoadThirdMap);
@@ -72,7 +83,7 @@ engine::Button* MenuUIScreen::MapButton(int sceneId) const {
 }
 
 void MenuUIScreen::OnLoadMap() {
-    if (_used) return;
+    if (_used || !Enabled()) return;
     const int map = Game().CurrentSceneId;
     if (map < FIRST_MAP || map > LAST_MAP) {
         engine::Log::Error("MenuUIScreen: " + std::to_string(map) + " is not a map's scene number (" +

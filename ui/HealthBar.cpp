@@ -5,13 +5,18 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RequiredParts.h"
 #include "engine/ui/Text.h"
 #include "framework/Bootstrap.h"
 
 void HealthBar::Start() {
+    engine::RequiredParts parts(*this);
+    Veltrum::Bootstrap* bootstrap = Veltrum::Bootstrap::Require(parts);
+    if (!parts.AllFound()) return;
+    // The pulse and the sound are optional.
     _animator = GetGameObject()->GetComponent<engine::Animator>();
     _source = GetGameObject()->GetComponent<engine::AudioSource>();
-    Veltrum::Bootstrap::Instance()->GetGameData()->OnDamage.AddListener(this, &HealthBar::OnChangeHealth);
+    bootstrap->GetGameData()->OnDamage.AddListener(this, &HealthBar::OnChangeHealth);
     _listening = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RequiredParts.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -22,6 +23,18 @@ Veltrum::PlayerData& Player() {
 }  // namespace
 
 void PausePanel::Start() {
+    engine::RequiredParts parts(*this);
+    parts.Need(_volume, "_volume")
+        .Need(_vibration, "_vibration")
+        .Need(_sensitivity, "_sensitivity")
+        .Need(_continue, "_continue")
+        .Need(_mainMenu, "_mainMenu")
+        .Need(_panel, "_panel")
+        .Need(_exitWarningPanel, "_exitWarningPanel")
+        .Need(_cancel, "_cancel")
+        .Need(_backToMenu, "_backToMenu");
+    Veltrum::Bootstrap::Require(parts);
+    if (!parts.AllFound()) return;
     _volume->OnValueChanged.AddListener(this, &PausePanel::OnVolumeValueChanged);
     _vibration->OnValueChanged.AddListener(this, &PausePanel::OnVibrationValueChanged);
     _sensitivity->OnValueChanged.AddListener(this, &PausePanel::OnSensitivityValueChanged);
@@ -46,6 +59,7 @@ bool PausePanel::IsOpen() const {
 }
 
 void PausePanel::OpenPanel() {
+    if (!Enabled()) return;
     const Veltrum::PlayerData& player = Player();
     _volume->SetValue(player.Volume);
     _vibration->SetIsOn(player.Vibration);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Format.h"
+#include "engine/core/RequiredParts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/Bootstrap.h"
@@ -22,6 +23,9 @@ void Show(const engine::Ref<engine::Text>& label, int value) {
 }  // namespace
 
 void ResultUIScreen::Start() {
+    engine::RequiredParts parts(*this);
+    parts.Need(_menu, "_menu").Need(_again, "the play-again button");
+    if (!parts.AllFound()) return;
     _menu->OnClick.AddListener(this, &ResultUIScreen::OnButtonMenuClick);
     _again->OnClick.AddListener(this, &ResultUIScreen::OnButtonRestartClick);
 }

@@ -2,14 +2,17 @@
 
 #include <string>
 
+#include "engine/core/RequiredParts.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/Bootstrap.h"
 
 void WeaponBar::Start() {
-    Veltrum::Bootstrap::Instance()->GetGameData()->OnChangeWeapon.AddListener(this,
-                                                                              &WeaponBar::OnChangeWeapon);
+    engine::RequiredParts parts(*this);
+    Veltrum::Bootstrap* bootstrap = Veltrum::Bootstrap::Require(parts);
+    if (!parts.AllFound()) return;
+    bootstrap->GetGameData()->OnChangeWeapon.AddListener(this, &WeaponBar::OnChangeWeapon);
     _listening = true;
 }
 

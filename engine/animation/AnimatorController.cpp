@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include "engine/core/ContentError.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Math.h"
 #include "engine/core/ValueTraits.h"
 
@@ -76,13 +78,15 @@ void SortedKeys(std::vector<PoseKey<V>>& keys, const Json& key, const char* name
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::filesystem::path& path,
                                                                    const AssetResolver& assets) {
-    std::ifstream file(path);
+    std::ifstream file(path, std::ios::binary);
     if (!file) throw ContentError(path.string() + ": cannot open the animator controller");
+    std::ostringstream text;
+    text << file.rdbuf();
     Json json;
     try {
-        json = Json::parse(file);
-    } catch (const Json::exception& error) {
-        throw ContentError(path.string() + ": " + error.what());
+        json = JsonText::Parse(text.str());
+    } catch (const ContentError& error) {
+        throw ContentError(path.string() + ": invalid JSON: " + error.what());
     }
     return Within(path.string(), [&] { return Parse("animator:" + path.generic_string(), json, assets); });
 }

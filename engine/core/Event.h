@@ -40,11 +40,11 @@ public:
     template <class C>
     bool RemoveListener(C* owner, void (C::*method)(Args...)) {
         const Listener probe = Make(owner, method);
-        const bool removed = RemoveLast([&](const Listener& l) {
+        // The probe's own handle on the owner's token goes with the probe.
+        return RemoveLast([&](const Listener& l) {
             return l.owner == probe.owner && l.methodSize == probe.methodSize &&
                    std::memcmp(l.method.data(), probe.method.data(), probe.methodSize) == 0;
         });
-        return removed;
     }
 
     template <class F, class = std::enable_if_t<std::is_invocable_v<F, Args...>>>

@@ -23,10 +23,18 @@ void Transform::SetLocalRotation(const Quaternion& rotation) {
 }
 
 void Transform::Invalidate() {
+    _changeStamp = ++_changeClock;
     if (_stale) return;
     _stale = true;
     _inverseStale = true;
     for (Transform* child : _children) child->Invalidate();
+}
+
+uint64_t Transform::WorldChangeStamp() const {
+    uint64_t stamp = _changeStamp;
+    for (const Transform* node = _parent; node; node = node->_parent)
+        stamp = std::max(stamp, node->_changeStamp);
+    return stamp;
 }
 
 const Matrix4& Transform::World() const {

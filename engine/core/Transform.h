@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,11 @@ public:
     void Rotate(const Quaternion& rotation) { SetLocalRotation(_localRotation * rotation); }
     void LookAt(const Vector3& target, const Vector3& up = VectorUp);
 
+    // A number that changes whenever the world pose or scale may have: a local value of this
+    // transform or of an ancestor was set, or the parent changed. Equal numbers mean nothing
+    // moved, so followers of the pose (colliders, bodies) can skip recomputing it.
+    uint64_t WorldChangeStamp() const;
+
     Transform* Parent() const { return _parent; }
     // With worldPositionStays the world pose is kept; otherwise the local values are.
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -89,6 +95,9 @@ private:
     mutable Matrix4 _worldInverse{1.0f};
     mutable bool _stale = true;
     mutable bool _inverseStale = true;
+    // One clock for all transforms, so the newest stamp along the parent chain tells.
+    static inline uint64_t _changeClock = 0;
+    uint64_t _changeStamp = ++_changeClock;
 };
 
 }  // namespace engine

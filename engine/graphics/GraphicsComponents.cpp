@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Environment.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleSystem.h"
@@ -24,6 +25,16 @@ void RegisterGraphicsComponents(Registry& registry) {
         .Field("CullingMask", &Camera::CullingMask)
         .Field("ClearFlags", &Camera::ClearFlags)
         .Field("BackgroundColor", &Camera::BackgroundColor);
+    registry.Component<Environment>("Environment")
+        .Field("SkyZenith", &Environment::SkyZenith)
+        .Field("SkyHorizon", &Environment::SkyHorizon)
+        .Field("SkyGround", &Environment::SkyGround)
+        .Field("SunGlow", &Environment::SunGlow)
+        .Field("FogColour", &Environment::FogColour)
+        .Field("FogDensity", &Environment::FogDensity)
+        .Field("Ambient", &Environment::Ambient)
+        .Field("ShadowDistance", &Environment::ShadowDistance)
+        .Field("ShadowStrength", &Environment::ShadowStrength);
     registry.Component<Light>("Light")
         .Field("Type", &Light::Type)
         .Field("Colour", &Light::Colour)

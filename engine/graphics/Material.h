@@ -17,9 +17,12 @@ public:
     // Empty for an untextured surface.
     std::string Texture;
     bool Lit = true;
+    // Metres of surface one repeat of the texture covers, laid out in world space on the face's
+    // plane (walls, floors, crates of any size); 0 maps the texture by the mesh's own coordinates.
+    float WorldTile = 0.0f;
 
-    Material(std::string id, Color colour, std::string texture = "", bool lit = true)
-        : Asset(std::move(id)), Colour(colour), Texture(std::move(texture)), Lit(lit) {}
+    Material(std::string id, Color colour, std::string texture = "", bool lit = true, float worldTile = 0.0f)
+        : Asset(std::move(id)), Colour(colour), Texture(std::move(texture)), Lit(lit), WorldTile(worldTile) {}
 
     // A material of the game's palette by name ("concrete", "metal", "muzzle_flash", ...), or a
     // plain lit colour written "#rrggbb" / "#rrggbbaa"; "material:" may prefix either.

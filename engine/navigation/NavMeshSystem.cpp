@@ -9,6 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -31,15 +32,19 @@ constexpr int MaxPathCorners = 256;
 constexpr float NearReach = 2.0f;
 constexpr float FarReach = 50.0f;
 constexpr float ArrivalMargin = 0.1f;
+// Seconds between the crowd's steps: its paths and avoidance need not follow every frame.
+constexpr float CrowdStep = 0.05f;
 
 Vector3 FromDetour(const float* v) {
     return {v[0], v[1], v[2]};
 }
 
-// Whether the crowd steers the agent toward something. One standing still (arrived, or held at
-// zero velocity) would only ever pick zero velocity, so it skips the velocity sampling.
+// Whether the crowd steers the agent toward something among others. One standing still (arrived,
+// or held at zero velocity) would only ever pick zero velocity, and one with nobody near has
+// nobody to avoid (its corridor already keeps it off the walls), so both skip the velocity
+// sampling.
 bool Steering(const dtCrowdAgent& agent) {
-    if (agent.targetState == DT_CROWDAGENT_TARGET_NONE) return false;
+    if (agent.targetState == DT_CROWDAGENT_TARGET_NONE || agent.nneis == 0) return false;
     return agent.targetState != DT_CROWDAGENT_TARGET_VELOCITY || dtVlenSqr(agent.targetPos) > 0.0f;
 }
 
@@ -163,6 +168,23 @@ NavMeshHit NavMeshSystem::SamplePosition(const Vector3& point, float maxDistance
     return hit;
 }
 
+bool NavMeshSystem::Connects(const Vector3& from, const Vector3& to, float reach) const {
+    if (!_query) return false;
+    const Vector3 extents(reach, 2.0f, reach);
+    dtPolyRef start = 0;
+    dtPolyRef end = 0;
+    const NavMeshHit a = Nearest(from, extents, &start);
+    const NavMeshHit b = Nearest(to, extents, &end);
+    if (!a.hit || !b.hit) return false;
+    constexpr int MAX_POLYGONS = 4096;
+    std::vector<dtPolyRef> path(MAX_POLYGONS);
+    int count = 0;
+    const dtStatus status = _query->findPath(start, end, &a.position.x, &b.position.x, _crowd->getFilter(0),
+                                             path.data(), &count, MAX_POLYGONS);
+    // A path that cannot reach its goal ends on the polygon nearest to it instead.
+    return dtStatusSucceed(status) && count > 0 && path[static_cast<size_t>(count - 1)] == end;
+}
+
 NavMeshHit NavMeshSystem::Nearest(const Vector3& point, const Vector3& halfExtents,
                                   dtPolyRef* polygon) const {
     if (!_query) return {};
@@ -277,11 +299,18 @@ void NavMeshSystem::Advance(float deltaTime) {
             const Vector3 destination = agent->_destination;
             if (agent->Warp(agent->GetTransform()->Position()) && going) RequestMove(*agent, destination);
         }
-        if (agent->_crowdIndex >= 0) UpdateParameters(*agent);
     }
-    _crowd->update(deltaTime, nullptr);
+    _sinceCrowdStep += deltaTime;
+    const bool stepped = _sinceCrowdStep >= CrowdStep - 1e-5f;
+    if (stepped) {
+        for (NavMeshAgent* agent : _agents) {
+            if (agent->_crowdIndex >= 0) UpdateParameters(*agent);
+        }
+        _crowd->update(_sinceCrowdStep, nullptr);
+        _sinceCrowdStep = 0.0f;
+    }
     for (NavMeshAgent* agent : _agents) {
-        if (agent->_crowdIndex >= 0) Follow(*agent, deltaTime);
+        if (agent->_crowdIndex >= 0) Follow(*agent, deltaTime, stepped);
     }
 }
 
@@ -301,16 +330,19 @@ void NavMeshSystem::UpdateParameters(NavMeshAgent& agent) {
     _crowd->updateAgentParameters(agent._crowdIndex, &params);
 }
 
-void NavMeshSystem::Follow(NavMeshAgent& agent, float deltaTime) {
+void NavMeshSystem::Follow(NavMeshAgent& agent, float deltaTime, bool stepped) {
     const dtCrowdAgent* crowdAgent = _crowd->getAgent(agent._crowdIndex);
     Transform* transform = agent.GetTransform();
-    transform->SetPosition(FromDetour(crowdAgent->npos) + VectorUp * agent.baseOffset);
-    agent._placed = transform->Position();
+    // Between the crowd's steps the agent goes on along its last velocity over the floor.
     const Vector3 heading(crowdAgent->vel[0], 0.0f, crowdAgent->vel[2]);
+    transform->SetPosition(FromDetour(crowdAgent->npos) + heading * _sinceCrowdStep +
+                           VectorUp * agent.baseOffset);
+    agent._placed = transform->Position();
     if (glm::length(heading) > 0.05f) {
         transform->SetRotation(Math::RotateTowards(transform->Rotation(), Math::LookRotation(heading),
                                                    agent.angularSpeed * deltaTime));
     }
+    if (!stepped) return;
     if (crowdAgent->targetState != DT_CROWDAGENT_TARGET_VALID || agent._arrived) return;
     // A partial path ends at the reachable point nearest the goal: that is where the agent goes.
     if (crowdAgent->partial) agent._destination = FromDetour(crowdAgent->corridor.getTarget());

@@ -20,7 +20,8 @@ class Scene;
 
 // The navigation mesh of the loaded level and the crowd of agents walking on it. Add it to the
 // engine (`engine.AddModule(std::make_unique<NavMeshSystem>())`) before agents are enabled; build
-// the mesh when a level loads. Each frame's Advance moves the crowd by the frame's scaled time.
+// the mesh when a level loads. Advance moves the crowd in steps of a twentieth of a second of
+// scaled time; in the frames between, agents go on along their velocity.
 class NavMeshSystem final : public EngineModule {
 public:
     NavMeshSystem();
@@ -44,6 +45,9 @@ public:
 
     // The nearest point on the mesh within `maxDistance` of the point.
     NavMeshHit SamplePosition(const Vector3& point, float maxDistance) const;
+    // Whether a walk on the mesh leads from the mesh near `from` to the mesh near `to`, both
+    // within `reach` across and two metres up or down.
+    bool Connects(const Vector3& from, const Vector3& to, float reach) const;
 
     void Advance(float deltaTime) override;
 
@@ -69,7 +73,8 @@ private:
     NavMeshHit Nearest(const Vector3& point, const Vector3& halfExtents, unsigned int* polygon) const;
     bool RequestMove(NavMeshAgent& agent, const Vector3& target);
     float RemainingDistance(const NavMeshAgent& agent) const;
-    void Follow(NavMeshAgent& agent, float deltaTime);
+    // Places the agent's object each frame; arrival is judged on the crowd's steps.
+    void Follow(NavMeshAgent& agent, float deltaTime, bool stepped);
     void UpdateParameters(NavMeshAgent& agent);
 
     NavMeshBuildSettings _settings;
@@ -77,6 +82,7 @@ private:
     std::unique_ptr<dtNavMeshQuery, QueryFree> _query;
     std::unique_ptr<dtCrowd, CrowdFree> _crowd;
     std::vector<NavMeshAgent*> _agents;
+    float _sinceCrowdStep = 0.0f;
 };
 
 }  // namespace engine

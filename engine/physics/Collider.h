@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,8 @@ private:
     Vector3 _builtScale{1.0f};
     bool _builtTrigger = false;
     // The transform values the own object was last placed from.
+    // The transform's change stamp when the simulation last took its pose.
+    uint64_t _syncedStamp = 0;
     Vector3 _placedPosition{0.0f};
     Quaternion _placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool _pending = false;

@@ -1,6 +1,7 @@
 #include "engine/physics/KinematicAssembly.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Transform.h"
 #include "engine/physics/BodyLink.h"
@@ -65,6 +66,7 @@ void KinematicAssembly::Rebuild(int group, int mask) {
 
 void KinematicAssembly::PlaceBody(const Placed& parent) {
     _placedParent = parent;
+    _parentStamp = _parent.WorldChangeStamp();
     // Like a kinematic body following its transform, the compound jumps to the new pose.
     const btTransform pose = MakeTransform(parent.position, parent.rotation);
     _body->setWorldTransform(pose);
@@ -81,20 +83,25 @@ void KinematicAssembly::PlaceChildren(size_t member, const btTransform& toParent
 
 void KinematicAssembly::Follow() {
     if (!_body || !_body->isInWorld()) return;
-    const Placed parent{_parent.Position(), _parent.Rotation()};
-    const btTransform toParent = MakeTransform(parent.position, parent.rotation).inverse();
-    bool reshaped = false;
+    const uint64_t parentStamp = _parent.WorldChangeStamp();
+    std::optional<btTransform> toParent;
     for (size_t m = 0; m < _members.size(); ++m) {
         const Transform* own = _members[m]->GetTransform();
         Placed& placed = _placedMembers[m];
         if (own->LocalPosition() == placed.position && own->LocalRotation() == placed.rotation) continue;
         placed = {own->LocalPosition(), own->LocalRotation()};
-        PlaceChildren(m, toParent);
-        reshaped = true;
+        if (!toParent) toParent = ParentPose().inverse();
+        PlaceChildren(m, *toParent);
     }
-    if (reshaped) _compound->recalculateLocalAabb();
-    if (parent.position != _placedParent.position || parent.rotation != _placedParent.rotation)
+    if (toParent) _compound->recalculateLocalAabb();
+    // Nothing above the members moved: the compound stays where it is.
+    if (parentStamp == _parentStamp) return;
+    const Placed parent{_parent.Position(), _parent.Rotation()};
+    if (parent.position != _placedParent.position || parent.rotation != _placedParent.rotation) {
         PlaceBody(parent);
+    } else {
+        _parentStamp = parentStamp;
+    }
 }
 
 btTransform KinematicAssembly::ShapeTransform(const Collider& collider) const {

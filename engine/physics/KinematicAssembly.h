@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,8 @@ private:
     std::vector<Collider*> _colliders;
     std::vector<size_t> _owner;
     Placed _placedParent{};
+    // The parent's change stamp when the compound was last placed.
+    uint64_t _parentStamp = 0;
     bool _changed = true;
 };
 

@@ -63,6 +63,9 @@ PhysicsWorld::PhysicsWorld()
       _contacts(std::make_unique<ContactReporter>()) {
     // Static geometry sleeps; its boxes are refreshed by hand when it moves.
     _world->setForceUpdateAllAabbs(false);
+    // A moving body's broadphase box reaches half its size ahead in the direction it moves, so
+    // walking fighters and flying bullets re-enter the tree and look for new pairs less often.
+    static_cast<btDbvtBroadphase&>(*_broadphase).setVelocityPrediction(0.5f);
     // Bullet keeps this delay for all worlds; ours all use the same.
     gDeactivationTime = SleepDelay;
     _world->getSolverInfo().m_numIterations = SolverIterations;
@@ -255,6 +258,7 @@ void PhysicsWorld::PlaceCollider(Collider& collider) {
     collider._builtKey = collider.Key();
     collider._builtScale = scale;
     collider._builtTrigger = collider.isTrigger;
+    collider._syncedStamp = collider.GetTransform()->WorldChangeStamp();
     collider._rigidbody = home;
     if (home && !collider.isTrigger) {
         home->_colliders.push_back(&collider);
@@ -335,6 +339,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     const Transform* transform = body.GetTransform();
     body._placedPosition = transform->Position();
     body._placedRotation = transform->Rotation();
+    body._syncedStamp = transform->WorldChangeStamp();
     const btTransform objectPose = MakeTransform(body._placedPosition, body._placedRotation);
     const btTransform toObject = objectPose.inverse();
     const auto localPose = [&](const Collider& collider) {
@@ -482,10 +487,16 @@ void PhysicsWorld::SyncBody(Rigidbody& body) {
     btRigidBody* rigid = body._body.get();
     if (!rigid || !body._inWorld) return;
     const Transform* transform = body.GetTransform();
+    const bool travelling = body._movePosition || body._moveRotation;
+    const uint64_t stamp = transform->WorldChangeStamp();
+    if (stamp == body._syncedStamp && !travelling) {
+        body._stepStartVelocity = FromBullet(rigid->getLinearVelocity());
+        return;
+    }
+    body._syncedStamp = stamp;
     const Vector3 position = transform->Position();
     const Quaternion rotation = transform->Rotation();
     const bool moved = position != body._placedPosition || rotation != body._placedRotation;
-    const bool travelling = body._movePosition || body._moveRotation;
     if (moved || travelling) {
         btTransform objectPose = moved ? MakeTransform(position, rotation) : BodyLink::ObjectPose(body);
         if (body._movePosition) objectPose.setOrigin(ToBullet(*body._movePosition));
@@ -512,6 +523,7 @@ void PhysicsWorld::WriteBack(Rigidbody& body) {
     transform->SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
     body._placedPosition = transform->Position();
     body._placedRotation = transform->Rotation();
+    body._syncedStamp = transform->WorldChangeStamp();
 }
 
 // ---------------------------------------------------------------- colliders
@@ -519,11 +531,15 @@ void PhysicsWorld::WriteBack(Rigidbody& body) {
 void PhysicsWorld::SyncCollider(Collider& collider) {
     if (!collider._shape || collider._pending) return;
     const Transform* transform = collider.GetTransform();
+    const uint64_t stamp = transform->WorldChangeStamp();
+    const bool moved = stamp != collider._syncedStamp;
     if (collider.Key() != collider._builtKey || collider.isTrigger != collider._builtTrigger ||
-        transform->LossyScale() != collider._builtScale) {
+        (moved && transform->LossyScale() != collider._builtScale)) {
         PlaceCollider(collider);
         return;
     }
+    if (!moved) return;
+    collider._syncedStamp = stamp;
     btCollisionObject* object = collider._object.get();
     if (!object) return;
     const Vector3 position = transform->Position();

@@ -115,6 +115,8 @@ private:
     bool _inWorld = false;
     bool _meshWarned = false;
     // The transform values the body was last placed from or wrote.
+    // The transform's change stamp when the simulation last took or gave its pose.
+    uint64_t _syncedStamp = 0;
     Vector3 _placedPosition{0.0f};
     Quaternion _placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     // Kept while the body is not simulated.

@@ -8,21 +8,25 @@ namespace engine {
 CameraView CameraView::Of(const Camera& camera) {
     CameraView view;
     view.Source = &camera;
-    view.View = camera.WorldToCameraMatrix();
-    view.Projection = camera.ProjectionMatrix();
-    view.ViewProjection = view.Projection * view.View;
     const Transform* transform = camera.GetTransform();
     view.Position = transform->Position();
     view.Right = transform->Right();
     view.Up = transform->Up();
     view.Forward = transform->Forward();
-    // Rows of the combined matrix give the clip planes (left, right, bottom, top, near, far).
-    const Matrix4 m = glm::transpose(view.ViewProjection);
-    for (int i = 0; i < 3; ++i) {
-        view.Planes[i * 2] = m[3] + m[i];
-        view.Planes[i * 2 + 1] = m[3] - m[i];
-    }
+    view.SetMatrices(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
     return view;
+}
+
+void CameraView::SetMatrices(const Matrix4& worldToView, const Matrix4& projection) {
+    View = worldToView;
+    Projection = projection;
+    ViewProjection = Projection * View;
+    // Rows of the combined matrix give the clip planes (left, right, bottom, top, near, far).
+    const Matrix4 m = glm::transpose(ViewProjection);
+    for (int i = 0; i < 3; ++i) {
+        Planes[i * 2] = m[3] + m[i];
+        Planes[i * 2 + 1] = m[3] - m[i];
+    }
 }
 
 bool CameraView::SphereVisible(const Vector3& centre, float radius) const {

@@ -20,6 +20,8 @@ struct CameraView {
     Vector4 Planes[6];
 
     static CameraView Of(const Camera& camera);
+    // Replaces the matrices and the culling planes, keeping the source and placement.
+    void SetMatrices(const Matrix4& worldToView, const Matrix4& projection);
     bool SphereVisible(const Vector3& centre, float radius) const;
 };
 

@@ -11,7 +11,6 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/LightSetup.h"
 #include "engine/render/MeshCache.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/TextureCache.h"
 
@@ -25,25 +24,32 @@ layout(location = 2) in vec2 TexCoord;
 layout(location = 3) in mat4 Model;
 layout(location = 7) in mat3 NormalMatrix;
 uniform mat4 ViewProjection;
+uniform mat4 WorldToShadow;
 out vec3 WorldPosition;
 out vec3 WorldNormal;
 out vec2 Uv;
+out vec3 ShadowCoord;
 void main() {
     vec4 world = Model * vec4(Position, 1.0);
     WorldPosition = world.xyz;
     WorldNormal = NormalMatrix * Normal;
     Uv = TexCoord;
+    ShadowCoord = (WorldToShadow * world).xyz;
     gl_Position = ViewProjection * world;
 }
 )";
 
 constexpr const char* FragmentSource = R"(
 uniform sampler2D Albedo;
+uniform highp sampler2DShadow ShadowMap;
 uniform vec4 Colour;
 uniform float Lit;
+uniform float WorldTile;
 uniform vec3 Ambient;
+uniform vec3 GroundBounce;
 uniform vec3 SunDirection;
 uniform vec3 SunColour;
+uniform float ShadowStrength;
 uniform int PointCount;
 uniform vec4 PointPositions[8];
 uniform vec3 PointColours[8];
@@ -53,13 +59,31 @@ uniform float FogDensity;
 in vec3 WorldPosition;
 in vec3 WorldNormal;
 in vec2 Uv;
+in vec3 ShadowCoord;
 out vec4 FragColour;
+// Large scaled boxes take their texture from where they stand, so a wall of 20 m shows as many
+// bricks as it is long; the face's main axis picks the plane.
+vec2 SurfaceUv(vec3 n) {
+    if (WorldTile <= 0.0) return Uv;
+    vec3 a = abs(n);
+    vec2 p = a.y > a.x && a.y > a.z ? WorldPosition.xz : (a.x > a.z ? WorldPosition.zy : WorldPosition.xy);
+    return p / WorldTile;
+}
+float Sunlight(float facing) {
+    if (ShadowStrength <= 0.0 || facing <= 0.0) return 1.0;
+    vec3 c = ShadowCoord;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float bias = 0.0008 + 0.002 * (1.0 - facing);
+    float lit = texture(ShadowMap, vec3(c.xy, c.z - bias));
+    return mix(1.0 - ShadowStrength, 1.0, lit);
+}
 void main() {
-    vec4 base = texture(Albedo, Uv) * Colour;
+    vec3 n = normalize(WorldNormal);
+    vec4 base = texture(Albedo, SurfaceUv(n)) * Colour;
     vec3 colour = base.rgb;
     if (Lit > 0.5) {
-        vec3 n = normalize(WorldNormal);
-        vec3 light = Ambient + SunColour * max(dot(n, -SunDirection), 0.0);
+        float facing = dot(n, -SunDirection);
+        vec3 light = mix(GroundBounce, Ambient, n.y * 0.5 + 0.5) + SunColour * max(facing, 0.0) * Sunlight(facing);
         for (int i = 0; i < PointCount; ++i) {
             vec3 toLight = PointPositions[i].xyz - WorldPosition;
             float d = length(toLight);
@@ -77,6 +101,7 @@ void main() {
 int CompareLooks(const Material& a, const Material& b) {
     if (&a == &b) return 0;
     if (a.Lit != b.Lit) return a.Lit ? 1 : -1;
+    if (a.WorldTile != b.WorldTile) return a.WorldTile < b.WorldTile ? -1 : 1;
     for (int c = 0; c < 4; ++c) {
         if (a.Colour[c] != b.Colour[c]) return a.Colour[c] < b.Colour[c] ? -1 : 1;
     }
@@ -98,15 +123,45 @@ MeshPass::MeshPass(MeshCache& meshes, TextureCache& textures, RenderStats& stats
     glGenBuffers(1, &_instanceBuffer);
     _program.Use();
     _program.Set("Albedo", 0);
+    _program.Set("ShadowMap", 1);
 }
 
 MeshPass::~MeshPass() {
     glDeleteBuffers(1, &_instanceBuffer);
 }
 
+void MeshPass::DrawDepth(const CameraView& light, const std::vector<const MeshRenderer*>& renderers,
+                         ShaderProgram& depthProgram) {
+    Gather(light, renderers, true);
+    if (_items.empty()) return;
+    std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+    UploadInstances();
+    depthProgram.Use();
+    depthProgram.Set("ViewProjection", light.ViewProjection);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    size_t first = 0;
+    while (first < _items.size()) {
+        size_t last = first + 1;
+        while (last < _items.size() && _items[last].mesh == _items[first].mesh) ++last;
+        const GpuMesh& mesh = *_items[first].mesh;
+        mesh.BindWithInstances(_instanceBuffer, first);
+        const auto count = static_cast<GLsizei>(last - first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr, count);
+        _stats.CountDraw(mesh.IndexCount() / 3 * count);
+        first = last;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
+
 void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
-                    const LightSetup& lights, const RenderSettings& settings, const Color& fogColour) {
-    Gather(view, renderers);
+                    const LightSetup& lights, const SurfaceLight& surface) {
+    Gather(view, renderers, false);
     if (_items.empty()) return;
     // Opaque first, grouped for instancing; then see-through ones far to near.
     const auto seeThrough = std::stable_partition(
@@ -117,7 +172,7 @@ void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer
     });
     std::sort(seeThrough, _items.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
     UploadInstances();
-    SetScene(view, lights, settings, fogColour);
+    SetScene(view, lights, surface);
 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -144,22 +199,25 @@ void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer
     glBindVertexArray(0);
 }
 
-void MeshPass::Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers) {
+void MeshPass::Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
+                      bool casters) {
     _items.clear();
     for (const MeshRenderer* renderer : renderers) {
         if (!renderer->MeshAsset || renderer->MeshAsset->Indices.empty()) continue;
         if (!view.Source->DrawsLayer(renderer->GetGameObject()->Layer())) continue;
+        const Material* material = renderer->MaterialAsset ? renderer->MaterialAsset.get() : _fallback.get();
+        // Glows, flashes and glass cast no shadow.
+        if (casters && (!material->Lit || material->Colour.w < 1.0f)) continue;
         const GpuMesh& mesh = _meshes.Get(renderer->MeshAsset);
         const Matrix4 model = renderer->GetTransform()->LocalToWorldMatrix();
         const Vector3 centre(model * Vector4(mesh.BoundsCentre(), 1.0f));
         if (!view.SphereVisible(centre, mesh.BoundsRadius() * MaxScale(model))) {
-            ++_stats.MeshesCulled;
+            if (!casters) ++_stats.MeshesCulled;
             continue;
         }
-        const Material* material = renderer->MaterialAsset ? renderer->MaterialAsset.get() : _fallback.get();
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         _items.push_back({material, &mesh, {model, normalMatrix}, glm::distance(centre, view.Position)});
-        ++_stats.MeshesDrawn;
+        if (!casters) ++_stats.MeshesDrawn;
     }
 }
 
@@ -171,16 +229,18 @@ void MeshPass::UploadInstances() {
                  _instances.data(), GL_STREAM_DRAW);
 }
 
-void MeshPass::SetScene(const CameraView& view, const LightSetup& lights, const RenderSettings& settings,
-                        const Color& fogColour) {
+void MeshPass::SetScene(const CameraView& view, const LightSetup& lights, const SurfaceLight& surface) {
     _program.Use();
     _program.Set("ViewProjection", view.ViewProjection);
     _program.Set("CameraPosition", view.Position);
-    _program.Set("Ambient", Vector3(settings.Ambient));
+    _program.Set("Ambient", Vector3(surface.Ambient));
+    _program.Set("GroundBounce", Vector3(surface.GroundBounce));
     _program.Set("SunDirection", lights.SunDirection);
     _program.Set("SunColour", lights.SunColour);
-    _program.Set("FogColour", Vector3(fogColour));
-    _program.Set("FogDensity", settings.FogDensity);
+    _program.Set("FogColour", Vector3(surface.FogColour));
+    _program.Set("FogDensity", surface.FogDensity);
+    _program.Set("WorldToShadow", surface.WorldToShadow);
+    _program.Set("ShadowStrength", surface.ShadowStrength);
     _program.Set("PointCount", lights.PointCount);
     Vector4 positions[LightSetup::MaxPointLights];
     Vector3 colours[LightSetup::MaxPointLights];
@@ -201,6 +261,7 @@ void MeshPass::SetMaterial(const Material& material) {
     _currentMaterial = &material;
     _program.Set("Colour", material.Colour);
     _program.Set("Lit", material.Lit ? 1.0f : 0.0f);
+    _program.Set("WorldTile", material.WorldTile);
     _textures.Pattern(material.Texture).Bind(0);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Vector.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/render/ShaderProgram.h"
 
@@ -17,10 +18,21 @@ class RenderStats;
 class TextureCache;
 struct CameraView;
 struct LightSetup;
-struct RenderSettings;
+
+// How the scene lights every surface beyond its lights: ambient from the sky above and the
+// ground below, fog, and the sun's shadow map (a strength of 0 for none).
+struct SurfaceLight {
+    Color Ambient{0.32f, 0.34f, 0.38f, 1.0f};
+    Color GroundBounce{0.2f, 0.2f, 0.2f, 1.0f};
+    Color FogColour{0.5f, 0.6f, 0.7f, 1.0f};
+    float FogDensity = 0.0f;
+    Matrix4 WorldToShadow{1.0f};
+    float ShadowStrength = 0.0f;
+};
 
 // Draws one camera's meshes: opaque ones instanced, one draw per mesh and material, then the
-// see-through ones (colour alpha below 1) from far to near with blending.
+// see-through ones (colour alpha below 1) from far to near with blending. Also draws the depth
+// of the opaque lit meshes seen from the sun, one draw per mesh.
 class MeshPass {
 public:
     MeshPass(MeshCache& meshes, TextureCache& textures, RenderStats& stats);
@@ -29,7 +41,10 @@ public:
     MeshPass& operator=(const MeshPass&) = delete;
 
     void Draw(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
-              const LightSetup& lights, const RenderSettings& settings, const Color& fogColour);
+              const LightSetup& lights, const SurfaceLight& surface);
+    // Into the bound depth target, with the depth program, what `light` sees of the casters.
+    void DrawDepth(const CameraView& light, const std::vector<const MeshRenderer*>& renderers,
+                   ShaderProgram& depthProgram);
 
 private:
     struct Item {
@@ -39,9 +54,8 @@ private:
         float distance;
     };
 
-    void Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers);
-    void SetScene(const CameraView& view, const LightSetup& lights, const RenderSettings& settings,
-                  const Color& fogColour);
+    void Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers, bool casters);
+    void SetScene(const CameraView& view, const LightSetup& lights, const SurfaceLight& surface);
     void UploadInstances();
     // Draws items [first, last) of one mesh and material at instance offset `first`.
     void DrawRun(size_t first, size_t last);

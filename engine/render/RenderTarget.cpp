@@ -52,19 +52,29 @@ void RenderTarget::Present(int width, int height) const {
 }
 
 RgbaImage RenderTarget::ReadPixels() const {
-    RgbaImage image(_width, _height);
-    if (!_framebuffer) return image;
+    if (!_framebuffer) return RgbaImage(_width, _height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    return ReadBound(_width, _height);
+}
+
+RgbaImage RenderTarget::ReadWindow(int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    return ReadBound(width, height);
+}
+
+RgbaImage RenderTarget::ReadBound(int width, int height) {
+    RgbaImage image(width, height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
     // A screenshot shows what the screen shows, whatever alpha the clear colour had.
     for (size_t i = 3; i < image.Pixels.size(); i += 4) image.Pixels[i] = 255;
     // GL reads from the bottom row up.
-    const size_t row = static_cast<size_t>(_width) * 4;
+    const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> swap(row);
-    for (int y = 0; y < _height / 2; ++y) {
+    for (int y = 0; y < height / 2; ++y) {
         uint8_t* top = &image.Pixels[static_cast<size_t>(y) * row];
-        uint8_t* bottom = &image.Pixels[static_cast<size_t>(_height - 1 - y) * row];
+        uint8_t* bottom = &image.Pixels[static_cast<size_t>(height - 1 - y) * row];
         std::memcpy(swap.data(), top, row);
         std::memcpy(top, bottom, row);
         std::memcpy(bottom, swap.data(), row);

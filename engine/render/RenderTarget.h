@@ -22,11 +22,14 @@ public:
     void Present(int width, int height) const;
     // The last frame, rows from the top.
     RgbaImage ReadPixels() const;
+    // The window's own back buffer's lower-left `width` x `height` pixels, rows from the top.
+    static RgbaImage ReadWindow(int width, int height);
     int Width() const { return _width; }
     int Height() const { return _height; }
 
 private:
     void Release();
+    static RgbaImage ReadBound(int width, int height);
 
     GLuint _framebuffer = 0;
     GLuint _colour = 0;

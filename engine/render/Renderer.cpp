@@ -1,10 +1,13 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Environment.h"
 #include "engine/platform/LocalAdvertService.h"
 #include "engine/render/BillboardPass.h"
 #include "engine/render/CameraView.h"
@@ -15,6 +18,8 @@
 #include "engine/render/MeshPass.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/SkyPass.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
 
@@ -28,6 +33,8 @@ Renderer::Renderer(Engine& engine)
       _font(std::make_unique<FontAtlas>()),
       _batch(std::make_unique<QuadBatch>(*_font, _stats)),
       _meshPass(std::make_unique<MeshPass>(*_meshes, *_textures, _stats)),
+      _sky(std::make_unique<SkyPass>()),
+      _shadows(std::make_unique<ShadowMap>()),
       _billboards(std::make_unique<BillboardPass>(*_batch, *_textures)),
       _ui(std::make_unique<UiRenderer>(*_batch, *_textures, *_font)),
       _advert(std::make_unique<HouseAdvertOverlay>(*_batch, *_font)) {}
@@ -40,6 +47,8 @@ void Renderer::ReleaseGraphics() {
     _advert.reset();
     _ui.reset();
     _billboards.reset();
+    _shadows.reset();
+    _sky.reset();
     _meshPass.reset();
     _batch.reset();
     _font.reset();
@@ -49,11 +58,17 @@ void Renderer::ReleaseGraphics() {
 }
 
 void Renderer::Present(int width, int height) const {
-    if (_target) _target->Present(width, height);
+    if (_target && _drawnOffscreen) _target->Present(width, height);
 }
 
 RgbaImage Renderer::Screenshot() const {
-    return _target ? _target->ReadPixels() : RgbaImage();
+    if (!_target) return RgbaImage();
+    return _drawnOffscreen ? _target->ReadPixels() : RenderTarget::ReadWindow(_frameWidth, _frameHeight);
+}
+
+const std::vector<Rect>& Renderer::ShownLabels() const {
+    static const std::vector<Rect> none;
+    return _ui ? _ui->ShownLabels() : none;
 }
 
 void Renderer::Render() {
@@ -62,15 +77,23 @@ void Renderer::Render() {
     if (width <= 0 || height <= 0 || !_target) return;  // minimised (nothing to see) or released
     const double started = ThreadCpuMilliseconds();
     _stats.Reset();
-    _target->BindForDrawing(width, height);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float scale = std::clamp(_settings.RenderScale, 0.25f, 1.0f);
+    _drawnOffscreen = scale < 1.0f || _settings.KeepFrame;
+    _frameWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    _frameHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     // Front faces wind clockwise in our left-handed world, and stay clockwise on screen.
     glFrontFace(GL_CW);
-
     _contents.Collect(_engine);
-    for (const Camera* camera : Camera::AllByDepth()) DrawCamera(*camera);
+    const std::vector<Camera*> cameras = Camera::AllByDepth();
+    DrawShadows(cameras);
+    BindFrame();
+    // The first camera's clear (or its sky) covers the frame; only a frame without one is cleared here.
+    if (cameras.empty() || cameras.front()->ClearFlags != CameraClearFlags::Colour) {
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const Camera* camera : cameras) DrawCamera(*camera);
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -85,6 +108,33 @@ void Renderer::Render() {
     _stats.CpuMilliseconds = ThreadCpuMilliseconds() - started;
 }
 
+void Renderer::BindFrame() {
+    if (_drawnOffscreen) {
+        _target->BindForDrawing(_frameWidth, _frameHeight);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, _frameWidth, _frameHeight);
+    }
+}
+
+void Renderer::DrawShadows(const std::vector<Camera*>& cameras) {
+    _shadowStrength = 0.0f;
+    const Environment* air = _contents.Air;
+    if (!air || air->ShadowDistance <= 0.0f || air->ShadowStrength <= 0.0f) return;
+    // The world camera: the first that clears, which the weapon cameras draw over.
+    const auto world = std::find_if(cameras.begin(), cameras.end(), [](const Camera* camera) {
+        return camera->ClearFlags == CameraClearFlags::Colour && camera->GetGameObject()->ActiveInHierarchy();
+    });
+    if (world == cameras.end()) return;
+    const CameraView view = CameraView::Of(**world);
+    const LightSetup lights = LightSetup::Choose(_contents.Lights, view.Position);
+    if (glm::length(lights.SunColour) <= 0.0f) return;
+    const CameraView light = _shadows->Fit(view, lights.SunDirection, air->ShadowDistance);
+    _shadows->BeginDrawing();
+    _meshPass->DrawDepth(light, _contents.Meshes, _shadows->DepthProgram());
+    _shadowStrength = air->ShadowStrength;
+}
+
 double Renderer::ThreadCpuMilliseconds() {
     // The thread's own processor time: what the renderer and the driver's front end cost on the
     // game's thread, without the waits for the rasteriser's workers.
@@ -96,8 +146,12 @@ double Renderer::ThreadCpuMilliseconds() {
 void Renderer::DrawCamera(const Camera& camera) {
     if (!camera.GetGameObject()->ActiveInHierarchy()) return;
     const CameraView view = CameraView::Of(camera);
+    const Environment* air = _contents.Air;
+    const bool clears = camera.ClearFlags == CameraClearFlags::Colour;
+    // A sky paints every pixel no surface covers, so the colour needs no clearing under it.
+    const bool sky = clears && air;
     glDepthMask(GL_TRUE);
-    if (camera.ClearFlags == CameraClearFlags::Colour) {
+    if (clears && !sky) {
         const Color& background = camera.BackgroundColor;
         glClearColor(background.x, background.y, background.z, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -105,18 +159,38 @@ void Renderer::DrawCamera(const Camera& camera) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     const LightSetup lights = LightSetup::Choose(_contents.Lights, view.Position);
-    const Color fog = _settings.FogUsesBackground ? camera.BackgroundColor : _settings.FogColour;
+    SurfaceLight surface;
+    if (air) {
+        surface.Ambient = air->Ambient;
+        surface.GroundBounce = Color(Vector3(air->Ambient) * 0.55f + Vector3(air->SkyGround) * 0.15f, 1.0f);
+        surface.FogColour = air->FogColour;
+        surface.FogDensity = air->FogDensity;
+    } else {
+        surface.Ambient = _settings.Ambient;
+        surface.GroundBounce = Color(Vector3(_settings.Ambient) * 0.7f, 1.0f);
+        surface.FogColour = _settings.FogUsesBackground ? camera.BackgroundColor : _settings.FogColour;
+        surface.FogDensity = _settings.FogDensity;
+    }
+    if (_shadowStrength > 0.0f && clears) {
+        surface.WorldToShadow = _shadows->WorldToShadow();
+        surface.ShadowStrength = _shadowStrength;
+        _shadows->Bind(1);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    _meshPass->Draw(view, _contents.Meshes, lights, _settings, fog);
+    _meshPass->Draw(view, _contents.Meshes, lights, surface);
+    if (sky) {
+        _sky->Draw(view, *air, -lights.SunDirection);
+        _stats.CountDraw(1);
+    }
 
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     _billboards->DrawAlpha(view, _contents.Sprites, _contents.Particles);
-    _ui->DrawWorldCanvases(view);
     _billboards->DrawAdditive(view, _contents.Particles);
+    _ui->DrawWorldCanvases(view, Screen::Width(), Screen::Height());
     glDepthMask(GL_TRUE);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/EngineModule.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RgbaImage.h"
 #include "engine/render/SceneContents.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
@@ -19,13 +21,17 @@ class MeshCache;
 class MeshPass;
 class QuadBatch;
 class RenderTarget;
+class ShadowMap;
+class SkyPass;
 class TextureCache;
 class UiRenderer;
 
-// The forward renderer, at the frame's render step: every enabled camera by depth (clearing
-// colour or only depth, drawing the layers of its mask) sees the meshes lit by the sun and the
-// nearest point lights with distance fog, then sprites, particles and world canvases; the
-// screen canvases and the house advert go on top. The frame is kept for Present and screenshots.
+// The forward renderer, at the frame's render step: the sun's shadow map first, then every
+// enabled camera by depth (clearing colour or only depth, drawing the layers of its mask) sees
+// the meshes lit by the sun and the nearest point lights with shadows and distance fog, the
+// scene's sky behind them, then sprites, particles and the labels of world canvases; the screen
+// canvases and the house advert go on top. At full render scale the frame goes straight to the
+// window; below it (or when asked to keep frames) into a buffer that Present stretches onto it.
 // Needs a current OpenGL 3.3 or GLES 3.0 context for its whole life.
 class Renderer final : public EngineModule {
 public:
@@ -38,8 +44,11 @@ public:
     void Render() override;
     // Copies the last frame to the window's surface (its drawable size in pixels).
     void Present(int width, int height) const;
-    // The last frame, rows from the top; empty before the first frame.
+    // The last frame, rows from the top; empty before the first frame. Drawn straight to the
+    // window, it reads the window's back buffer, which only offscreen surfaces keep after Present.
     RgbaImage Screenshot() const;
+    // Where the last camera put its world labels on the screen, in pixels from the lower left.
+    const std::vector<Rect>& ShownLabels() const;
     // Frees every GL object while the context still exists; the renderer draws nothing after.
     // The window calls it before its context goes, since the engine owning the renderer may
     // outlive the window.
@@ -51,6 +60,8 @@ public:
 private:
     static double ThreadCpuMilliseconds();
     void DrawCamera(const Camera& camera);
+    void DrawShadows(const std::vector<Camera*>& cameras);
+    void BindFrame();
 
     Engine& _engine;
     RenderSettings _settings;
@@ -62,6 +73,12 @@ private:
     std::unique_ptr<FontAtlas> _font;
     std::unique_ptr<QuadBatch> _batch;
     std::unique_ptr<MeshPass> _meshPass;
+    std::unique_ptr<SkyPass> _sky;
+    std::unique_ptr<ShadowMap> _shadows;
+    float _shadowStrength = 0.0f;
+    bool _drawnOffscreen = false;
+    int _frameWidth = 0;
+    int _frameHeight = 0;
     std::unique_ptr<BillboardPass> _billboards;
     std::unique_ptr<UiRenderer> _ui;
     std::unique_ptr<HouseAdvertOverlay> _advert;

@@ -1,6 +1,7 @@
 #include "engine/render/SceneContents.h"
 
 #include "engine/core/Engine.h"
+#include "engine/graphics/Environment.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleSystem.h"
@@ -13,6 +14,7 @@ void SceneContents::Collect(const Engine& engine) {
     Sprites.clear();
     Particles.clear();
     Lights.clear();
+    Air = nullptr;
     for (const auto& scene : engine.Scenes()) {
         for (const GameObject* root : scene->RootObjects()) Visit(*root);
     }
@@ -31,6 +33,8 @@ void SceneContents::Visit(const GameObject& object) {
             Particles.push_back(particles);
         } else if (const auto* light = dynamic_cast<const Light*>(c)) {
             Lights.push_back(light);
+        } else if (const auto* environment = dynamic_cast<const Environment*>(c)) {
+            if (!Air) Air = environment;
         }
     }
     for (const Transform* child : object.GetTransform()->Children()) Visit(*child->GetGameObject());

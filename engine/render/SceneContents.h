@@ -5,6 +5,7 @@
 namespace engine {
 
 class Engine;
+class Environment;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -18,6 +19,8 @@ public:
     std::vector<const SpriteRenderer*> Sprites;
     std::vector<const ParticleSystem*> Particles;
     std::vector<const Light*> Lights;
+    // The first enabled one, or none.
+    const Environment* Air = nullptr;
 
     void Collect(const Engine& engine);
 

@@ -57,6 +57,10 @@ std::optional<RgbaImage> TexturePatterns::Generate(std::string_view name) {
     if (name == "planks") return Planks();
     if (name == "camo") return Camo();
     if (name == "glow") return Glow();
+    if (name == "concrete") return Concrete();
+    if (name == "gravel") return Gravel();
+    if (name == "corrugated") return Corrugated();
+    if (name == "plaster") return Plaster();
     return std::nullopt;
 }
 
@@ -103,6 +107,45 @@ RgbaImage TexturePatterns::Camo() {
     return Paint([](float x, float y) {
         const float blotch = ValueNoise(x, y, 4, 10) + 0.5f * ValueNoise(x, y, 8, 11);
         return blotch > 0.95f ? 0.6f : (blotch > 0.65f ? 0.85f : 1.0f);
+    });
+}
+
+RgbaImage TexturePatterns::Concrete() {
+    return Paint([](float x, float y) {
+        // Cast slabs: a seam around each half of the texture, stains and fine grit.
+        const int ix = static_cast<int>(x);
+        const int iy = static_cast<int>(y);
+        const bool seam = ix % 64 < 1 || iy % 64 < 1;
+        const float stain = ValueNoise(x, y, 4, 20) * 0.6f + ValueNoise(x, y, 16, 21) * 0.4f;
+        const float slab = 0.06f * Hash(ix / 64, iy / 64, 22);
+        return (seam ? 0.62f : 0.86f + slab) - 0.18f * stain * stain + 0.07f * Hash(ix, iy, 23);
+    });
+}
+
+RgbaImage TexturePatterns::Gravel() {
+    return Paint([](float x, float y) {
+        const float patches =
+            ValueNoise(x, y, 4, 30) * 0.5f + ValueNoise(x, y, 8, 31) * 0.3f + ValueNoise(x, y, 32, 32) * 0.2f;
+        const float grit = ValueNoise(x, y, 64, 33);
+        return 0.6f + 0.28f * patches + 0.14f * grit;
+    });
+}
+
+RgbaImage TexturePatterns::Corrugated() {
+    return Paint([](float x, float y) {
+        // Ribs every 8 texels, lit from one side, with rust streaks running down.
+        const float rib = 0.5f + 0.5f * std::sin(x * 6.2831853f / 8.0f);
+        const float streak = ValueNoise(x, y * 0.1f, 16, 40);
+        return 0.72f + 0.22f * rib - 0.12f * streak * streak +
+               0.04f * Hash(static_cast<int>(x), static_cast<int>(y), 41);
+    });
+}
+
+RgbaImage TexturePatterns::Plaster() {
+    return Paint([](float x, float y) {
+        const float cloud = ValueNoise(x, y, 4, 50) * 0.6f + ValueNoise(x, y, 16, 51) * 0.4f;
+        return 0.84f + 0.1f * cloud + 0.05f * Hash(static_cast<int>(x), static_cast<int>(y), 52) -
+               (ValueNoise(x, y, 8, 53) > 0.82f ? 0.1f : 0.0f);
     });
 }
 

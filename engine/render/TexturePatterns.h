@@ -7,8 +7,9 @@
 
 namespace engine {
 
-// The surface patterns materials name: "checker", "noise", "bricks", "brushed", "planks", "camo"
-// and "glow" (a soft round spot for flashes, sparks and smoke). Greyscale around white, so the
+// The surface patterns materials name: "checker", "noise", "bricks", "brushed", "planks", "camo",
+// "concrete" (cast slabs), "gravel" (ground), "corrugated" (container sheet), "plaster" and
+// "glow" (a soft round spot for flashes, sparks and smoke). Greyscale around white, so the
 // material's colour sets the hue. Drawn by code, the same every time.
 class TexturePatterns {
 public:
@@ -22,6 +23,10 @@ private:
     static RgbaImage Planks();
     static RgbaImage Camo();
     static RgbaImage Glow();
+    static RgbaImage Concrete();
+    static RgbaImage Gravel();
+    static RgbaImage Corrugated();
+    static RgbaImage Plaster();
 };
 
 }  // namespace engine

@@ -60,15 +60,45 @@ void UiRenderer::DrawScreenCanvases(int width, int height) {
     _batch.Flush();
 }
 
-void UiRenderer::DrawWorldCanvases(const CameraView& view) {
-    _batch.Begin(view.ViewProjection, BlendMode::Alpha);
+void UiRenderer::DrawWorldCanvases(const CameraView& view, int width, int height) {
+    _canvases.clear();
+    _wanted.clear();
+    _natural.clear();
+    _shown.clear();
+    const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
     for (const Canvas* canvas : Canvas::Enabled()) {
         if (canvas->IsScreenSpace() || !DrawableCanvas(canvas)) continue;
         if (!view.Source->DrawsLayer(canvas->GetGameObject()->Layer())) continue;
         const Transform* transform = canvas->GetTransform();
-        const Vector3 scale = transform->LossyScale();
-        DrawTree(*canvas->GetGameObject(),
-                 Placement{transform->Position(), view.Right * scale.x, view.Up * scale.y, true});
+        const Vector4 clip = view.ViewProjection * Vector4(transform->Position(), 1.0f);
+        if (clip.w <= 1e-3f) continue;  // behind the eye
+        const Vector3 ndc = Vector3(clip) / clip.w;
+        if (ndc.z > 1.0f) continue;
+        // Pixels per metre at the label's distance, from the projection's vertical scale.
+        const float pixelsPerMetre = view.Projection[1][1] * screen.y * 0.5f / clip.w;
+        const float scale = std::abs(transform->LossyScale().y) * pixelsPerMetre;
+        const Rect local = canvas->RootFrame().Local;
+        const Vector2 anchor = (Vector2(ndc) * 0.5f + 0.5f) * screen;
+        _canvases.push_back(canvas);
+        _wanted.push_back({{anchor + local.Min * scale, anchor + local.Max * scale},
+                           glm::distance(transform->Position(), view.Position)});
+        _natural.push_back(
+            Placement{Vector3(local.Min, -ndc.z), Vector3(scale, 0, 0), Vector3(0, scale, 0), true});
+    }
+    const std::vector<LabelLayout::Placed> placed = _labels.Arrange(_wanted);
+    const Matrix4 pixels = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
+    _batch.Begin(pixels, BlendMode::Alpha);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (!placed[i].Shown) continue;
+        _shown.push_back(placed[i].Screen);
+        // The canvas' lower-left corner lands on the placed rectangle's.
+        const Placement& natural = _natural[i];
+        const float scale = natural.AxisX.x * placed[i].Scale;
+        const Vector2 localMin(natural.Origin);
+        const Vector2 origin = placed[i].Screen.Min - localMin * scale;
+        DrawTree(*_canvases[i]->GetGameObject(),
+                 Placement{Vector3(origin, natural.Origin.z), Vector3(scale, 0, 0), Vector3(0, scale, 0),
+                           true, placed[i].Alpha});
     }
     _batch.Flush();
 }
@@ -91,7 +121,7 @@ void UiRenderer::DrawTree(const GameObject& object, const Placement& placement) 
 void UiRenderer::DrawImage(const Image& image, const Placement& placement) {
     const RectTransform* rectTransform = image.GetRectTransform();
     if (!rectTransform) return;
-    const Color colour(Vector3(image.Color), image.EffectiveAlpha());
+    const Color colour(Vector3(image.Color), image.EffectiveAlpha() * placement.Alpha);
     if (colour.w <= 0.0f) return;
     const auto sprite = std::dynamic_pointer_cast<const Sprite>(image.Sprite);
     if (sprite) _batch.SetImage(_textures.ForSprite(sprite));
@@ -136,7 +166,7 @@ void UiRenderer::DrawRadial(const Rect& rect, const Image& image, const Color& c
 void UiRenderer::DrawText(const Text& text, const Placement& placement) {
     const RectTransform* rectTransform = text.GetRectTransform();
     if (!rectTransform || text.Value.empty()) return;
-    const float alpha = text.EffectiveAlpha();
+    const float alpha = text.EffectiveAlpha() * placement.Alpha;
     if (alpha <= 0.0f) return;
     const RectFrame frame = rectTransform->Frame();
     TextLayout::Style style;

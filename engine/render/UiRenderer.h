@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Vector.h"
+#include "engine/render/LabelLayout.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Rect.h"
 
@@ -18,15 +19,18 @@ class TextureCache;
 struct CameraView;
 
 // Draws canvases: screen-space ones over the whole frame in pixels, by sorting order; world-space
-// ones (names and numbers above fighters) in the world, turned to face the camera. Elements draw
-// in hierarchy order, children over parents, with their canvas groups' opacity.
+// ones (names and numbers above fighters) as labels upright on the screen at their point in the
+// world, hidden by what stands in front of them and laid out apart by the label layout. Elements
+// draw in hierarchy order, children over parents, with their canvas groups' opacity.
 class UiRenderer {
 public:
     UiRenderer(QuadBatch& batch, TextureCache& textures, FontAtlas& font)
         : _batch(batch), _textures(textures), _font(font) {}
 
     void DrawScreenCanvases(int width, int height);
-    void DrawWorldCanvases(const CameraView& view);
+    void DrawWorldCanvases(const CameraView& view, int width, int height);
+    // The screen rectangles, in pixels from the lower left, of the labels the last call showed.
+    const std::vector<Rect>& ShownLabels() const { return _shown; }
 
 private:
     // From canvas coordinates to where they are drawn.
@@ -35,6 +39,7 @@ private:
         Vector3 AxisX{1.0f, 0.0f, 0.0f};
         Vector3 AxisY{0.0f, 1.0f, 0.0f};
         bool World = false;
+        float Alpha = 1.0f;
         Vector3 Map(const Vector2& p) const { return Origin + AxisX * p.x + AxisY * p.y; }
     };
 
@@ -50,6 +55,10 @@ private:
     TextLayout _layout;
     std::vector<PlacedGlyph> _glyphs;
     std::vector<const Canvas*> _canvases;
+    std::vector<LabelLayout::Wanted> _wanted;
+    std::vector<Placement> _natural;
+    std::vector<Rect> _shown;
+    LabelLayout _labels{LabelLayout::Rules{}};
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/Bootstrap.h"
 #include "tests/combat/CombatTestSupport.h"
@@ -46,7 +47,9 @@ protected:
             observer.Observe();
         }
     }
+    // Takes the place of the scene's own player, which leaves the fight.
     CharacterHealth* PlayerStandIn() {
+        if (engine::GameObject* scenePlayer = game->GetEngine().Find("Player")) scenePlayer->SetActive(false);
         engine::GameObject* player =
             game->GetEngine().CreateObject("Player", nullptr, game->GetEngine().ActiveScene());
         player->SetTag("Player");
@@ -182,6 +185,13 @@ TEST_F(ArenaTest, LeaderboardRanksByKillsKeepsListOrderOnTiesAndShowsAtMostItsRo
     EXPECT_EQ(kills(2), "1");
     EXPECT_EQ(kills(3), "0");
     EXPECT_EQ(rank(7), "8");
+    // One under another in rank order, none covering another.
+    for (size_t row = 1; row < rows.size(); ++row) {
+        const engine::Rect above = rows[row - 1]->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect below = rows[row]->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GT(below.Height(), 0.0f);
+        EXPECT_LE(below.Max.y, above.Min.y) << "row " << row;
+    }
 }
 
 TEST_F(ArenaTest, TheBestMatchIsRaisedAndSavedOnlyWhenBeaten) {

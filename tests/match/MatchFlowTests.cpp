@@ -41,14 +41,23 @@ TEST(MatchFlow, TwoMatchesThroughTheMenuReportEachUnderItsOwnNumberAndStoreTheNe
         const std::string result = summary["result"];
         const std::string end = result == "Lost" ? "Lose" : result;
         const std::string n = std::to_string(match);
-        const std::vector<std::string> expected = {"MATCH " + n + " START",
-                                                   "MATCH " + n + " END: " + end,
-                                                   "MATCH " + n + " RESULT. Kills-0",
-                                                   "MATCH " + n + " RESULT. Respawns-0",
-                                                   "MATCH " + n + " RESULT. Highest Streak-0",
-                                                   "MATCH " + n + " RESULT. Grenades-0",
-                                                   "MATCH " + n + " RESULT. KD-0",
-                                                   "MATCH " + n + " RESULT. SH-0"};
+        const engine::Json& player = summary["player"];
+        const int kills = player["kills"];
+        const int respawns = player["respawns"];
+        const int shots = player["shots"];
+        const int hits = player["hits"];
+        const auto figure = [&](const std::string& name, int value) {
+            return "MATCH " + n + " RESULT. " + name + "-" + std::to_string(value);
+        };
+        const std::vector<std::string> expected = {
+            "MATCH " + n + " START",
+            "MATCH " + n + " END: " + end,
+            figure("Kills", kills),
+            figure("Respawns", respawns),
+            figure("Highest Streak", summary["record"]["HighestStreak"]),
+            figure("Grenades", player["grenades"]),
+            figure("KD", respawns != 0 ? kills / respawns : kills),
+            figure("SH", shots != 0 ? hits / shots : hits)};
         EXPECT_EQ(summary["events"].get<std::vector<std::string>>(), expected);
         EXPECT_EQ(summary["matchNumber"], match);
         EXPECT_EQ(summary["record"]["MatchId"], match + 1);

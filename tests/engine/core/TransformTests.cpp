@@ -99,6 +99,40 @@ TEST(Transform, WorldValuesFollowEveryChangeAboveThem) {
     }
 }
 
+TEST(Transform, TheWorldChangeStampMovesWithEveryChangeAboveOrAtTheTransformAndOnlyThen) {
+    TestWorld world;
+    Transform* root = world.CreateObject("root")->GetTransform();
+    Transform* middle = world.CreateObject("middle", root)->GetTransform();
+    Transform* leaf = world.CreateObject("leaf", middle)->GetTransform();
+    Transform* other = world.CreateObject("other")->GetTransform();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"own position",
+         [&] {
+             leaf->SetLocalPosition({1.0f, 0.0f, 0.0f});
+         }},
+        {"own rotation", [&] { leaf->SetRotation(Math::Euler(0.0f, 30.0f, 0.0f)); }},
+        {"parent scale",
+         [&] {
+             middle->SetLocalScale({2.0f, 2.0f, 2.0f});
+         }},
+        {"root position twice",
+         [&] {
+             root->SetPosition({0.0f, 1.0f, 0.0f});
+             root->SetPosition({0.0f, 2.0f, 0.0f});
+         }},
+        {"new parent", [&] { middle->SetParent(other); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const uint64_t before = leaf->WorldChangeStamp();
+        (void)leaf->Position();
+        (void)leaf->LocalToWorldMatrix();
+        other->Translate({1.0f, 0.0f, 0.0f});
+        EXPECT_EQ(leaf->WorldChangeStamp(), before) << "reading, or a change elsewhere, before " << what;
+        change();
+        EXPECT_NE(leaf->WorldChangeStamp(), before) << what;
+    }
+}
+
 TEST(Transform, ChildrenKeepTheirOrderAndCanBeFoundByPath) {
     TestWorld world;
     Transform* gun = world.CreateObject("Gun")->GetTransform();

@@ -84,6 +84,8 @@ void ExpectCornersAt(UiCanvas& ui, const RgbaImage& shot, int width, int height)
 // after the window's drawable is resized.
 TEST(UiRender, AnchoredImagesAndTextFollowAResize) {
     UiCanvas ui;
+    // An offscreen surface keeps its first size, so the resized frame is read from our own buffer.
+    ui.app->GetRenderer().Settings().KeepFrame = true;
     for (const Corner& corner : Corners) ui.Box(corner.anchor, {40, 40}, corner.colour);
     auto* label = ui.Element({0.5f, 0.5f}, {300, 60})->AddComponent<Text>();
     label->Value = "Kills 12";

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Vector.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+struct CameraView;
+
+// The sun's depth map: a square of the scene around the viewer seen along the light, which the
+// lit surfaces compare against to know whether the sun reaches them. The square moves in whole
+// texels so standing shadows do not shimmer while the viewer moves.
+class ShadowMap {
+public:
+    static constexpr int SIZE = 2048;
+
+    ShadowMap();
+    ~ShadowMap();
+    ShadowMap(const ShadowMap&) = delete;
+    ShadowMap& operator=(const ShadowMap&) = delete;
+
+    // The light's view of the square `distance` metres around the point ahead of the viewer.
+    // Returns the culling view of the light's volume, placed for the viewer's camera.
+    CameraView Fit(const CameraView& viewer, const Vector3& sunDirection, float distance);
+    // Binds the map for drawing depth into and clears it.
+    void BeginDrawing();
+    // Binds the map to a texture unit for the lit pass to sample.
+    void Bind(int unit) const;
+
+    // From world to the map's texture space with depth, [0, 1] on each axis.
+    const Matrix4& WorldToShadow() const { return _worldToShadow; }
+    ShaderProgram& DepthProgram() { return _program; }
+
+private:
+    GLuint _framebuffer = 0;
+    GLuint _depth = 0;
+    ShaderProgram _program;
+    Matrix4 _worldToShadow{1.0f};
+};
+
+}  // namespace engine
