@@ -12,10 +12,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::SetUpOnce();
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("fuzz-project-" + std::to_string(::getpid()));
-    static const bool made = std::filesystem::create_directories(folder) || true;
-    (void)made;
+    // One folder for the whole run, removed when the run ends.
+    struct Folder {
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("fuzz-project-" + std::to_string(::getpid()));
+    };
+    static const Folder scratch;
+    const std::filesystem::path& folder = scratch.path;
     std::ofstream(folder / "project.json", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     const std::filesystem::path content = engine::ContentFolder::Path();

@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <fstream>
+#include <limits>
 
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/ContentFolder.h"
@@ -61,6 +63,61 @@ TEST_F(PlayerDataTest, AnUnreadableRecordIsKeptAsideAndTheGameStartsWithDefaults
     EXPECT_EQ(bootstrap->GetPlayerData()->MatchId, 1);
     EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Error, "cannot be read"));
     EXPECT_EQ(SaveExtension::Storage().GetText(PlayerDataInstaller::unreadableKey), "{\"MatchId\":\"three\"");
+}
+
+struct StoredCase {
+    const char* stored;
+    int32_t matchId;
+    int32_t highestStreak;
+    float volume;
+    size_t resources;
+    int warnings;
+    int errors;
+};
+
+class StoredRecordTest : public PlayerDataTest, public ::testing::WithParamInterface<StoredCase> {};
+
+// One bad member of the stored record costs only itself: the rest of the progress is kept, with a
+// warning naming the member; only text that is no record at all is set aside.
+TEST_P(StoredRecordTest, GoodMembersSurviveABadOne) {
+    const StoredCase& c = GetParam();
+    SaveExtension::Storage().SetText(PlayerDataInstaller::saveKey, c.stored);
+    Launch({GameStateID::Menu});
+    const PlayerData& data = *bootstrap->GetPlayerData();
+    EXPECT_EQ(data.MatchId, c.matchId);
+    EXPECT_EQ(data.HighestStreak, c.highestStreak);
+    EXPECT_FLOAT_EQ(data.Volume, c.volume);
+    EXPECT_EQ(data.ResourcesCounts.size(), c.resources);
+    EXPECT_EQ(world.Logs().Count(engine::LogLevel::Warning), c.warnings)
+        << world.Logs().Dump(engine::LogLevel::Warning);
+    EXPECT_EQ(world.Logs().Count(engine::LogLevel::Error), c.errors)
+        << world.Logs().Dump(engine::LogLevel::Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerData, StoredRecordTest,
+    ::testing::Values(
+        StoredCase{R"({"MatchId":4294967297,"HighestStreak":1e300,"Volume":1e39,"ResourcesCounts":[3,4]})",
+                   INT32_MAX, INT32_MAX, std::numeric_limits<float>::max(), 2, 3, 0},
+        StoredCase{R"({"MatchId":12,"HighestStreak":5,"Volume":null,"ResourcesCounts":[1]})", 12, 5, 1.0f, 1,
+                   1, 0},
+        StoredCase{R"({"MatchId":12,"HighestStreak":5,"ResourcesCounts":[1,"x",2]})", 12, 5, 1.0f, 3, 1, 0},
+        StoredCase{R"({"MatchId":1e400,"HighestStreak":5})", 1, 0, 1.0f, 0, 0, 1}));
+
+TEST_F(PlayerDataTest, ANonFiniteSettingIsStoredAsItsDefaultAndTheRestAsItIs) {
+    Launch({GameStateID::Menu});
+    PlayerData& data = *bootstrap->GetPlayerData();
+    data.MatchId = 9;
+    data.Volume = std::numeric_limits<float>::quiet_NaN();
+    data.Sensitivity = std::numeric_limits<float>::infinity();
+    bootstrap->SaveGame();
+    EXPECT_EQ(
+        Stored(),
+        "{\"ResourcesCounts\":[],\"UnlockableItemsData\":[],\"UpgradableItemsData\":[],\"HighestStreak\":0,"
+        "\"MatchId\":9,\"Volume\":1.0,\"Vibration\":true,\"Sensitivity\":0.05}");
+    EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Warning,
+                                      "the stored record \"saveKey\": Volume: not a finite"));
+    EXPECT_EQ(world.Logs().Count(engine::LogLevel::Error), 0);
 }
 
 TEST_F(PlayerDataTest, GoingToTheBackgroundOrQuittingSaves) {
