@@ -72,6 +72,7 @@ void BotMachineGun::Start() {
     _animator = GetComponent<engine::Animator>();
     _audioSource = GetComponent<engine::AudioSource>();
     engine::RequiredParts parts(*this);
+    Veltrum::Bootstrap::Require(parts);
     _characterHealth = parts.Get<CharacterHealth>();
     _characterRagdoll = parts.Get<CharacterRagdoll>();
     _navMeshAgent = parts.Get<engine::NavMeshAgent>();

@@ -113,6 +113,13 @@ TEST(RequiredParts, AComponentMissingAPartSaysSoOnceAndWhatItIsAskedLaterDoesNot
     BodyPart::HitData enemyShot;
     enemyShot.HitterType = BodyPart::HitterType::Enemy;
     const Lonely cases[] = {
+        Alone<BotMachineGun>(
+            "Bootstrap, CharacterHealth, CharacterRagdoll, NavMeshAgent, _bulletSpawnPoint and "
+            "_bulletTemplate with a BulletScript and its BulletBody",
+            [enemyShot](BotMachineGun& bot) {
+                bot.StartPlaying();
+                bot.OnHit(enemyShot);
+            }),
         Alone<BotSpawner>("Bootstrap"),
         Alone<Veltrum::UIManager>("Bootstrap"),
         Alone<Veltrum::DatasDrawer>("Bootstrap"),
