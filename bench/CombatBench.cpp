@@ -21,14 +21,14 @@
 #include <vector>
 
 #include "app/HeadlessGame.h"
-#include "engine/input/AutopilotInput.h"
-#include "player/PlayerAutopilot.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/input/AutopilotInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
+#include "player/PlayerAutopilot.h"
 
 // ---------------------------------------------------------------- allocation count
 
