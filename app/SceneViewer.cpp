@@ -27,6 +27,7 @@
 #include "engine/scene/ProjectLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/window/WindowApplication.h"
+#include "kit/PlayerCamera.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ void PrepareCamera() {
         object->GetTransform()->LookAt({0.0f, 0.0f, 0.0f});
         camera = object->AddComponent<engine::Camera>();
     }
+    // A camera that follows the player is the scene's own control; it keeps it.
+    if (camera->GetComponent<Tessivar::PlayerCamera>()) return;
     camera->GetGameObject()->AddComponent<FreeFlyCamera>();
 }
 

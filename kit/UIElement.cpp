@@ -11,10 +11,12 @@ void UIElement::HideElement() {
 }
 
 void UIElement::SetShown(bool shown) {
-    engine::CanvasGroup& group = *_canvasGroup;
-    group.Alpha = shown ? 1.0f : 0.0f;
-    group.Interactable = shown;
-    group.BlocksRaycasts = shown;
+    // An element without a group (a spot on the ground) still keeps its state and tells it.
+    if (engine::CanvasGroup* group = _canvasGroup.Get()) {
+        group->Alpha = shown ? 1.0f : 0.0f;
+        group->Interactable = shown;
+        group->BlocksRaycasts = shown;
+    }
     OnElementStateChanged.Raise();
     _isShowed = shown;
     if (shown) {

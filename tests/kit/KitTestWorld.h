@@ -16,6 +16,15 @@ class KitTestWorld : public engine::UiTestWorld {
 public:
     KitTestWorld() { RegisterKitComponents(engine::Registry::Instance()); }
 
+    // Warning and error lines, in the order they were logged.
+    std::vector<std::string> Problems() {
+        std::vector<std::string> lines;
+        for (const auto& entry : world.Logs().Entries()) {
+            if (entry.level != engine::LogLevel::Info) lines.push_back(entry.message);
+        }
+        return lines;
+    }
+
     std::vector<std::string> Errors() {
         std::vector<std::string> lines;
         for (const auto& entry : world.Logs().Entries()) {
