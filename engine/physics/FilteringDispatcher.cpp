@@ -1,5 +1,6 @@
 #include "engine/physics/FilteringDispatcher.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include "engine/physics/BodyLink.h"
@@ -39,6 +40,22 @@ bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCol
 
 bool FilteringDispatcher::needsResponse(const btCollisionObject* a, const btCollisionObject* b) {
     return btCollisionDispatcher::needsResponse(a, b) && needsCollision(a, b);
+}
+
+btCollisionAlgorithm* FilteringDispatcher::findAlgorithm(const btCollisionObjectWrapper* a,
+                                                         const btCollisionObjectWrapper* b,
+                                                         btPersistentManifold* shared,
+                                                         ebtDispatcherQueryType queryType) {
+    const bool trigger =
+        BodyLink::Trigger(a->getCollisionObject()) || BodyLink::Trigger(b->getCollisionObject());
+    if (queryType == BT_CONTACT_POINT_ALGORITHMS && trigger && a->getCollisionShape()->isConvex() &&
+        b->getCollisionShape()->isConvex()) {
+        btCollisionAlgorithmConstructionInfo info;
+        info.m_dispatcher1 = this;
+        info.m_manifold = shared;
+        return _triggerOverlap.CreateCollisionAlgorithm(info, a, b);
+    }
+    return btCollisionDispatcher::findAlgorithm(a, b, shared, queryType);
 }
 
 bool FilteringDispatcher::ChildrenMayTouch(const btCollisionShape* a, const btCollisionShape* b) {

@@ -3,6 +3,8 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/TriggerOverlapAlgorithm.h"
+
 namespace engine {
 
 class PhysicsWorld;
@@ -21,6 +23,10 @@ public:
 
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
     bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override;
+    // Convex pairs with a trigger only learn whether they overlap.
+    btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                        btPersistentManifold* shared,
+                                        ebtDispatcherQueryType queryType) override;
 
     // Filter for single children of compound bodies, installed while a world exists.
     static bool ChildrenMayTouch(const btCollisionShape* a, const btCollisionShape* b);
@@ -32,6 +38,7 @@ private:
     const PhysicsWorld& _world;
     btSphereBoxCollisionAlgorithm::CreateFunc _sphereBox;
     btSphereBoxCollisionAlgorithm::CreateFunc _boxSphere;
+    TriggerOverlapAlgorithm::CreateFunc _triggerOverlap;
 };
 
 }  // namespace engine

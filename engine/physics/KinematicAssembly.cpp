@@ -94,14 +94,20 @@ void KinematicAssembly::Follow() {
         PlaceChildren(m, *toParent);
     }
     if (toParent) _compound->recalculateLocalAabb();
+    bool moved = toParent.has_value();
     // Nothing above the members moved: the compound stays where it is.
-    if (parentStamp == _parentStamp) return;
-    const Placed parent{_parent.Position(), _parent.Rotation()};
-    if (parent.position != _placedParent.position || parent.rotation != _placedParent.rotation) {
-        PlaceBody(parent);
-    } else {
-        _parentStamp = parentStamp;
+    if (parentStamp != _parentStamp) {
+        const Placed parent{_parent.Position(), _parent.Rotation()};
+        if (parent.position != _placedParent.position || parent.rotation != _placedParent.rotation) {
+            PlaceBody(parent);
+            moved = true;
+        } else {
+            _parentStamp = parentStamp;
+        }
     }
+    // A compound that stayed put sleeps: the step then skips its box. Moving wakes it before the
+    // step, so its box and its contacts follow at once.
+    _body->forceActivationState(moved ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
 }
 
 btTransform KinematicAssembly::ShapeTransform(const Collider& collider) const {

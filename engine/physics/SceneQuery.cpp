@@ -72,7 +72,13 @@ public:
         : _filter(filter), _shape(shape), _start(start), _length(length), _sink(sink) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return _filter.AcceptsAny(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!_filter.AcceptsAny(object)) return false;
+        // A lone collider the cast starts in could only be struck to be passed over, and a shape
+        // inside another is the narrow test's slowest case: decide it here in closed form.
+        if (object->getCollisionShape()->isCompound()) return true;
+        const Collider* sole = BodyLink::OfHit(object, -1);
+        return !sole || (_filter.Accepts(*sole) && !StartsInside(*sole));
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
