@@ -14,7 +14,7 @@ struct CameraView;
 // texels so standing shadows do not shimmer while the viewer moves.
 class ShadowMap {
 public:
-    static constexpr int SIZE = 2048;
+    static constexpr int SIZE = 1024;
 
     ShadowMap();
     ~ShadowMap();
