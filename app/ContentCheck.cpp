@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     for (const std::string& path : files) {
         try {
             if (Under(path, "templates/")) {
-                loader.LoadTemplate(path);
+                CheckContentRules({loader.LoadTemplate(path)}, ContentFolder::Describe(path));
             } else if (path != "project.json" && !scenes.count(path)) {
                 ContentFolder::Read(path);
             }

@@ -4,8 +4,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "player/AutomaticGunScriptVrek.h"
+#include "player/FpsController.h"
+#include "player/HandgunScriptVrek.h"
 
 namespace {
+
+template <class C>
+int Report(const engine::GameObject& object, const char* type, const std::string& where) {
+    const auto* component = object.GetComponent<C>();
+    if (!component) return 0;
+    const std::vector<std::string> problems = component->Problems();
+    for (const std::string& problem : problems) engine::Log::Error(where + ": " + type + "." + problem);
+    return static_cast<int>(problems.size());
+}
 
 int CheckObject(const engine::GameObject& object, const std::string& file, const std::string& parentPath) {
     const std::string path = parentPath.empty() ? object.GetName() : parentPath + "/" + object.GetName();
@@ -16,6 +28,9 @@ int CheckObject(const engine::GameObject& object, const std::string& file, const
             ++errors;
         }
     }
+    errors += Report<FPSControllerVrek::FpsController>(object, "FpsController", file + ": " + path);
+    errors += Report<AutomaticGunScriptVrek>(object, "AutomaticGunScriptVrek", file + ": " + path);
+    errors += Report<HandgunScriptVrek>(object, "HandgunScriptVrek", file + ": " + path);
     const engine::Transform& transform = *object.GetTransform();
     for (int i = 0; i < transform.ChildCount(); ++i)
         errors += CheckObject(*transform.GetChild(i)->GetGameObject(), file, path);

@@ -110,6 +110,20 @@ bool FpsController::FpsInput::Jump() const {
     return HasInput() && engine::Input::GetButtonDown(jump);
 }
 
+std::vector<std::string> FpsController::Problems() const {
+    std::vector<std::string> problems;
+    if (!arms) problems.emplace_back("arms: missing");
+    if (weapons.empty()) problems.emplace_back("weapons: empty");
+    for (size_t i = 0; i < weapons.size(); ++i) {
+        if (!weapons[i]) problems.push_back("weapons[" + std::to_string(i) + "]: missing");
+    }
+    if (!GetComponent<engine::Rigidbody>()) problems.emplace_back("(object): needs a Rigidbody");
+    if (!GetComponent<engine::CapsuleCollider>()) problems.emplace_back("(object): needs a CapsuleCollider");
+    if (!GetComponent<engine::AudioSource>()) problems.emplace_back("(object): needs an AudioSource");
+    if (!GetComponent<CharacterHealth>()) problems.emplace_back("(object): needs a CharacterHealth");
+    return problems;
+}
+
 void FpsController::Start() {
     _rigidbody = GetComponent<engine::Rigidbody>();
     _collider = GetComponent<engine::CapsuleCollider>();

@@ -93,6 +93,9 @@ public:
     bool IsGrounded() const { return _isGrounded; }
     int WeaponId() const { return _weaponId; }
 
+    // What the set-up lacks for the controller to work, one "<field>: <reason>" per fault.
+    std::vector<std::string> Problems() const;
+
     void Start() override;
     void Update() override;
     void FixedUpdate() override;

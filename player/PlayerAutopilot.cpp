@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "combat/BotMachineGun.h"
 #include "combat/CharacterHealth.h"
@@ -31,8 +32,11 @@ constexpr float AIM_HEIGHT = 1.3f;
 constexpr float SIGHT_RANGE = 60.0f;
 constexpr float WANDER_RADIUS = 15.0f;
 constexpr float ARRIVAL = 1.5f;
+constexpr float SEEK_CHANCE = 0.7f;
+constexpr float SEEK_SPREAD = 5.0f;
 constexpr float FIRE_TOLERANCE = 2.5f;
 constexpr float AIM_DISTANCE = 12.0f;
+constexpr float CLOSE_IN_DISTANCE = 15.0f;
 constexpr float GRENADE_DISTANCE = 27.0f;
 constexpr float GRENADE_CHANCE = 0.004f;
 constexpr int LOW_AMMO = 3;
@@ -133,6 +137,23 @@ Vector2 PlayerAutopilot::LookToward(const engine::Transform& eye, const Vector3&
     return glm::clamp(hand, Vector2(-MAX_HAND_SPEED), Vector2(MAX_HAND_SPEED));
 }
 
+Vector3 PlayerAutopilot::NextSpot(const Vector3& position, engine::Random& dice) const {
+    // Mostly toward where the fighting is heard: somewhere near a living opponent.
+    std::vector<Vector3> opponents;
+    for (const BotData& slot : PlayerGame::Data().EnemiesBots) {
+        if (const BotMachineGun* bot = slot.Bot.Get()) opponents.push_back(bot->GetTransform()->Position());
+    }
+    Vector3 centre(0.0f);
+    float spread = WANDER_RADIUS;
+    if (!opponents.empty() && dice.Value() < SEEK_CHANCE) {
+        centre = opponents[static_cast<size_t>(dice.Range(0, static_cast<int>(opponents.size())))];
+        spread = SEEK_SPREAD;
+    }
+    const float x = std::clamp(centre.x + dice.Range(-spread, spread), -WANDER_RADIUS, WANDER_RADIUS);
+    const float z = std::clamp(centre.z + dice.Range(-spread, spread), -WANDER_RADIUS, WANDER_RADIUS);
+    return Vector3(x, position.y, z);
+}
+
 PlayerAutopilot::Intent PlayerAutopilot::Decide(const engine::Transform& eye, const engine::Transform& body,
                                                 engine::Random& dice) {
     Intent intent;
@@ -152,13 +173,13 @@ PlayerAutopilot::Intent PlayerAutopilot::Decide(const engine::Transform& eye, co
             _strafe = static_cast<float>(dice.Range(-1, 2));
             _strafeTime = dice.Range(0.6f, 1.5f);
         }
-        intent.move = Vector2(_strafe, 0.0f);
+        // Far targets are closed in on; near ones are fought side-stepping.
+        intent.move = Vector2(_strafe, distance > CLOSE_IN_DISTANCE ? 1.0f : 0.0f);
         intent.grenade = distance > GRENADE_DISTANCE && dice.Value() < GRENADE_CHANCE;
     } else {
         if (!_hasWaypoint ||
             glm::length(Vector2(position.x - _waypoint.x, position.z - _waypoint.z)) < ARRIVAL) {
-            _waypoint = Vector3(dice.Range(-WANDER_RADIUS, WANDER_RADIUS), position.y,
-                                dice.Range(-WANDER_RADIUS, WANDER_RADIUS));
+            _waypoint = NextSpot(position, dice);
             _hasWaypoint = true;
         }
         const Vector3 ahead(_waypoint.x, eye.Position().y, _waypoint.z);

@@ -33,6 +33,7 @@ private:
     };
 
     Intent Decide(const engine::Transform& eye, const engine::Transform& body, engine::Random& dice);
+    engine::Vector3 NextSpot(const engine::Vector3& position, engine::Random& dice) const;
     CharacterHealth* VisibleOpponent(const engine::Transform& eye) const;
     engine::Vector2 LookToward(const engine::Transform& eye, const engine::Vector3& point) const;
     void Desktop(engine::ScriptedInput& hands, const Intent& intent);

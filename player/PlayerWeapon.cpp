@@ -62,18 +62,25 @@ void PlayerWeapon::OnEnable() {
     data.WeaponTotalAmmo = ammo;
 }
 
-void PlayerWeapon::Start() {
-    const char* type = TypeName();
+std::vector<std::string> PlayerWeapon::Problems() const {
+    std::vector<std::string> problems;
+    if (!anim && !GetComponent<engine::Animator>()) problems.emplace_back("anim: missing (no Animator)");
+    if (!_health) problems.emplace_back("_health: missing");
+    if (!gunCamera) problems.emplace_back("gunCamera: missing");
     const engine::GameObject* bullet = Templates.bulletTemplate.Get();
-    _ready = PlayerGame::Require(*this, type, anim, "anim (an Animator)") &&
-             PlayerGame::Require(*this, type, _health, "_health") &&
-             PlayerGame::Require(*this, type, gunCamera, "gunCamera") &&
-             PlayerGame::Require(*this, type, bullet && bullet->GetComponent<BulletScript>(),
-                                 "Templates.bulletTemplate with a BulletScript") &&
-             PlayerGame::Require(*this, type, Spawnpoints.bulletSpawnPoint, "Spawnpoints.bulletSpawnPoint") &&
-             PlayerGame::Require(*this, type, mainAudioSource, "mainAudioSource") &&
-             PlayerGame::Require(*this, type, shootAudioSource, "shootAudioSource");
-    if (!_ready) return;
+    if (!bullet || !bullet->GetComponent<BulletScript>())
+        problems.emplace_back("Templates.bulletTemplate: missing or without a BulletScript");
+    if (!Spawnpoints.bulletSpawnPoint) problems.emplace_back("Spawnpoints.bulletSpawnPoint: missing");
+    if (!mainAudioSource) problems.emplace_back("mainAudioSource: missing");
+    if (!shootAudioSource) problems.emplace_back("shootAudioSource: missing");
+    return problems;
+}
+
+void PlayerWeapon::Start() {
+    const std::vector<std::string> problems = Problems();
+    _ready = problems.empty();
+    // One line for the first fault; the content check lists them all.
+    if (!PlayerGame::Check(*this, TypeName(), _ready, problems.empty() ? "" : problems.front())) return;
     if (PlayerGame::HasData()) {
         Veltrum::GameData& data = PlayerGame::Data();
         data.WeaponTotalAmmo = ammo;

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -90,6 +92,9 @@ public:
     spawnpoints Spawnpoints;
     soundClips SoundClips;
     bool soundHasPlayed = false;
+
+    // What the set-up lacks for a shot, one "<field>: <reason>" per fault.
+    std::vector<std::string> Problems() const;
 
     void Awake() override;
     void OnEnable() override;

@@ -1,0 +1,88 @@
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/IAdvertService.h"
+#include "player/MobileInput.h"
+#include "player/SpawnShieldTrigger.h"
+#include "services/AdvertisementSystem.h"
+#include "tests/player/PlayerArenaFixture.h"
+
+namespace {
+
+using player_testing::PlayerArena;
+using Veltrum::GameStateID;
+
+class PlayerLifeTest : public PlayerArena {
+protected:
+    void Kill() { controller->OnHit(BodyPart::HitData{}); }
+    bool AboveASpawnPoint() const {
+        const engine::Vector3 at = controller->GetTransform()->Position();
+        return std::any_of(
+            respawner->_spawnPoints.begin(), respawner->_spawnPoints.end(), [&](const auto& point) {
+                const engine::Vector3 p = point->Position();
+                return std::abs(at.x - p.x) < 0.05f && std::abs(at.z - p.z) < 0.05f && at.y > p.y + 1.0f;
+            });
+    }
+    engine::IAdvertService& Service() { return *game->GetEngine().GetModule<engine::IAdvertService>(); }
+};
+
+TEST_F(PlayerLifeTest, WithoutAnAdvertDeathLeadsToDiedAndThreeSecondsLaterBackToGame) {
+    Kill();
+    EXPECT_EQ(health->Health(), 0);
+    EXPECT_TRUE(player->GetComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_EQ(State(), GameStateID::Died) << "no advert was ready yet";
+    Kill();
+    Run(2.9f);
+    EXPECT_EQ(State(), GameStateID::Died);
+    Run(0.2f);
+    EXPECT_EQ(State(), GameStateID::Game);
+    EXPECT_EQ(health->Health(), 100);
+    EXPECT_EQ(Data().RespawnsCount, 1) << "the second hit started no second respawn";
+    EXPECT_TRUE(AboveASpawnPoint());
+    EXPECT_EQ(player->GetGameObject()->Layer(), Player::SPAWN_SHIELD_LAYER);
+    EXPECT_EQ(MobileInput::Instance->WeaponId, 0);
+    controller->GetTransform()->SetPosition(engine::Vector3(0.0f, 1.0f, 0.0f));
+    game->Step(3);
+    EXPECT_EQ(player->GetGameObject()->Layer(), SpawnShieldTrigger::FIGHTERS_LAYER)
+        << "the shield zone ends it";
+}
+
+TEST_F(PlayerLifeTest, AShowingAdvertHoldsTheRespawnUntilItEnds) {
+    struct Case {
+        const char* name;
+        bool failShow;
+    };
+    // The house advert runs five seconds; a show the service reports as failed ends at once.
+    const Case cases[] = {{"advert closes", false}, {"advert fails", true}};
+    for (const Case& c : cases) {
+        Run(3.0f);
+        ASSERT_TRUE(Service().IsInterstitialReady()) << c.name;
+        Kill();
+        Run(0.5f);
+        if (c.failShow) {
+            Service().InterstitialShowFailed.Raise(engine::AdvertError{});
+            game->Step();
+            EXPECT_EQ(State(), GameStateID::Died) << c.name;
+        } else {
+            EXPECT_EQ(State(), GameStateID::Game) << c.name << ": the advert is showing";
+            Run(5.0f);
+            EXPECT_EQ(State(), GameStateID::Died) << c.name;
+        }
+        Run(3.2f);
+        EXPECT_EQ(State(), GameStateID::Game) << c.name;
+        EXPECT_EQ(health->Health(), 100) << c.name;
+    }
+}
+
+TEST_F(PlayerLifeTest, ALateAdvertEndRespawnsNobody) {
+    Kill();
+    Run(3.2f);
+    ASSERT_EQ(Data().RespawnsCount, 1);
+    Veltrum::Bootstrap::Instance()->GetSystem<AdvertisementSystem>()->OnInterstitialFinished.Raise();
+    Run(3.5f);
+    EXPECT_EQ(State(), GameStateID::Game);
+    EXPECT_EQ(Data().RespawnsCount, 1);
+}
+
+}  // namespace
