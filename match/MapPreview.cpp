@@ -34,6 +34,14 @@ bool HasComponent(const engine::Json& object, std::string_view type) {
                        [&](const engine::Json& c) { return c.value("type", "") == type; });
 }
 
+// Trigger volumes (spawn shields, the fall-out plane) are not part of what a player sees.
+bool IsTrigger(const engine::Json& object) {
+    for (const engine::Json& c : object.value("components", engine::Json::array())) {
+        if (c.value("type", "") == "BoxCollider" && c.value("isTrigger", false)) return true;
+    }
+    return false;
+}
+
 void Collect(const engine::Json& object, const engine::Vector3& offset, const std::string& group,
              std::vector<Footprint>& out) {
     const engine::Json transform = object.value("transform", engine::Json::object());
@@ -47,7 +55,7 @@ void Collect(const engine::Json& object, const engine::Vector3& offset, const st
                        position.z + 0.8f,
                        {0.9f, 0.55f, 0.15f, 1.0f},
                        true});
-    } else if (HasComponent(object, "BoxCollider")) {
+    } else if (HasComponent(object, "BoxCollider") && !IsTrigger(object) && position.y > -2.0f) {
         const engine::Color colour = scale.y < 0.5f * std::max(scale.x, scale.z) && position.y < 0.0f
                                          ? SolidColour(object) * engine::Color(0.6f, 0.6f, 0.6f, 1.0f)
                                          : SolidColour(object);
