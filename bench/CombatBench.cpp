@@ -144,6 +144,12 @@ engine::Json Names(int count, const std::string& side) {
     return names;
 }
 
+void AddPoints(engine::Json& group, const engine::Json& points) {
+    engine::Json& children = group["children"];
+    if (!children.is_array()) children = engine::Json::array();
+    for (const engine::Json& point : points) children.push_back(point);
+}
+
 // The arena with `perSide` bots on each side, each slot with its own spawn point and name.
 engine::Json ArenaVariant(const engine::Json& arena, int perSide) {
     engine::Json scene = arena;
@@ -151,9 +157,9 @@ engine::Json ArenaVariant(const engine::Json& arena, int perSide) {
     constexpr int ENEMY_POINTS = 130;
     for (engine::Json& object : scene["objects"]) {
         const std::string name = object.value("name", "");
-        if (name == "CommandosSpawnPoints")
-            object["children"] = SpawnPoints(perSide, COMMANDOS_POINTS, -18.0f);
-        if (name == "EnemySpawnPoints") object["children"] = SpawnPoints(perSide, ENEMY_POINTS, 18.0f);
+        // The scene's own points stay: others (the player's respawner) refer to them.
+        if (name == "CommandosSpawnPoints") AddPoints(object, SpawnPoints(perSide, COMMANDOS_POINTS, -18.0f));
+        if (name == "EnemySpawnPoints") AddPoints(object, SpawnPoints(perSide, ENEMY_POINTS, 18.0f));
         if (name != "CommandosSpawner" && name != "EnemySpawner") continue;
         const bool commandos = name == "CommandosSpawner";
         engine::Json& spawner = object["components"][0];

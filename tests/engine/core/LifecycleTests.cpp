@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Time.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -233,6 +235,24 @@ TEST_F(LifecycleTest, AFailureThatEscapesTheFrameLeavesTheFrameLoopWhole) {
     journal.clear();
     world.Step();
     EXPECT_NE(std::find(journal.begin(), journal.end(), "joining.Update"), journal.end());
+}
+
+class StepCounter : public Behaviour {
+public:
+    void FixedUpdate() override { ++steps; }
+    int steps = 0;
+};
+
+TEST_F(LifecycleTest, AFrameRunsABoundedNumberOfFixedSteps) {
+    auto& counter = *world.CreateObject("counter")->AddComponent<StepCounter>();
+    EXPECT_THROW(Time::SetFixedDeltaTime(1e-40f), std::invalid_argument);
+    EXPECT_THROW(Time::SetFixedDeltaTime(2.0f), std::invalid_argument);
+    Time::SetFixedDeltaTime(Time::MIN_FIXED_DELTA_TIME);
+    Time::SetTimeScale(100.0f);
+    world.Step();
+    EXPECT_EQ(counter.steps, Time::MAX_FIXED_STEPS_PER_FRAME);
+    Time::SetTimeScale(1.0f);
+    Time::SetFixedDeltaTime(0.02f);
 }
 
 TEST_F(LifecycleTest, FindObjectsOfTypeUsesActiveObjectsInHierarchyOrder) {
