@@ -1,5 +1,6 @@
 // Runs a scene headless for a number of simulated seconds and prints one JSON summary.
 // Usage: match-runner SCENE [--seconds S] [--seed N] [--data-dir D] [--content DIR] [--no-autopilot]
+//        [--set Member=value[,value]]...
 // SCENE is a build index, a content path (scenes/arena.json), or a file path inside the content
 // folder (content/scenes/arena.json, or absolute). Any error logged while the scene loads, and
 // any input that cannot be used, ends the run with one line on stderr and exit code 1.
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/BalanceSettings.h"
 #include "app/HeadlessGame.h"
 #include "app/MatchObserver.h"
 #include "app/PlayerObserver.h"
@@ -31,6 +33,7 @@ struct Arguments {
     uint64_t seed = 1;
     std::string dataDir;
     bool autopilot = true;
+    std::vector<std::string> balance;
 };
 
 void AddOptions(CLI::App& app, Arguments& arguments) {
@@ -44,6 +47,10 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
                    "Folder for player data (default: the user's data folder)");
     app.add_flag("--autopilot,!--no-autopilot", arguments.autopilot,
                  "Let the autopilot play the player when the scene has one (default: on)");
+    app.add_option("--set", arguments.balance,
+                   "Override a member of the balance record, e.g. MatchTime=60 or "
+                   "EnemyMachineGunSprintForPlayer=1.5,3 (repeatable)")
+        ->allow_extra_args(false);
 }
 
 // The run's own summary: the loaded scene must have come up without errors.
@@ -113,6 +120,7 @@ int main(int argc, char** argv) {
     commandLine.AddContentOption();
     if (const auto exit = commandLine.Parse(argc, argv)) return *exit;
     try {
+        ApplyBalanceSettings(arguments.balance);
         return Run(commandLine, arguments);
     } catch (const std::exception& error) {
         return commandLine.Fail(error.what());
