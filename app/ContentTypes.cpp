@@ -19,9 +19,11 @@
 #include "engine/ui/UiRegistration.h"
 #include "framework/FrameworkRegistration.h"
 #include "kit/KitRegistration.h"
-#include "match/MatchManager.h"
+#include "match/MapPreview.h"
+#include "match/MatchRegistration.h"
 #include "player/PlayerRegistration.h"
 #include "services/ServicesRegistration.h"
+#include "ui/GameUiRegistration.h"
 
 namespace {
 
@@ -40,6 +42,10 @@ void RegisterAssetGenerators() {
     });
     assets.RegisterGenerator("clip:", [](std::string_view name) -> std::shared_ptr<const Asset> {
         return engine::AudioClip::Synthesize(name);
+    });
+    // A map's menu picture, drawn from its scene file.
+    assets.RegisterGenerator("preview:", [](std::string_view path) -> std::shared_ptr<const Asset> {
+        return MapPreview::Draw(path);
     });
     // Controllers name their hook clips by asset id too.
     assets.RegisterGenerator("animator:", [](std::string_view path) -> std::shared_ptr<const Asset> {
@@ -62,7 +68,8 @@ void RegisterContentTypes(engine::Registry& registry) {
     engine::RegisterNavigationComponents(registry);
     Veltrum::RegisterFrameworkComponents(registry);
     RegisterCombatComponents(registry);
-    RegisterMatchManager(registry);
+    RegisterMatchComponents(registry);
+    RegisterGameUiComponents(registry);
     RegisterPlayerComponents(registry);
     RegisterServicesComponents(registry);
     Tessivar::RegisterKitComponents(registry);

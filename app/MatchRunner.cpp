@@ -1,6 +1,10 @@
 // Runs a scene headless for a number of simulated seconds and prints one JSON summary.
 // Usage: match-runner SCENE [--seconds S] [--seed N] [--data-dir D] [--content DIR] [--no-autopilot]
-//        [--set Member=value[,value]]...
+//        match-runner 0 --map 2|3|4 [--matches N] [--match-time T] [--via-menu] [--seed N] ...
+// With --map it plays whole matches from the boot scene: the menu's map button, each match to
+// its result, the result screen's play-again button (the menu's with --via-menu), one JSON
+// summary per match; it fails when a match could not be played.
+// Either form takes --set Member=value[,value] (repeatable) to override a balance member.
 // SCENE is a build index, a content path (scenes/arena.json), or a file path inside the content
 // folder (content/scenes/arena.json, or absolute). Any error logged while the scene loads, and
 // any input that cannot be used, ends the run with one line on stderr and exit code 1.
@@ -9,10 +13,12 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "app/BalanceSettings.h"
+#include "app/FlowRun.h"
 #include "app/HeadlessGame.h"
 #include "app/MatchObserver.h"
 #include "app/PlayerObserver.h"
@@ -34,6 +40,11 @@ struct Arguments {
     std::string dataDir;
     bool autopilot = true;
     std::vector<std::string> balance;
+    // Whole matches through the menu.
+    int map = 0;
+    int matches = 1;
+    std::optional<int> matchTime;
+    bool viaMenu = false;
 };
 
 void AddOptions(CLI::App& app, Arguments& arguments) {
@@ -51,6 +62,39 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
                    "Override a member of the balance record, e.g. MatchTime=60 or "
                    "EnemyMachineGunSprintForPlayer=1.5,3 (repeatable)")
         ->allow_extra_args(false);
+    CLI::Option* map =
+        app.add_option("--map", arguments.map, "Play whole matches on this map (2, 3 or 4) from scene 0")
+            ->check(CLI::Range(2, 4));
+    app.add_option("--matches", arguments.matches, "Matches to play with --map")
+        ->check(CLI::Range(1, 10000))
+        ->needs(map);
+    app.add_option("--match-time", arguments.matchTime,
+                   "Seconds a match lasts in this run (default: the balance record's)")
+        ->check(CLI::Range(1, 3600))
+        ->needs(map);
+    app.add_flag("--via-menu", arguments.viaMenu,
+                 "Between matches go back through the menu instead of playing again")
+        ->needs(map);
+}
+
+// Whole matches from the boot scene through the menu and the result screens.
+int RunFlow(const ToolCommandLine& commandLine, const Arguments& arguments) {
+    if (arguments.scene != "0")
+        return commandLine.Fail("--map plays from the boot scene: give scene 0, not " + arguments.scene);
+    FlowRunOptions flow;
+    flow.Flow.Map = arguments.map;
+    flow.Flow.Matches = arguments.matches;
+    flow.Flow.MatchTime = arguments.matchTime;
+    flow.Flow.ViaMenu = arguments.viaMenu;
+    flow.Autopilot = arguments.autopilot;
+    flow.Seed = arguments.seed;
+    flow.ContentDir = commandLine.ContentFolder();
+    PrepareDataFolder(arguments.dataDir.empty() ? engine::DataFolder::Path()
+                                                : std::filesystem::path(arguments.dataDir));
+    flow.DataDir = arguments.dataDir;
+    if (const std::optional<std::string> problem = RunMatchFlow(flow, std::cout))
+        return commandLine.Fail(*problem);
+    return 0;
 }
 
 // The run's own summary: the loaded scene must have come up without errors.
@@ -122,6 +166,7 @@ int main(int argc, char** argv) {
     try {
         ApplyBalanceSettings(arguments.balance);
         return Run(commandLine, arguments);
+        return arguments.map != 0 ? RunFlow(commandLine, arguments) : Run(commandLine, arguments);
     } catch (const std::exception& error) {
         return commandLine.Fail(error.what());
     }

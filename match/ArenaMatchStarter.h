@@ -20,7 +20,7 @@ public:
     void Start() override;
 
 private:
-    friend void RegisterMatchManager(engine::Registry& registry);
+    friend void RegisterMatchComponents(engine::Registry& registry);
 
     engine::Routine BeginMatch();
 

@@ -4,15 +4,28 @@
 
 #include "combat/BotMachineGun.h"
 #include "combat/BotSpawner.h"
-#include "engine/core/Registry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "framework/Bootstrap.h"
 #include "framework/GameBalance.h"
-#include "match/ArenaMatchStarter.h"
 
 engine::Ref<MatchManager> MatchManager::_instance;
 
 void MatchManager::Awake() {
     _instance = this;
+}
+
+std::string MatchManager::MissingParts(int sceneId) {
+    const MatchManager* manager = Instance();
+    const engine::Scene* scene = manager ? manager->GetGameObject()->GetScene() : nullptr;
+    if (!scene || scene->BuildIndex() != sceneId) return "the scene has no MatchManager";
+    if (!manager->Enabled()) return "its MatchManager is switched off";
+    if (!manager->_commandosSpawner) return "its MatchManager has no Commandos spawner";
+    if (!manager->_enemiesSpawner) return "its MatchManager has no Enemy spawner";
+    const Veltrum::GameData& game = *Veltrum::Bootstrap::Instance()->GetGameData();
+    if (game.CommandosBots.empty() || game.EnemiesBots.empty()) return "a team has no bots";
+    if (!game.Player) return "the map has no player";
+    return {};
 }
 
 void MatchManager::Start() {
@@ -47,14 +60,4 @@ void MatchManager::StopBots() {
             if (slot.Bot) slot.Bot->StopPlaying();
         }
     }
-}
-
-void RegisterMatchManager(engine::Registry& registry) {
-    registry.Component<MatchManager>("MatchManager")
-        .Field("_commandosSpawner", &MatchManager::_commandosSpawner)
-        .Field("_enemiesSpawner", &MatchManager::_enemiesSpawner)
-        .Method("StartMatch", &MatchManager::StartMatch)
-        .Method("StopMatch", &MatchManager::StopMatch);
-    registry.Component<ArenaMatchStarter>("ArenaMatchStarter")
-        .Field("_balance", &ArenaMatchStarter::_balance);
 }

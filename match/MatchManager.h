@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
@@ -14,6 +16,10 @@ public:
     // The one created last.
     static MatchManager* Instance() { return _instance.Get(); }
 
+    // What the scene with this build index lacks for a match: its match manager, one of the
+    // spawners, bots in either team, or the player. Empty when a match can begin.
+    static std::string MissingParts(int sceneId);
+
     void Awake() override;
     void Start() override;
     // Both do nothing once the start found no bootstrap.
@@ -21,7 +27,7 @@ public:
     void StopMatch();
 
 private:
-    friend void RegisterMatchManager(engine::Registry& registry);
+    friend void RegisterMatchComponents(engine::Registry& registry);
 
     void StartBots();
     void StopBots();
@@ -31,6 +37,3 @@ private:
     engine::Ref<BotSpawner> _commandosSpawner;
     engine::Ref<BotSpawner> _enemiesSpawner;
 };
-
-// MatchManager and the arena starter, for content files.
-void RegisterMatchManager(engine::Registry& registry);

@@ -18,6 +18,7 @@ std::shared_ptr<const Mesh> Mesh::Primitive(std::string_view name) {
     if (name.starts_with("mesh:")) name.remove_prefix(5);
     if (name == "cube") return Cube();
     if (name == "sphere") return Sphere();
+    if (name == "sphere_small") return SmallSphere();
     if (name == "capsule") return Capsule();
     if (name == "cylinder") return Cylinder();
     if (name == "plane") return Plane();
@@ -145,6 +146,13 @@ std::shared_ptr<const Mesh> Mesh::Cube() {
 std::shared_ptr<const Mesh> Mesh::Sphere() {
     auto mesh = std::make_shared<Mesh>("mesh:sphere");
     mesh->AddLathe(0.5f, 0.0f, 0.0f, Rings / 2, Segments, true);
+    return mesh;
+}
+
+std::shared_ptr<const Mesh> Mesh::SmallSphere() {
+    // A quarter of the facets, for parts a few centimetres across (heads, hands).
+    auto mesh = std::make_shared<Mesh>("mesh:sphere_small");
+    mesh->AddLathe(0.5f, 0.0f, 0.0f, Rings / 4, Segments / 2, true);
     return mesh;
 }
 

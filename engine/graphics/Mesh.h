@@ -22,9 +22,9 @@ public:
 
     explicit Mesh(std::string id) : Asset(std::move(id)) {}
 
-    // "cube", "sphere", "capsule", "cylinder", "plane" or "quad" (also with the "mesh:" prefix),
-    // unit-sized as primitives usually are: cube 1, sphere diameter 1, capsule and cylinder 2
-    // high, plane 10 x 10 facing up, quad 1 x 1 facing -Z. Throws ContentError otherwise.
+    // "cube", "sphere", "sphere_small" (fewer facets), "capsule", "cylinder", "plane" or "quad" (also with
+    // the "mesh:" prefix), unit-sized as primitives usually are: cube 1, sphere diameter 1, capsule and
+    // cylinder 2 high, plane 10 x 10 facing up, quad 1 x 1 facing -Z. Throws ContentError otherwise.
     static std::shared_ptr<const Mesh> Primitive(std::string_view name);
     // Flat-shaded mesh from a list of corners, three per triangle.
     static std::shared_ptr<const Mesh> FromTriangles(std::string id, const std::vector<Vector3>& corners);
@@ -40,6 +40,7 @@ private:
 
     static std::shared_ptr<const Mesh> Cube();
     static std::shared_ptr<const Mesh> Sphere();
+    static std::shared_ptr<const Mesh> SmallSphere();
     static std::shared_ptr<const Mesh> Capsule();
     static std::shared_ptr<const Mesh> Cylinder();
     static std::shared_ptr<const Mesh> Plane();

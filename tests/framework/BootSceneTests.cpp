@@ -2,6 +2,7 @@
 
 #include "app/ContentTypes.h"
 #include "engine/core/Registry.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/ProjectLoader.h"
 #include "engine/scene/SceneManager.h"
@@ -20,6 +21,7 @@ TEST(BootScene, StartsTheFrameworkAndEntersMenuHeadless) {
     SaveExtension::Reset();
     ASSERT_EQ(engine::ProjectLoader::Load(world.GetEngine()), 0);
     world.GetEngine().AddModule(std::make_unique<engine::SceneManager>(world.GetEngine()));
+    engine::ScriptedInput::Install(world.GetEngine());
     world.Step(3);
     ASSERT_NE(Bootstrap::Instance(), nullptr);
     EXPECT_EQ(Bootstrap::Instance()->GetCurrentGamestateID(), GameStateID::Menu);

@@ -77,6 +77,19 @@ TEST(Event, ListenersOfDestroyedComponentsAreSkipped) {
     event.Raise(3);
 }
 
+TEST(Event, RemovingAComponentsListenerLeavesItsHandlesIntact) {
+    TestWorld world;
+    Event<int> event;
+    Door* door = world.CreateObject("door")->AddComponent<Door>();
+    for (int i = 0; i < 3; ++i) {
+        event.AddListener(door, &Door::OnKilled);
+        EXPECT_TRUE(event.RemoveListener(door, &Door::OnKilled));
+    }
+    const Ref<Door> handle(door);
+    Object::DestroyImmediate(door->GetGameObject());  // freed handle blocks show under the sanitizer run
+    EXPECT_FALSE(handle);
+}
+
 TEST(SceneEvent, ContentListenersCallMethodsByNameWithConstantOrEventValues) {
     TestWorld world;
     Registry::Instance().Component<Door>("Door").Method("Open", &Door::Open).Method("Unlock", &Door::Unlock);

@@ -1,0 +1,33 @@
+#include "app/FlowRun.h"
+
+#include <memory>
+#include <ostream>
+
+#include "app/FlowPlayer.h"
+#include "app/HeadlessGame.h"
+#include "engine/core/Screen.h"
+#include "engine/input/AutopilotInput.h"
+#include "framework/SaveExtension.h"
+#include "player/PlayerAutopilot.h"
+
+std::optional<std::string> RunMatchFlow(const FlowRunOptions& options, std::ostream& out) {
+    HeadlessGame::Options game;
+    game.Seed = options.Seed;
+    game.DataDir = options.DataDir;
+    game.ContentDir = options.ContentDir;
+    game.Autopilot = options.Autopilot;
+    Veltrum::SaveExtension::Reset();
+    HeadlessGame headless(game);
+    // The screens lay out on a 1280 x 720 screen, where the pointer presses their buttons.
+    engine::Screen::SetSize(1280, 720);
+    headless.LoadScene("0");
+    // The pilot stays idle outside play, so the screens' buttons are pressed by the flow alone.
+    if (options.Autopilot) headless.Autopilot()->SetPilot(std::make_unique<PlayerAutopilot>());
+    FlowPlayer player([&headless] { headless.Step(); }, headless.Input(), headless.FrameTime());
+    MatchFlow flow(player, options.Flow);
+    const bool played = flow.Run([&out](const engine::Json& summary) { out << summary.dump() << std::endl; });
+    headless.Quit();
+    Veltrum::SaveExtension::Reset();
+    if (played) return std::nullopt;
+    return flow.Problem();
+}

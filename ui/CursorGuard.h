@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+class Registry;
+}
+
+// Keeps the desktop cursor usable outside play: locked and hidden for mouse look only while a
+// match is being played in desktop mode and the pause panel is closed, free and shown otherwise,
+// so the menu, the result screens and the pause panel can be clicked.
+class CursorGuard : public engine::Behaviour {
+public:
+    void LateUpdate() override;
+
+    // Whether the cursor belongs to mouse look now.
+    static bool MouseLook();
+};
