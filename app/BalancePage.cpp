@@ -15,11 +15,20 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -48,10 +57,11 @@ struct Bar {
 std::string BarChart(const std::string& title, const std::vector<Bar>& bars, double top) {
     const double width = 560, height = 220, left = 40, bottom = 30, plotHeight = height - bottom - 20;
     std::ostringstream svg;
-    svg << "<figure><figcaption>" << Escape(title) << "</figcaption><svg xmlns='http://www.w3.org/2000/svg' width='"
-        << width << "' height='" << height << "'>";
-    svg << "<line x1='" << left << "' y1='" << height - bottom << "' x2='" << width << "' y2='" << height - bottom
-        << "' stroke='#444'/>";
+    svg << "<figure><figcaption>" << Escape(title)
+        << "</figcaption><svg xmlns='http://www.w3.org/2000/svg' width='" << width << "' height='" << height
+        << "'>";
+    svg << "<line x1='" << left << "' y1='" << height - bottom << "' x2='" << width << "' y2='"
+        << height - bottom << "' stroke='#444'/>";
     svg << "<text x='2' y='24' font-size='11'>" << Number(top, top < 10 ? 2 : 0) << "</text>";
     if (top <= 0) top = 1;
     const double slot = bars.empty() ? 1 : (width - left) / bars.size();
@@ -60,12 +70,13 @@ std::string BarChart(const std::string& title, const std::vector<Bar>& bars, dou
         const double x = left + i * slot;
         const double h = plotHeight * std::clamp(bar.Value / top, 0.0, 1.0);
         svg << "<rect x='" << x + slot * 0.1 << "' y='" << height - bottom - h << "' width='" << slot * 0.8
-            << "' height='" << h << "' fill='#4a7fb0'><title>" << Escape(bar.Label) << ": " << Number(bar.Value)
-            << "</title></rect>";
+            << "' height='" << h << "' fill='#4a7fb0'><title>" << Escape(bar.Label) << ": "
+            << Number(bar.Value) << "</title></rect>";
         if (bar.Low >= 0) {
             const double cx = x + slot / 2;
-            svg << "<line x1='" << cx << "' x2='" << cx << "' y1='" << height - bottom - plotHeight * bar.Low / top
-                << "' y2='" << height - bottom - plotHeight * bar.High / top << "' stroke='#c33' stroke-width='2'/>";
+            svg << "<line x1='" << cx << "' x2='" << cx << "' y1='"
+                << height - bottom - plotHeight * bar.Low / top << "' y2='"
+                << height - bottom - plotHeight * bar.High / top << "' stroke='#c33' stroke-width='2'/>";
         }
         svg << "<text x='" << x + slot / 2 << "' y='" << height - bottom + 14
             << "' font-size='10' text-anchor='middle'>" << Escape(bar.Label) << "</text>";
@@ -103,17 +114,18 @@ std::string BalancePage(const engine::Json& report) {
     if (report.contains("settings") && !report["settings"].empty())
         page << ", balance overrides: <code>" << Escape(report["settings"].dump()) << "</code>";
     page << ". Rates are the player's side's, with 95% Wilson intervals.</p>";
-    page << "<table><tr><th>map</th><th>matches</th><th>failed</th><th>win</th><th>loss</th><th>draw</th>"
-            "<th>kills (player's side)</th><th>kills (enemies)</th><th>player kills</th><th>player deaths</th>"
-            "<th>KD</th><th>SH</th><th>match s</th></tr>";
+    page
+        << "<table><tr><th>map</th><th>matches</th><th>failed</th><th>win</th><th>loss</th><th>draw</th>"
+           "<th>kills (player's side)</th><th>kills (enemies)</th><th>player kills</th><th>player deaths</th>"
+           "<th>KD</th><th>SH</th><th>match s</th></tr>";
     std::vector<Bar> winRates;
     for (const auto& [map, row] : maps.items()) {
         page << "<tr><td>" << Escape(map) << "</td><td>" << row["matches"] << "</td><td>" << row["failed"]
              << "</td><td>" << Percent(row["win"]) << "</td><td>" << Percent(row["loss"]) << "</td><td>"
              << Percent(row["draw"]) << "</td><td>" << Number(row["commandosKills"]) << "</td><td>"
              << Number(row["enemiesKills"]) << "</td><td>" << Number(row["playerKills"]) << "</td><td>"
-             << Number(row["playerDeaths"]) << "</td><td>" << Number(row["kd"]) << "</td><td>" << Number(row["sh"])
-             << "</td><td>" << Number(row["matchSeconds"], 0) << "</td></tr>";
+             << Number(row["playerDeaths"]) << "</td><td>" << Number(row["kd"]) << "</td><td>"
+             << Number(row["sh"]) << "</td><td>" << Number(row["matchSeconds"], 0) << "</td></tr>";
         winRates.push_back({"map " + map, row["win"]["rate"].get<double>(), row["win"]["low"].get<double>(),
                             row["win"]["high"].get<double>()});
     }
@@ -127,13 +139,16 @@ std::string BalancePage(const engine::Json& report) {
         }
         const engine::Json& summary = match["summary"];
         differences.push_back(summary.value("commandosKills", 0.0) - summary.value("enemiesKills", 0.0));
-        if (const auto kd = EventFigure(summary.value("events", engine::Json::array()), "KD")) kds.push_back(*kd);
+        if (const auto kd = EventFigure(summary.value("events", engine::Json::array()), "KD"))
+            kds.push_back(*kd);
     }
-    page << "<h2>Plots</h2>" << Histogram("Score difference (player's side − enemies), matches", differences, 1)
+    page << "<h2>Plots</h2>"
+         << Histogram("Score difference (player's side − enemies), matches", differences, 1)
          << BarChart("Win rate per map with its 95% interval", winRates, 1.0)
          << Histogram("Player's KD, matches", kds, 0.5);
     if (!failed.empty()) {
-        page << "<h2>Failed matches</h2><table><tr><th>seed</th><th>map</th><th>failure</th><th>command</th></tr>";
+        page << "<h2>Failed "
+                "matches</h2><table><tr><th>seed</th><th>map</th><th>failure</th><th>command</th></tr>";
         for (const engine::Json* match : failed) {
             page << "<tr><td>" << (*match)["seed"] << "</td><td>" << (*match)["map"] << "</td><td>"
                  << Escape((*match)["failure"].get<std::string>()) << "</td><td><code>"

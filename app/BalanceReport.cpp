@@ -53,23 +53,28 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
         ->required();
     app.add_option("--matches", arguments.matches, "Matches to run in all, spread over the maps")
         ->check(CLI::Range(1, 1000000));
-    app.add_option("--maps", arguments.maps, "Maps to play, in turn")->delimiter(',')->check(CLI::Range(2, 4));
+    app.add_option("--maps", arguments.maps, "Maps to play, in turn")
+        ->delimiter(',')
+        ->check(CLI::Range(2, 4));
     app.add_option("--seed", arguments.seed, "Seed of the first match; the next ones count up")
         ->check(CLI::Validator(CheckNonNegativeInteger, "SEED"));
-    app.add_option("--match-time", arguments.matchTime, "Seconds a match lasts (default: the balance record's)")
+    app.add_option("--match-time", arguments.matchTime,
+                   "Seconds a match lasts (default: the balance record's)")
         ->check(CLI::Range(1, 3600));
     app.add_option("--jobs", arguments.jobs, "Matches run at once (default: the number of cores)")
         ->check(CLI::Range(1, 1024));
     app.add_option("--set", arguments.balance, "Override a balance member in every match, e.g. MatchTime=60")
         ->allow_extra_args(false);
-    app.add_option("--runner", arguments.runner, "The match-runner program (default: the one beside this tool)");
+    app.add_option("--runner", arguments.runner,
+                   "The match-runner program (default: the one beside this tool)");
     app.add_option("--merge", arguments.merge, "Merge these reports' matches instead of running any")
         ->check(CLI::ExistingFile);
 }
 
 std::string Quote(const std::string& word) {
-    if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-                                                "_-+=.,/:") == std::string::npos)
+    if (!word.empty() &&
+        word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                               "_-+=.,/:") == std::string::npos)
         return word;
     std::string quoted = "'";
     for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -93,7 +98,8 @@ std::string LastLine(const std::string& text) {
     const size_t end = text.find_last_not_of("\n");
     if (end == std::string::npos) return "";
     const size_t start = text.rfind('\n', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 // One match: the runner's process with its output in files of the match's own scratch folder.
@@ -103,9 +109,13 @@ public:
         : _scratch(scratch / std::to_string(index)) {
         _map = arguments.maps[static_cast<size_t>(index) % arguments.maps.size()];
         _seed = arguments.seed + static_cast<uint64_t>(index);
-        _words = {arguments.runner, "0", "--map", std::to_string(_map), "--matches", "1", "--seed",
-                  std::to_string(_seed), "--content", content.string()};
-        if (arguments.matchTime) _words.insert(_words.end(), {"--match-time", std::to_string(*arguments.matchTime)});
+        _words = {arguments.runner, "0",
+                  "--map",          std::to_string(_map),
+                  "--matches",      "1",
+                  "--seed",         std::to_string(_seed),
+                  "--content",      content.string()};
+        if (arguments.matchTime)
+            _words.insert(_words.end(), {"--match-time", std::to_string(*arguments.matchTime)});
         for (const std::string& setting : arguments.balance) _words.insert(_words.end(), {"--set", setting});
         _matchSeconds = arguments.matchTime;
     }
@@ -125,7 +135,8 @@ public:
             return Failed(match, std::string("crashed: ") + strsignal(WTERMSIG(status)) +
                                      (errors.empty() ? "" : " (" + errors + ")"));
         if (WEXITSTATUS(status) != 0)
-            return Failed(match, "exit " + std::to_string(WEXITSTATUS(status)) + (errors.empty() ? "" : ": " + errors));
+            return Failed(
+                match, "exit " + std::to_string(WEXITSTATUS(status)) + (errors.empty() ? "" : ": " + errors));
         const engine::Json summary = engine::Json::parse(LastLine(output), nullptr, false);
         if (summary.is_discarded() || !summary.is_object()) return Failed(match, "no summary in the output");
         match["summary"] = summary;
@@ -174,12 +185,13 @@ public:
     void Done() {
         const std::lock_guard lock(_mutex);
         ++_done;
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
         const double rate = seconds > 0 ? _done / seconds : 0.0;
         const double left = rate > 0 ? (_total - _done) / rate : 0.0;
         char line[128];
-        std::snprintf(line, sizeof(line), "\rbalance-report: %d/%d matches, %.1f/s, %.0f s left   ", _done, _total,
-                      rate, left);
+        std::snprintf(line, sizeof(line), "\rbalance-report: %d/%d matches, %.1f/s, %.0f s left   ", _done,
+                      _total, rate, left);
         std::cerr << line << (_done == _total ? "\n" : "") << std::flush;
     }
 
@@ -252,8 +264,8 @@ int Run(const ToolCommandLine& commandLine, Arguments arguments) {
         if (!match.contains("failure")) continue;
         ++failed;
         std::cerr << "balance-report: seed " << match["seed"] << " on map " << match["map"] << " failed ("
-                  << match["failure"].get<std::string>() << "); rerun: " << match["command"].get<std::string>()
-                  << "\n";
+                  << match["failure"].get<std::string>()
+                  << "); rerun: " << match["command"].get<std::string>() << "\n";
     }
     const int played = static_cast<int>(report["matches"].size()) - failed;
     std::cout << "balance-report: " << played << " matches, " << failed << " failed; wrote "

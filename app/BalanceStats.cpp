@@ -1,5 +1,6 @@
 #include "app/BalanceStats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -82,7 +83,8 @@ RateInterval WilsonInterval(int successes, int trials) {
     const double z2 = Z95 * Z95;
     const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
     const double half = Z95 * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / (1 + z2 / n);
-    return {p, std::max(0.0, centre - half), std::min(1.0, centre + half)};
+    // At 0 or 1 the bound meets the rate only up to rounding; it must not fall short of it.
+    return {p, std::clamp(centre - half, 0.0, p), std::clamp(centre + half, p, 1.0)};
 }
 
 std::optional<double> EventFigure(const engine::Json& events, const std::string& name) {

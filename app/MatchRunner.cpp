@@ -165,7 +165,6 @@ int main(int argc, char** argv) {
     if (const auto exit = commandLine.Parse(argc, argv)) return *exit;
     try {
         ApplyBalanceSettings(arguments.balance);
-        return Run(commandLine, arguments);
         return arguments.map != 0 ? RunFlow(commandLine, arguments) : Run(commandLine, arguments);
     } catch (const std::exception& error) {
         return commandLine.Fail(error.what());

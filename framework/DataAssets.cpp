@@ -43,7 +43,8 @@ std::shared_ptr<const DataAsset> DataAssets::Load(std::string_view name) {
     const auto kind = Kinds().find(file["type"].get<std::string>());
     if (kind == Kinds().end())
         throw fail("\"" + file["type"].get<std::string>() + "\" is not a kind of data record");
-    if (const auto overrides = Overrides().find(file["type"].get<std::string>()); overrides != Overrides().end())
+    if (const auto overrides = Overrides().find(file["type"].get<std::string>());
+        overrides != Overrides().end())
         file.update(overrides->second);
     file.erase("type");
     void* self = nullptr;
@@ -60,8 +61,10 @@ std::shared_ptr<const DataAsset> DataAssets::Load(std::string_view name) {
 
 void DataAssets::SetOverrides(const std::string& typeName, const engine::Json& members) {
     const auto kind = Kinds().find(typeName);
-    if (kind == Kinds().end()) throw engine::ContentError("\"" + typeName + "\" is not a kind of data record");
-    if (!members.is_object()) throw engine::ContentError(typeName + " overrides must be an object of members");
+    if (kind == Kinds().end())
+        throw engine::ContentError("\"" + typeName + "\" is not a kind of data record");
+    if (!members.is_object())
+        throw engine::ContentError(typeName + " overrides must be an object of members");
     // Read into a record of its own, so that a bad member is refused before any file is read.
     void* self = nullptr;
     const std::shared_ptr<DataAsset> trial = kind->second.make(self);
@@ -72,7 +75,9 @@ void DataAssets::SetOverrides(const std::string& typeName, const engine::Json& m
     Overrides()[typeName] = members;
 }
 
-void DataAssets::ClearOverrides() { Overrides().clear(); }
+void DataAssets::ClearOverrides() {
+    Overrides().clear();
+}
 
 void DataAssets::RegisterGenerator() {
     engine::Assets::Instance().RegisterGenerator(

@@ -10,7 +10,10 @@ TEST(BalanceStats, WilsonIntervalsMatchTheirClosedForm) {
     const struct {
         int successes, trials;
         double low, high;
-    } cases[] = {{0, 10, 0.0, 0.2775}, {5, 10, 0.2366, 0.7634}, {10, 10, 0.7225, 1.0}, {1, 1, 0.2065, 1.0},
+    } cases[] = {{0, 10, 0.0, 0.2775},
+                 {5, 10, 0.2366, 0.7634},
+                 {10, 10, 0.7225, 1.0},
+                 {1, 1, 0.2065, 1.0},
                  {0, 0, 0.0, 1.0}};
     for (const auto& c : cases) {
         const RateInterval rate = WilsonInterval(c.successes, c.trials);
@@ -33,7 +36,9 @@ TEST(BalanceStats, AggregatesAreCountedPerMapAndLeaveFailedMatchesOut) {
                               {"player", {{"kills", commandos}, {"deaths", 1}}},
                               {"events", {"MATCH 1 START", std::string("MATCH 1 RESULT. KD-") + kd}}}}};
     };
-    const engine::Json matches = {match(2, "Win", 6, 2, "6"), match(2, "Lost", 1, 5, "1"), match(2, "Win", 4, 3, "4"),
+    const engine::Json matches = {match(2, "Win", 6, 2, "6"),
+                                  match(2, "Lost", 1, 5, "1"),
+                                  match(2, "Win", 4, 3, "4"),
                                   match(3, "Draw", 2, 2, "2"),
                                   {{"map", 3}, {"seed", 9}, {"failure", "crashed: Segmentation fault"}}};
     const engine::Json maps = AggregateMatches(matches);

@@ -165,9 +165,9 @@ TEST_F(ToolTest, BalanceReportAggregatesItsMatchesAndReportsACrashedOneForRerunn
     std::ofstream(runner) << "#!/bin/sh\ncase \" $* \" in *\" --seed 3 \"*) kill -SEGV $$;; esac\nexec "
                           << Tool("match-runner") << " \"$@\"\n";
     fs::permissions(runner, fs::perms::owner_all);
-    const Outcome run = RunShell(Tool("balance-report") + " --out " + S("report") +
-                                 " --matches 5 --maps 2,3 --seed 1 --match-time 5 --jobs 3 --runner " +
-                                 runner.string());
+    const Outcome run =
+        RunShell(Tool("balance-report") + " --out " + S("report") +
+                 " --matches 5 --maps 2,3 --seed 1 --match-time 5 --jobs 3 --runner " + runner.string());
     ASSERT_EQ(run.exit, 3) << run.output;
     EXPECT_NE(run.output.find("seed 3 on map 2 failed (crashed"), std::string::npos) << run.output;
     const engine::Json report = ReadJson(scratch.root / "report" / "balance-report.json");
@@ -193,7 +193,8 @@ TEST_F(ToolTest, BalanceReportAggregatesItsMatchesAndReportsACrashedOneForRerunn
         EXPECT_EQ(row["win"]["count"].get<double>(), figures["Win"]);
         EXPECT_EQ(row["loss"]["count"].get<double>(), figures["Lost"]);
         EXPECT_EQ(row["draw"]["count"].get<double>(), figures["Draw"]);
-        EXPECT_NEAR(row["commandosKills"].get<double>(), figures["commandosKills"] / figures["matches"], 1e-9);
+        EXPECT_NEAR(row["commandosKills"].get<double>(), figures["commandosKills"] / figures["matches"],
+                    1e-9);
         EXPECT_NEAR(row["playerDeaths"].get<double>(), figures["playerDeaths"] / figures["matches"], 1e-9);
     }
     EXPECT_EQ(report["maps"]["2"]["failed"], 1);
@@ -204,11 +205,13 @@ TEST_F(ToolTest, BalanceReportAggregatesItsMatchesAndReportsACrashedOneForRerunn
     EXPECT_EQ(html.find("<link"), std::string::npos);
 
     const std::string first = S("report/balance-report.json");
-    const Outcome merged = RunShell(Tool("balance-report") + " --out " + S("merged") + " --merge " + first + " " + first);
+    const Outcome merged =
+        RunShell(Tool("balance-report") + " --out " + S("merged") + " --merge " + first + " " + first);
     ASSERT_EQ(merged.exit, 3) << merged.output;
     const engine::Json both = ReadJson(scratch.root / "merged" / "balance-report.json");
     EXPECT_EQ(both["matches"].size(), 10u);
-    EXPECT_EQ(both["maps"]["3"]["win"]["count"].get<int>(), 2 * report["maps"]["3"]["win"]["count"].get<int>());
+    EXPECT_EQ(both["maps"]["3"]["win"]["count"].get<int>(),
+              2 * report["maps"]["3"]["win"]["count"].get<int>());
     EXPECT_EQ(both["maps"]["3"]["win"]["rate"], report["maps"]["3"]["win"]["rate"]);
 }
 

@@ -158,7 +158,8 @@ TEST(DataAssets, OverridesReplaceTheFilesMembersAndABadOneIsRefusedNamingIt) {
         << R"({"type": "GameBalance", "MatchTime": 180, "PlayerRunSpeed": 8.0})";
     const auto previous = engine::ContentFolder::Path();
     engine::ContentFolder::Set(folder);
-    DataAssets::SetOverrides("GameBalance", {{"MatchTime", 60}, {"EnemyMachineGunSprintForPlayer", {1.5, 3}}});
+    DataAssets::SetOverrides("GameBalance",
+                             {{"MatchTime", 60}, {"EnemyMachineGunSprintForPlayer", {1.5, 3}}});
     const struct {
         engine::Json members;
         std::string message;
