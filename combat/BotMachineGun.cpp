@@ -1,5 +1,6 @@
 #include "combat/BotMachineGun.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -33,6 +34,9 @@ using engine::Vector3;
 
 constexpr float SIDE_STEP = 1.0f;
 constexpr float SIDE_STEP_ARRIVAL = 0.2f;
+// A side-step of at most 1.4 m takes well under a second at a bot's pace; a teammate standing by
+// the point can keep the crowd short of it for good, so the step ends after this long.
+constexpr float SIDE_STEP_TIME_LIMIT = 1.0f;
 constexpr float PATROL_ARRIVAL = 1.0f;
 constexpr float AIM_TOLERANCE_DEGREES = 0.1f;
 constexpr float AIM_DELAY = 0.5f;
@@ -96,6 +100,9 @@ bool BotMachineGun::IsDead() const {
 void BotMachineGun::Update() {
     // A fallen bot looks for nobody: its ragdoll must not open fire.
     if (!InGame() || IsDead()) return;
+    // A target kept after it fell that lives again (the player rises in the same object) is
+    // searched for afresh: holding it without engaging would keep the bot from ever firing.
+    if (_target && !_engaging && _target->Health() != 0) _target = nullptr;
     if (!_target) {
         SetTarget(FindTarget());
     } else {
@@ -130,6 +137,7 @@ void BotMachineGun::StartPlaying() {
 
 void BotMachineGun::StopPlaying() {
     StopAllCoroutines();
+    _engaging = false;
 }
 
 void BotMachineGun::SetName(const std::string& name) {
@@ -195,7 +203,7 @@ CharacterHealth* BotMachineGun::FindTarget() {
 }
 
 bool BotMachineGun::IsTargetInSight() const {
-    if (!_target) return false;
+    if (!_target || !_bulletSpawnPoint) return false;
     engine::RaycastHit hit;
     if (!CastSight(_target->GetTransform()->Position(), hit)) return false;
     return hit.transform->Root() == _target->GetTransform()->Root();
@@ -220,6 +228,8 @@ float BotMachineGun::DistanceToDestination() const {
 }
 
 engine::Routine BotMachineGun::Patrol(Vector3 point) {
+    _engaging = false;
+    _navMeshAgent->updateRotation = true;
     while (true) {
         if (IsDead()) {
             _navMeshAgent->SetDestination(GetTransform()->Position());
@@ -247,7 +257,14 @@ engine::Routine BotMachineGun::Patrol(Vector3 point) {
     }
 }
 
+bool BotMachineGun::SideStepArrived() const {
+    return DistanceToDestination() <= std::max(SIDE_STEP_ARRIVAL, _navMeshAgent->stoppingDistance);
+}
+
 engine::Routine BotMachineGun::Engage() {
+    // The bot faces its target while it side-steps and fires; its walk must not turn it away.
+    _engaging = true;
+    _navMeshAgent->updateRotation = false;
     while (_target && _target->Health() != 0) {
         engine::Random& random = engine::Random::Shared();
         const float rx = random.Range(-SIDE_STEP, SIDE_STEP);
@@ -257,7 +274,8 @@ engine::Routine BotMachineGun::Engage() {
         SetAnimatorBool("Is Firing", false);
         SetAnimatorBool("Is Running", true);
         const Quaternion aim = AimingRotation();
-        while (DistanceToDestination() > SIDE_STEP_ARRIVAL && _target) {
+        const double giveUp = engine::Time::TimeAsDouble() + SIDE_STEP_TIME_LIMIT;
+        while (!SideStepArrived() && _target && engine::Time::TimeAsDouble() < giveUp) {
             TurnStep(aim);
             co_await engine::EndOfFrame{};
         }
@@ -303,6 +321,7 @@ engine::Routine BotMachineGun::Burst() {
 }
 
 void BotMachineGun::FireBullet() {
+    ++_shotsFired;
     const Vector3 muzzle = _bulletSpawnPoint->Position();
     BulletScript* bullet =
         Instantiate(*_bulletTemplate->GetComponent<BulletScript>(), muzzle, _bulletSpawnPoint->Rotation());
@@ -366,19 +385,31 @@ void BotMachineGun::TurnOnShooter(const BodyPart::HitData& data) {
     CharacterHealth* shooter = data.Shooter.Get();
     if (!shooter) return;
     if (IsCommandos) {
-        if (shooter->CompareTag("Enemy")) SetTarget(shooter);
+        if (shooter->CompareTag("Enemy")) Retarget(shooter);
         return;
     }
     if (shooter->CompareTag("Commandos")) {
-        SetTarget(shooter);
+        Retarget(shooter);
     } else if (shooter->CompareTag("Player")) {
-        SetTarget(shooter);
+        Retarget(shooter);
         Game().HitsCount += 1;
     }
 }
 
+void BotMachineGun::Retarget(CharacterHealth* shooter) {
+    // An engaged bot turns its side-step and burst under way on the shooter instead of starting
+    // over: restarting on every hit would keep a bot under steady fire from ever firing back.
+    if (!_engaging) {
+        SetTarget(shooter);
+        return;
+    }
+    _target = shooter;
+    _targetLastPos = shooter->GetTransform()->Position();
+}
+
 void BotMachineGun::Die(Vector3 direction) {
     StopAllCoroutines();
+    _engaging = false;
     if (_marker) _marker->SetActive(false);
     if (_animator) _animator->SetEnabled(false);
     _navMeshAgent->SetDestination(GetTransform()->Position());

@@ -40,6 +40,10 @@ public:
     void OnDestroy() override;
 
     CharacterHealth* Target() const { return _target.Get(); }
+    // A sight ray from the muzzle strikes the target first.
+    bool IsTargetInSight() const;
+    // Bullets fired since the bot came into play.
+    int ShotsFired() const { return _shotsFired; }
     // A new opponent restarts the engage routine; an empty one is only stored.
     void SetTarget(CharacterHealth* target);
 
@@ -70,13 +74,15 @@ private:
     bool CastSight(const engine::Vector3& point, engine::RaycastHit& hit) const;
     // The layers sight rays see: those casts see by default, less flying debris such as casings.
     static uint32_t SightLayers();
-    bool IsTargetInSight() const;
     engine::Quaternion AimingRotation() const;
     void TurnStep(const engine::Quaternion& aim);
     float DistanceToDestination() const;
+    // Within the side-step's arrival distance, or the agent's stopping distance when that is wider.
+    bool SideStepArrived() const;
     void FireBullet();
     void ShowDamage(int damage) const;
     void TurnOnShooter(const BodyPart::HitData& data);
+    void Retarget(CharacterHealth* shooter);
     void Die(engine::Vector3 direction);
     void ChangeGunPose(const char* pose) const;
     void SetAnimatorBool(const char* name, bool value) const;
@@ -118,4 +124,7 @@ private:
     bool _isShooting = false;
     float _shootingSprint = 0.0f;
     float _maxShootingDistance = 0.0f;
+    int _shotsFired = 0;
+    // The engage routine is running (side-step, turn, burst).
+    bool _engaging = false;
 };

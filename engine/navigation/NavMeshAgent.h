@@ -23,6 +23,9 @@ public:
     float height = 2.0f;
     // Height of the object's origin above the mesh surface.
     float baseOffset = 0.0f;
+    // Off: the agent still moves its object but leaves the facing to others (a character that
+    // aims while it walks).
+    bool updateRotation = true;
 
     // Plans a path to the nearest reachable point of the mesh near `target`. With no mesh point
     // near the target the agent stays where it is, a warning is logged and false is returned.

@@ -338,7 +338,7 @@ void NavMeshSystem::Follow(NavMeshAgent& agent, float deltaTime, bool stepped) {
     transform->SetPosition(FromDetour(crowdAgent->npos) + heading * _sinceCrowdStep +
                            VectorUp * agent.baseOffset);
     agent._placed = transform->Position();
-    if (glm::length(heading) > 0.05f) {
+    if (agent.updateRotation && glm::length(heading) > 0.05f) {
         transform->SetRotation(Math::RotateTowards(transform->Rotation(), Math::LookRotation(heading),
                                                    agent.angularSpeed * deltaTime));
     }

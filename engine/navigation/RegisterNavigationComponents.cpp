@@ -13,7 +13,8 @@ void RegisterNavigationComponents(Registry& registry) {
         .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
         .Field("radius", &NavMeshAgent::radius)
         .Field("height", &NavMeshAgent::height)
-        .Field("baseOffset", &NavMeshAgent::baseOffset);
+        .Field("baseOffset", &NavMeshAgent::baseOffset)
+        .Field("updateRotation", &NavMeshAgent::updateRotation);
 }
 
 }  // namespace engine

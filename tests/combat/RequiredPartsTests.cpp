@@ -76,6 +76,12 @@ TEST(RequiredParts, ABotWithoutAPartItFightsWithSaysSoOnceAndStandsDown) {
             BotMachineGun* bot = engine::Object::Instantiate(original, engine::Vector3(0.0f, 0.5f, 0.0f),
                                                              engine::QuaternionIdentity());
             bot->GetGameObject()->SetName(name);
+            // Given its team's patrol points as the spawner gives them: a bot that plays on walks.
+            BotData data;
+            data.IsCommandos = original.IsCommandos;
+            data.Name = name;
+            bot->Initialize(FieldOf<std::vector<engine::Ref<engine::Transform>>>(*spawner, "_movementPoints"),
+                            data);
             cases[i].breakIt(*bot);
             game.Step(180);
             const std::string expected =

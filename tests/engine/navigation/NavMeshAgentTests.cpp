@@ -92,6 +92,19 @@ TEST_F(NavMeshAgentTest, TurnsTowardsItsDirectionOfTravelAtItsTurnRate) {
     EXPECT_NEAR(Math::Angle(agent->GetTransform()->Rotation(), Math::Euler(0.0f, 90.0f, 0.0f)), 0.0f, 2.0f);
 }
 
+TEST_F(NavMeshAgentTest, WithoutRotationUpdatesItWalksAndLeavesTheFacingAlone) {
+    Floor(20.0f);
+    ASSERT_TRUE(BuildMesh());
+    NavMeshAgent* agent = Agent(Vector3(0.0f, 0.0f, 0.0f));
+    agent->updateRotation = false;
+    const Quaternion aimed = Math::Euler(0.0f, -135.0f, 0.0f);
+    agent->GetTransform()->SetRotation(aimed);
+    agent->SetDestination(Vector3(6.0f, 0.0f, 0.0f));
+    world.StepSeconds(3.0f);
+    EXPECT_GT(agent->GetTransform()->Position().x, 5.0f);
+    EXPECT_LT(Math::Angle(agent->GetTransform()->Rotation(), aimed), 0.01f);
+}
+
 TEST_F(NavMeshAgentTest, TwentyAgentsCrossWithoutPassingThroughEachOther) {
     Floor(30.0f);
     ASSERT_TRUE(BuildMesh());
