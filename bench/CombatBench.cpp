@@ -8,12 +8,14 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -22,9 +24,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/input/AutopilotInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
+#include "player/PlayerAutopilot.h"
 
 // ---------------------------------------------------------------- allocation count
 
@@ -99,22 +103,29 @@ constexpr int SIDES_SIZES[] = {1, 5, 10, 20};
 constexpr double WARM_UP_SECONDS = 10.0;
 constexpr double MEASURED_SECONDS = 120.0;
 
+// The base arena's spawn points per side keep their ids; the variants' extra ones follow at 1000.
+constexpr int BASE_POINTS = 5;
+int PointId(int firstId, int index) {
+    return index < BASE_POINTS ? firstId + index : 1000 + firstId * 10 + index;
+}
+
 double CpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Spawn points in rows of ten across the side's end of the arena, clear of the cover.
+// Spawn points in rows of ten across the side's end of the arena, clear of the cover; at least
+// the base arena's five, whose ids the player's respawner also names.
 engine::Json SpawnPoints(int count, int firstId, float endZ) {
     engine::Json points = engine::Json::array();
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < std::max(count, BASE_POINTS); ++i) {
         const int row = i / 10;
         const int column = i % 10;
         const float x = -13.5f + 3.0f * static_cast<float>(column);
         const float z = endZ - (endZ > 0 ? 2.5f : -2.5f) * static_cast<float>(row);
         points.push_back(
-            {{"id", firstId + i},
+            {{"id", PointId(firstId, i)},
              {"name", "Spawn" + std::to_string(i)},
              {"transform", {{"position", {x, 0, z}}, {"rotation", {0, endZ > 0 ? 180 : 0, 0}}}}});
     }
@@ -123,7 +134,7 @@ engine::Json SpawnPoints(int count, int firstId, float endZ) {
 
 engine::Json References(int count, int firstId) {
     engine::Json refs = engine::Json::array();
-    for (int i = 0; i < count; ++i) refs.push_back({{"ref", firstId + i}});
+    for (int i = 0; i < count; ++i) refs.push_back({{"ref", PointId(firstId, i)}});
     return refs;
 }
 
@@ -142,8 +153,8 @@ void AddPoints(engine::Json& group, const engine::Json& points) {
 // The arena with `perSide` bots on each side, each slot with its own spawn point and name.
 engine::Json ArenaVariant(const engine::Json& arena, int perSide) {
     engine::Json scene = arena;
-    constexpr int COMMANDOS_POINTS = 1000;
-    constexpr int ENEMY_POINTS = 2000;
+    constexpr int COMMANDOS_POINTS = 120;
+    constexpr int ENEMY_POINTS = 130;
     for (engine::Json& object : scene["objects"]) {
         const std::string name = object.value("name", "");
         // The scene's own points stay: others (the player's respawner) refer to them.
@@ -247,9 +258,13 @@ int LogLines() {
 }
 
 // One match of a variant: warm-up, then the measured stretch frame by frame.
-Measured Fight(int perSide) {
-    HeadlessGame game(Options());
+Measured Fight(int perSide, bool autopilot) {
+    HeadlessGame::Options options = Options();
+    options.Autopilot = autopilot;
+    HeadlessGame game(options);
     game.LoadScene(VariantScene(perSide));
+    game.Step();
+    if (autopilot) game.Autopilot()->SetPilot(std::make_unique<PlayerAutopilot>());
     game.Step(static_cast<int>(WARM_UP_SECONDS / game.FrameTime()));
     engine::Engine& engine = game.GetEngine();
     const engine::PhysicsWorld& physics = *engine.GetModule<engine::PhysicsWorld>();
@@ -288,12 +303,15 @@ Measured Fight(int perSide) {
     return measured;
 }
 
+// The player stands at its spawn unless the second argument puts the autopilot in charge; only
+// the fights without it enter the fit.
 void BM_Arena(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     const int perSide = static_cast<int>(state.range(0));
+    const bool autopilot = state.range(1) != 0;
     Measured measured;
-    for (auto _ : state) measured = Fight(perSide);
-    results[perSide] = measured;
+    for (auto _ : state) measured = Fight(perSide, autopilot);
+    if (!autopilot) results[perSide] = measured;
     state.counters["bots"] = 2.0 * perSide;
     state.counters["cpu_ms_per_sim_s"] = measured.cpuMsPerSecond;
     state.counters["rays_per_sim_s"] = measured.raysPerSecond;
@@ -301,7 +319,15 @@ void BM_Arena(benchmark::State& state) {
     state.counters["allocs_per_quiet_frame"] = measured.allocationsPerQuietFrame;
     state.counters["quiet_frames"] = measured.quietFrameShare;
 }
-BENCHMARK(BM_Arena)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arena)
+    ->ArgNames({"per_side", "autopilot"})
+    ->Args({1, 0})
+    ->Args({5, 0})
+    ->Args({10, 0})
+    ->Args({20, 0})
+    ->Args({5, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 struct Line {
     double fixed = 0.0;

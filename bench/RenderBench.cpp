@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <time.h>
 
 #include <cstdlib>
 #include <memory>
@@ -46,11 +47,20 @@ void AddCrowd(int count) {
     }
 }
 
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 void Measure(benchmark::State& state, WindowApplication& application) {
     for (int i = 0; i < 10; ++i) application.Frame(1.0f / 60.0f);
     double rendererMs = 0.0;
+    double frameMs = 0.0;
     for (auto _ : state) {
+        const double started = ThreadCpuMs();
         application.Frame(1.0f / 60.0f);
+        frameMs += ThreadCpuMs() - started;
         glFinish();
         rendererMs += application.GetRenderer().Stats().CpuMilliseconds;
     }
@@ -58,6 +68,8 @@ void Measure(benchmark::State& state, WindowApplication& application) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["renderer_cpu_ms"] = rendererMs / static_cast<double>(state.iterations());
+    // The frame's own thread less the renderer: the simulation, with event pumping and the swap.
+    state.counters["sim_cpu_ms"] = (frameMs - rendererMs) / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = stats.DrawCalls;
     state.counters["meshes"] = stats.MeshesDrawn;
     state.counters["triangles"] = stats.Triangles;
