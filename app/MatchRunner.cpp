@@ -4,6 +4,7 @@
 // With --map it plays whole matches from the boot scene: the menu's map button, each match to
 // its result, the result screen's play-again button (the menu's with --via-menu), one JSON
 // summary per match; it fails when a match could not be played.
+// Either form takes --set Member=value[,value] (repeatable) to override a balance member.
 // SCENE is a build index, a content path (scenes/arena.json), or a file path inside the content
 // folder (content/scenes/arena.json, or absolute). Any error logged while the scene loads, and
 // any input that cannot be used, ends the run with one line on stderr and exit code 1.
@@ -16,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/BalanceSettings.h"
 #include "app/FlowRun.h"
 #include "app/HeadlessGame.h"
 #include "app/MatchObserver.h"
@@ -37,6 +39,7 @@ struct Arguments {
     uint64_t seed = 1;
     std::string dataDir;
     bool autopilot = true;
+    std::vector<std::string> balance;
     // Whole matches through the menu.
     int map = 0;
     int matches = 1;
@@ -55,6 +58,10 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
                    "Folder for player data (default: the user's data folder)");
     app.add_flag("--autopilot,!--no-autopilot", arguments.autopilot,
                  "Let the autopilot play the player when the scene has one (default: on)");
+    app.add_option("--set", arguments.balance,
+                   "Override a member of the balance record, e.g. MatchTime=60 or "
+                   "EnemyMachineGunSprintForPlayer=1.5,3 (repeatable)")
+        ->allow_extra_args(false);
     CLI::Option* map =
         app.add_option("--map", arguments.map, "Play whole matches on this map (2, 3 or 4) from scene 0")
             ->check(CLI::Range(2, 4));
@@ -157,6 +164,7 @@ int main(int argc, char** argv) {
     commandLine.AddContentOption();
     if (const auto exit = commandLine.Parse(argc, argv)) return *exit;
     try {
+        ApplyBalanceSettings(arguments.balance);
         return arguments.map != 0 ? RunFlow(commandLine, arguments) : Run(commandLine, arguments);
     } catch (const std::exception& error) {
         return commandLine.Fail(error.what());

@@ -20,6 +20,11 @@ std::unordered_map<std::string, Kind>& Kinds() {
     static std::unordered_map<std::string, Kind> kinds;
     return kinds;
 }
+
+std::unordered_map<std::string, engine::Json>& Overrides() {
+    static std::unordered_map<std::string, engine::Json> overrides;
+    return overrides;
+}
 }  // namespace
 
 void DataAssets::Add(std::string typeName, const engine::RecordType& type, Make make) {
@@ -38,6 +43,9 @@ std::shared_ptr<const DataAsset> DataAssets::Load(std::string_view name) {
     const auto kind = Kinds().find(file["type"].get<std::string>());
     if (kind == Kinds().end())
         throw fail("\"" + file["type"].get<std::string>() + "\" is not a kind of data record");
+    if (const auto overrides = Overrides().find(file["type"].get<std::string>());
+        overrides != Overrides().end())
+        file.update(overrides->second);
     file.erase("type");
     void* self = nullptr;
     std::shared_ptr<DataAsset> record = kind->second.make(self);
@@ -49,6 +57,26 @@ std::shared_ptr<const DataAsset> DataAssets::Load(std::string_view name) {
     }
     record->AssignId("data:" + std::string(name));
     return record;
+}
+
+void DataAssets::SetOverrides(const std::string& typeName, const engine::Json& members) {
+    const auto kind = Kinds().find(typeName);
+    if (kind == Kinds().end())
+        throw engine::ContentError("\"" + typeName + "\" is not a kind of data record");
+    if (!members.is_object())
+        throw engine::ContentError(typeName + " overrides must be an object of members");
+    // Read into a record of its own, so that a bad member is refused before any file is read.
+    void* self = nullptr;
+    const std::shared_ptr<DataAsset> trial = kind->second.make(self);
+    engine::RecordContext context;
+    engine::detail::ReadRecord(*kind->second.type, self, members, context);
+    if (const auto warnings = context.TakeWarnings(); !warnings.empty())
+        throw engine::ContentError(typeName + "." + warnings.front());
+    Overrides()[typeName] = members;
+}
+
+void DataAssets::ClearOverrides() {
+    Overrides().clear();
 }
 
 void DataAssets::RegisterGenerator() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Json.h"
 #include "engine/core/RecordType.h"
 #include "framework/DataAsset.h"
 
@@ -27,6 +28,12 @@ public:
     static void RegisterGenerator();
     // Throws ContentError naming the file when the resource cannot be read as its kind.
     static std::shared_ptr<const DataAsset> Load(std::string_view name);
+
+    // Members that replace the file's in every record of the kind read from now on, for tuning
+    // runs ({"MatchTime": 60}). Throws ContentError naming the kind or the first member that the
+    // kind does not have or cannot take; the overrides in place are then left as they were.
+    static void SetOverrides(const std::string& typeName, const engine::Json& members);
+    static void ClearOverrides();
 
 private:
     using Make = std::shared_ptr<DataAsset> (*)(void*& self);

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+
+#include "engine/core/Json.h"
 
 namespace {
 
@@ -102,6 +105,17 @@ TEST_F(ToolTest, EveryBadInputEndsWithOneLineNamingIt) {
          "--content " + S("file") + ": not a content folder"},
         {"match-runner", "0 --seconds 0.05 --content " + S("content"), 1,
          "match-runner: scene 0: 2 error(s) logged while loading"},
+        {"match-runner", arena + " --set NoSuchMember=1", 1,
+         "match-runner: --set: GameBalance has no field \"NoSuchMember\""},
+        {"match-runner", arena + " --set MatchTime=fast", 1,
+         "match-runner: --set: MatchTime: expected a whole number, got text"},
+        {"match-runner", arena + " --set PlayerRunSpeed", 1, "--set PlayerRunSpeed: expected Member=value"},
+        {"balance-report", "--out " + S("report") + " --set EnemyMachineGunSprintForPlayer=1", 1,
+         "balance-report: --set: EnemyMachineGunSprintForPlayer: "},
+        {"balance-report", "--out " + S("report") + " --maps 2,7", 2, "--maps"},
+        {"balance-report", "--out " + S("file"), 1, "--out " + S("file") + ": cannot create the folder"},
+        {"balance-report", "--out " + S("report") + " --merge " + S("file"), 1,
+         "--merge " + S("file") + ": not a balance report"},
         {"scene-viewer", "scenes/none.json --screenshot " + S("x.png"), 1,
          "scene-viewer: scene scenes/none.json: no such scene file"},
         {"scene-viewer", "0 --frames 0", 2, "--frames"},
@@ -126,6 +140,9 @@ TEST_F(ToolTest, EveryWayOfNamingTheSceneRunsIt) {
         {"match-runner", absolute + " --seconds 0.05 --data-dir " + S("made/here"), 0, R"("errors":0)"},
         {"cd / && " + Tool("match-runner"), "scenes/arena.json --seconds 0.05", 0, R"("errors":0)"},
         {"match-runner", "--help", 0, "--seconds FLOAT:SECONDS=120"},
+        {"match-runner", "scenes/arena.json --seconds 0.05 --set MatchTime=60 --set PlayerRunSpeed=9.5", 0,
+         R"("errors":0)"},
+        {"balance-report", "--help", 0, "--merge"},
         {"scene-viewer", "--help", 0, "--content"},
         {"events", "--help", 0, "--data-dir"},
         {"content-check", "--help", 0, "--content"},
@@ -135,6 +152,67 @@ TEST_F(ToolTest, EveryWayOfNamingTheSceneRunsIt) {
     };
     for (const Case& c : cases) Expect(c);
     EXPECT_TRUE(fs::is_directory(scratch.root / "made" / "here"));
+}
+
+engine::Json ReadJson(const fs::path& path) {
+    std::ifstream in(path);
+    return engine::Json::parse(in, nullptr, false);
+}
+
+// A runner that crashes on seed 3 and plays every other match with the real one.
+TEST_F(ToolTest, BalanceReportAggregatesItsMatchesAndReportsACrashedOneForRerunning) {
+    const fs::path runner = scratch.root / "runner.sh";
+    std::ofstream(runner) << "#!/bin/sh\ncase \" $* \" in *\" --seed 3 \"*) kill -SEGV $$;; esac\nexec "
+                          << Tool("match-runner") << " \"$@\"\n";
+    fs::permissions(runner, fs::perms::owner_all);
+    const Outcome run =
+        RunShell(Tool("balance-report") + " --out " + S("report") +
+                 " --matches 5 --maps 2,3 --seed 1 --match-time 5 --jobs 3 --runner " + runner.string());
+    ASSERT_EQ(run.exit, 3) << run.output;
+    EXPECT_NE(run.output.find("seed 3 on map 2 failed (crashed"), std::string::npos) << run.output;
+    const engine::Json report = ReadJson(scratch.root / "report" / "balance-report.json");
+    ASSERT_EQ(report["matches"].size(), 5u);
+    std::map<std::string, std::map<std::string, double>> expected;
+    for (const engine::Json& match : report["matches"]) {
+        const std::string map = std::to_string(match["map"].get<int>());
+        if (match["seed"] == 3) {
+            EXPECT_NE(match["command"].get<std::string>().find("--seed 3 "), std::string::npos);
+            EXPECT_FALSE(match.contains("summary"));
+            continue;
+        }
+        const engine::Json& summary = match["summary"];
+        expected[map]["matches"] += 1;
+        expected[map][summary["result"].get<std::string>()] += 1;
+        expected[map]["commandosKills"] += summary["commandosKills"].get<double>();
+        expected[map]["playerDeaths"] += summary["player"]["deaths"].get<double>();
+    }
+    for (auto& [map, figures] : expected) {
+        SCOPED_TRACE("map " + map);
+        const engine::Json& row = report["maps"][map];
+        EXPECT_EQ(row["matches"].get<double>(), figures["matches"]);
+        EXPECT_EQ(row["win"]["count"].get<double>(), figures["Win"]);
+        EXPECT_EQ(row["loss"]["count"].get<double>(), figures["Lost"]);
+        EXPECT_EQ(row["draw"]["count"].get<double>(), figures["Draw"]);
+        EXPECT_NEAR(row["commandosKills"].get<double>(), figures["commandosKills"] / figures["matches"],
+                    1e-9);
+        EXPECT_NEAR(row["playerDeaths"].get<double>(), figures["playerDeaths"] / figures["matches"], 1e-9);
+    }
+    EXPECT_EQ(report["maps"]["2"]["failed"], 1);
+    std::ifstream page(scratch.root / "report" / "balance-report.html");
+    const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("<svg"), std::string::npos);
+    EXPECT_EQ(html.find(" src="), std::string::npos);
+    EXPECT_EQ(html.find("<link"), std::string::npos);
+
+    const std::string first = S("report/balance-report.json");
+    const Outcome merged =
+        RunShell(Tool("balance-report") + " --out " + S("merged") + " --merge " + first + " " + first);
+    ASSERT_EQ(merged.exit, 3) << merged.output;
+    const engine::Json both = ReadJson(scratch.root / "merged" / "balance-report.json");
+    EXPECT_EQ(both["matches"].size(), 10u);
+    EXPECT_EQ(both["maps"]["3"]["win"]["count"].get<int>(),
+              2 * report["maps"]["3"]["win"]["count"].get<int>());
+    EXPECT_EQ(both["maps"]["3"]["win"]["rate"], report["maps"]["3"]["win"]["rate"]);
 }
 
 TEST_F(ToolTest, SoundDriversKeepTheirOwnLinesToThemselves) {

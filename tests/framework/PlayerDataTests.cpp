@@ -149,5 +149,41 @@ TEST(DataAssets, ABalanceRecordIsReadFromItsResourceAndRejectsUnknownKinds) {
     engine::ContentFolder::Set(previous);
 }
 
+TEST(DataAssets, OverridesReplaceTheFilesMembersAndABadOneIsRefusedNamingIt) {
+    engine::TestWorld world;
+    RegisterTestTypes();
+    const auto folder = world.DataFolder() / "content";
+    std::filesystem::create_directories(folder / "resources");
+    std::ofstream(folder / "resources" / "Balance.json")
+        << R"({"type": "GameBalance", "MatchTime": 180, "PlayerRunSpeed": 8.0})";
+    const auto previous = engine::ContentFolder::Path();
+    engine::ContentFolder::Set(folder);
+    DataAssets::SetOverrides("GameBalance",
+                             {{"MatchTime", 60}, {"EnemyMachineGunSprintForPlayer", {1.5, 3}}});
+    const struct {
+        engine::Json members;
+        std::string message;
+    } bad[] = {{{{"NoSuchMember", 1}}, "NoSuchMember"},
+               {{{"MatchTime", 1.5}}, "MatchTime: expected a whole number"},
+               {{{"PlayerRunSpeed", "fast"}}, "PlayerRunSpeed: expected a number"},
+               {{{"EnemyMachineGunSprintForPlayer", 2}}, "EnemyMachineGunSprintForPlayer"},
+               {{{"MatchTime", 1e12}}, "MatchTime"}};
+    for (const auto& c : bad) {
+        try {
+            DataAssets::SetOverrides("GameBalance", c.members);
+            ADD_FAILURE() << c.members.dump() << " was taken";
+        } catch (const engine::ContentError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+    const auto balance = std::dynamic_pointer_cast<const GameBalance>(DataAssets::Load("Balance"));
+    DataAssets::ClearOverrides();
+    engine::ContentFolder::Set(previous);
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(balance->MatchTime, 60);
+    EXPECT_FLOAT_EQ(balance->PlayerRunSpeed, 8.0f);
+    EXPECT_FLOAT_EQ(balance->EnemyMachineGunSprintForPlayer.y, 3.0f);
+}
+
 }  // namespace
 }  // namespace Veltrum::testing
