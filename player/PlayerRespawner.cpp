@@ -100,8 +100,12 @@ void PlayerRespawner::OnAdvertFailed(const engine::AdvertError&) {
 
 engine::Routine PlayerRespawner::WaitForRespawn() {
     Veltrum::Bootstrap& bootstrap = *Veltrum::Bootstrap::Instance();
+    // A match that ended while the advert ran keeps its result screen: the respawn is the
+    // running match's business only.
+    if (bootstrap.GetCurrentGamestateID() != Veltrum::GameStateID::Game) co_return;
     bootstrap.ChangeGameState(Veltrum::GameStateID::Died);
     co_await engine::WaitForSeconds{RESPAWN_DELAY};
+    if (bootstrap.GetCurrentGamestateID() != Veltrum::GameStateID::Died) co_return;
     const int pick = engine::Random::Shared().Range(0, static_cast<int>(_spawnPoints.size()));
     const engine::Transform* point = _spawnPoints[static_cast<size_t>(pick)].Get();
     engine::Transform* player = _player->GetTransform();

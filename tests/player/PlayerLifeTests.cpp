@@ -85,4 +85,24 @@ TEST_F(PlayerLifeTest, ALateAdvertEndRespawnsNobody) {
     EXPECT_EQ(Data().RespawnsCount, 1);
 }
 
+TEST_F(PlayerLifeTest, AMatchThatEndsBeforeTheRespawnKeepsItsResult) {
+    struct Case {
+        const char* name;
+        float endAfter;  // seconds after the death at which the match ends
+    };
+    // While the advert shows (state Game), and during the countdown (state Died).
+    const Case cases[] = {{"during the advert", 0.5f}, {"during the countdown", 6.0f}};
+    for (const Case& c : cases) {
+        Run(3.0f);
+        ASSERT_TRUE(Service().IsInterstitialReady()) << c.name;
+        Kill();
+        Run(c.endAfter);
+        Veltrum::Bootstrap::Instance()->ChangeGameState(GameStateID::Win);
+        Run(9.0f);
+        EXPECT_EQ(State(), GameStateID::Win) << c.name;
+        Veltrum::Bootstrap::Instance()->ChangeGameState(GameStateID::Game);
+        Run(0.1f);
+    }
+}
+
 }  // namespace
