@@ -99,7 +99,12 @@ int Run(const Options& options) {
     engine::Random::Shared().Seed(options.seed);
     engine::ContentFolder::Set(options.content);
     if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
-    PrepareDataFolder(engine::DataFolder::Path());
+    try {
+        PrepareDataFolder(engine::DataFolder::Path());
+    } catch (const ToolError& error) {
+        // A player still gets a game: the stores fall back to memory and nothing is kept.
+        std::cerr << "skirmish: " << error.what() << "; playing on defaults, nothing will be saved\n";
+    }
     RegisterContentTypes(engine::Registry::Instance());
     engine::Engine engine;
     if (engine::ProjectLoader::Load(engine) > 0) {

@@ -19,7 +19,9 @@ const std::filesystem::path& DataFolder::Path() {
 }
 
 void DataFolder::Set(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
+    // A folder that cannot be made is the stores' to report when they open it: they run in memory.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
     _path = folder;
 }
 

@@ -173,5 +173,20 @@ TEST(KeyValueStorage, AWriteThatStaysBlockedNamesTheKeyAndTheFile) {
     }
 }
 
+TEST(KeyValueStorage, ADataFolderThatCannotBeMadeIsTakenAndItsStoreRunsInMemory) {
+    TestWorld world;
+    const std::filesystem::path before = DataFolder::Path();
+    const auto file = world.DataFolder() / "a-file";
+    std::ofstream(file) << "not a folder";
+    EXPECT_NO_THROW(DataFolder::Set(file / "data"));
+    {
+        KeyValueStorage storage(DataFolder::Path() / "storage.db");
+        EXPECT_TRUE(storage.InMemory());
+        storage.SetText("saveKey", "this run");
+        EXPECT_EQ(storage.GetText("saveKey"), "this run");
+    }
+    DataFolder::Set(before);
+}
+
 }  // namespace
 }  // namespace engine
