@@ -18,11 +18,9 @@
 
 namespace Veltrum {
 
-namespace {
-using Halvex::Scripts::Components::UnlockableItemData;
-using Halvex::Scripts::Components::UpgradableItemData;
-
-void RegisterRecords(engine::Registry& registry) {
+void RegisterItemRecords(engine::Registry& registry) {
+    using Halvex::Scripts::Components::UnlockableItemData;
+    using Halvex::Scripts::Components::UpgradableItemData;
     registry.Record<UnlockableItemData>("UnlockableItemData")
         .Field("Id", &UnlockableItemData::Id)
         .Field("RewardsCount", &UnlockableItemData::RewardsCount)
@@ -30,6 +28,12 @@ void RegisterRecords(engine::Registry& registry) {
     registry.Record<UpgradableItemData>("UpgradableItemData")
         .Field("Id", &UpgradableItemData::Id)
         .Field("UpgradeLevel", &UpgradableItemData::UpgradeLevel);
+}
+
+namespace {
+
+void RegisterRecords(engine::Registry& registry) {
+    RegisterItemRecords(registry);
     registry.Record<PlayerData>("PlayerData")
         .Field("ResourcesCounts", &PlayerData::ResourcesCounts)
         .Field("UnlockableItemsData", &PlayerData::UnlockableItemsData)

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
+#include "framework/FrameworkRegistration.h"
 #include "framework/GameSystemRegistration.h"
 #include "kit/Backpack.h"
 #include "kit/Bootstrap.h"
@@ -55,9 +56,6 @@
 namespace Tessivar {
 namespace {
 
-using Halvex::Scripts::Components::UnlockableItemData;
-using Halvex::Scripts::Components::UpgradableItemData;
-
 void RegisterEnums(engine::Registry& registry) {
     registry.Enum<ResourceType>({{"Banknotes", ResourceType::Banknotes}});
     registry.Enum<UpgradableItem::IncreaseType>(
@@ -80,13 +78,7 @@ void RegisterRecords(engine::Registry& registry) {
         .Field("ResourcesCounts", &PlayerData::ResourcesCounts)
         .Field("UnlockableItemsData", &PlayerData::UnlockableItemsData)
         .Field("UpgradableItemsData", &PlayerData::UpgradableItemsData);
-    registry.Record<UnlockableItemData>("UnlockableItemData")
-        .Field("Id", &UnlockableItemData::Id)
-        .Field("RewardsCount", &UnlockableItemData::RewardsCount)
-        .Field("IsUnlocked", &UnlockableItemData::IsUnlocked);
-    registry.Record<UpgradableItemData>("UpgradableItemData")
-        .Field("Id", &UpgradableItemData::Id)
-        .Field("UpgradeLevel", &UpgradableItemData::UpgradeLevel);
+    Veltrum::RegisterItemRecords(registry);
     registry.Record<ResourcesSystem::ResourceSettings>("ResourceSettings")
         .Field("Type", &ResourcesSystem::ResourceSettings::Type)
         .Field("Counter", &ResourcesSystem::ResourceSettings::Counter);
