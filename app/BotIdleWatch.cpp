@@ -44,7 +44,8 @@ void BotIdleWatch::Observe() {
                 continue;
             }
             const double seconds = now - watch.since;
-            if (seconds > _longest.Seconds) _longest = {data.IsCommandos, data.Id, seconds, now, watch.anchor};
+            if (seconds > _longest.Seconds)
+                _longest = {data.IsCommandos, data.Id, seconds, now, watch.anchor};
             if (seconds > LIMIT_SECONDS && !watch.overLimit) {
                 watch.overLimit = true;
                 ++_overLimit;

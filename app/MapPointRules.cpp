@@ -80,7 +80,8 @@ const Transform* ShieldHolding(const std::vector<engine::GameObject*>& roots, co
     for (const engine::GameObject* root : roots) {
         for (const SpawnShieldTrigger* shield : root->GetComponentsInChildren<SpawnShieldTrigger>(true)) {
             const auto* box = shield->GetComponent<engine::BoxCollider>();
-            if (box && (Inside(*box, spawn.Position()) || Inside(*box, placed))) return shield->GetTransform();
+            if (box && (Inside(*box, spawn.Position()) || Inside(*box, placed)))
+                return shield->GetTransform();
         }
     }
     return nullptr;
@@ -109,8 +110,8 @@ std::vector<std::string> MapPointRules::Faults(const std::vector<engine::GameObj
             }
             if (group == &points.patrol) continue;
             if (const Transform* shield = ShieldHolding(roots, *point))
-                faults.push_back(Where(scene, *point) + "lies inside the spawn-shield volume " + PathOf(*shield) +
-                                 ", which would end the shield of a fighter placed there");
+                faults.push_back(Where(scene, *point) + "lies inside the spawn-shield volume " +
+                                 PathOf(*shield) + ", which would end the shield of a fighter placed there");
         }
     }
     return faults;

@@ -72,7 +72,8 @@ TEST(MapPointRules, NamesTheSceneTheObjectAndThePointOfEachBreach) {
          },
          {file + "CommandosSpawnPoints/Point2 at (-5.0, 0.0, -8.0): lies inside the spawn-shield volume "
                  "Shields/Gate, which would end the shield of a fighter placed there"}},
-        {"no navigation settings", [](Json& scene) { scene.erase("navigation"); },
+        {"no navigation settings",
+         [](Json& scene) { scene.erase("navigation"); },
          {file + "the scene has bot spawners but no navigation mesh"}},
         {"no spawners",
          [](Json& scene) {

@@ -50,7 +50,8 @@ TEST(MapSpawnShield, LastsUntilThePlayerWalksOutOfTheSpawnArea) {
                 body.GetTransform()->SetPosition(spawn + engine::Vector3(0, 1.0f, toMiddle * 0.1f * step));
                 game.Step();
             }
-            EXPECT_EQ(body.Layer(), SpawnShieldTrigger::FIGHTERS_LAYER) << "walking out from " << point->GetName();
+            EXPECT_EQ(body.Layer(), SpawnShieldTrigger::FIGHTERS_LAYER)
+                << "walking out from " << point->GetName();
         }
         game.Quit();
         fs::remove_all(options.DataDir);
