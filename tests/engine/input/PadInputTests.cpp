@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -34,8 +33,8 @@ TEST_F(PadTest, SticksPastTheirDeadZoneFeedTheAxesWithoutARamp) {
     };
     // The defaults: sticks 0.2 dead zone, rescaled; look axes scaled by 60; y upwards.
     const Case cases[] = {
-        {PadAxis::LeftX, 0.15f, "Horizontal", 0.0f},   {PadAxis::LeftX, 0.6f, "Horizontal", 0.5f},
-        {PadAxis::LeftY, -1.0f, "Vertical", -1.0f},    {PadAxis::RightX, 0.6f, "Mouse X", 30.0f},
+        {PadAxis::LeftX, 0.15f, "Horizontal", 0.0f}, {PadAxis::LeftX, 0.6f, "Horizontal", 0.5f},
+        {PadAxis::LeftY, -1.0f, "Vertical", -1.0f},  {PadAxis::RightX, 0.6f, "Mouse X", 30.0f},
         {PadAxis::RightY, -0.2f, "Mouse Y", 0.0f},
     };
     for (const Case& c : cases) {
@@ -70,11 +69,8 @@ TEST_F(PadTest, AnAxisHoldsAButtonOnlyBeyondItsThreshold) {
     };
     // "Fire3" (run) is held while the left stick reads strictly more than 0.8 forward.
     const Step steps[] = {
-        {0.8f, false, false, false},
-        {0.81f, true, true, false},
-        {1.0f, true, false, false},
-        {0.5f, false, false, true},
-        {0.5f, false, false, false},
+        {0.8f, false, false, false}, {0.81f, true, true, false},  {1.0f, true, false, false},
+        {0.5f, false, false, true},  {0.5f, false, false, false},
     };
     for (const Step& s : steps) {
         pad.MovePadAxis(PadAxis::LeftY, s.stick);

@@ -57,8 +57,8 @@ TEST_F(SelectionTest, TheFirstPressShowsTheTopLeftControlAndThePadMovesOnFromThe
         KeyCode key;
         const char* to;
     };
-    const Move moves[] = {{KeyCode::PadRight, "again"}, {KeyCode::PadRight, "again"},
-                          {KeyCode::PadDown, "quit"},   {KeyCode::PadUp, "menu"},
+    const Move moves[] = {{KeyCode::PadRight, "again"},   {KeyCode::PadRight, "again"},
+                          {KeyCode::PadDown, "quit"},     {KeyCode::PadUp, "menu"},
                           {KeyCode::RightArrow, "again"}, {KeyCode::PadLeft, "menu"}};
     for (const Move& move : moves) {
         Tap(move.key);
