@@ -29,7 +29,8 @@ void GameContentReload::Reload(const std::string& path, int buildIndex) {
 
 bool GameContentReload::PlayMapAgain(int buildIndex) {
     Veltrum::Bootstrap* bootstrap = Veltrum::Bootstrap::Instance();
-    if (!bootstrap || buildIndex < MenuUIScreen::FIRST_MAP || buildIndex > MenuUIScreen::LAST_MAP) return false;
+    if (!bootstrap || buildIndex < MenuUIScreen::FIRST_MAP || buildIndex > MenuUIScreen::LAST_MAP)
+        return false;
     SceneLoaderSystem* loader = bootstrap->GetSystem<SceneLoaderSystem>();
     if (!loader || !loader->MenuScreen()) return false;
     Veltrum::GameData& game = *bootstrap->GetGameData();

@@ -17,10 +17,10 @@
 
 #include "app/ContentTypes.h"
 #include "app/FreeFlyCamera.h"
-#include "app/ViewKeeper.h"
 #include "app/SimulationModules.h"
 #include "app/ToolCommandLine.h"
 #include "app/ToolInputs.h"
+#include "app/ViewKeeper.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

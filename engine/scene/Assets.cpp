@@ -52,7 +52,8 @@ void Assets::RegisterUpdater(std::string prefix, Updater updater) {
 std::vector<std::string> Assets::MadeFrom(const std::set<std::string>& files) const {
     std::vector<std::string> ids;
     for (const auto& [id, cached] : _cache) {
-        if (std::any_of(files.begin(), files.end(), [&](const std::string& f) { return cached.Files.count(f); }))
+        if (std::any_of(files.begin(), files.end(),
+                        [&](const std::string& f) { return cached.Files.count(f); }))
             ids.push_back(id);
     }
     std::sort(ids.begin(), ids.end());

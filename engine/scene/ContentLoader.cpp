@@ -72,8 +72,8 @@ std::vector<std::string> ContentLoader::ForgetTemplates(const std::set<std::stri
     std::vector<std::string> forgotten;
     for (auto it = _templates.begin(); it != _templates.end();) {
         const std::set<std::string>& made = it->second.Files;
-        const bool stale =
-            std::any_of(files.begin(), files.end(), [&](const std::string& file) { return made.count(file) > 0; });
+        const bool stale = std::any_of(files.begin(), files.end(),
+                                       [&](const std::string& file) { return made.count(file) > 0; });
         if (stale) {
             forgotten.push_back(it->first);
             it = _templates.erase(it);

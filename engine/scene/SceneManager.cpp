@@ -78,7 +78,8 @@ void SceneManager::Load(const Request& request) {
     Scene& scene = _engine.CreateScene(ContentLoader::SceneName(request.path, file), request.buildIndex);
     _engine.SetActiveScene(scene);
     _engine.PlaceInScene(_loader.BuildScene(request.path, file), scene);
-    _loaded = Request{std::filesystem::path(request.path).lexically_normal().generic_string(), request.buildIndex};
+    _loaded =
+        Request{std::filesystem::path(request.path).lexically_normal().generic_string(), request.buildIndex};
     _loadedFiles = reads.Paths();
     SceneLoaded.Raise(scene, file);
 }

@@ -20,7 +20,9 @@ TEST(BalanceReload, ASavedBalanceFileRewritesTheLiveRecordOrLeavesItWhole) {
     RegisterTestTypes();
     const auto folder = world.DataFolder() / "content";
     std::filesystem::create_directories(folder / "resources");
-    const auto write = [&](const std::string& text) { std::ofstream(folder / "resources" / "Balance.json") << text; };
+    const auto write = [&](const std::string& text) {
+        std::ofstream(folder / "resources" / "Balance.json") << text;
+    };
     write(R"({"type": "GameBalance", "MatchTime": 180, "PlayerRunSpeed": 8.0})");
     const auto previous = engine::ContentFolder::Path();
     engine::ContentFolder::Set(folder);
@@ -37,16 +39,17 @@ TEST(BalanceReload, ASavedBalanceFileRewritesTheLiveRecordOrLeavesItWhole) {
         const char* log;
     };
     using engine::LogLevel;
-    for (const Case& c : {
-             Case{R"({"type": "GameBalance", "MatchTime": 90, "PlayerRunSpeed": 9.5})", 90, 9.5f, LogLevel::Info,
-                  "content changed: resources/Balance.json (data:Balance); updated data:Balance in place"},
-             Case{R"({"type": "GameBalance", "MatchTime": 60, "PlayerRunSpeed": "fast"})", 90, 9.5f, LogLevel::Error,
-                  "PlayerRunSpeed: expected a number"},
-             Case{R"({"type": "GameBalance", "MatchTime": 60,)", 90, 9.5f, LogLevel::Error,
-                  "parse error at line 1, column 41"},
-             Case{R"({"type": "GameConfig"})", 90, 9.5f, LogLevel::Error,
-                  "names another kind than the record in use"},
-             Case{R"({"type": "GameBalance", "MatchTime": 45})", 45, 0.0f, LogLevel::Info, "updated data:Balance in place"}}) {
+    for (const Case& c :
+         {Case{R"({"type": "GameBalance", "MatchTime": 90, "PlayerRunSpeed": 9.5})", 90, 9.5f, LogLevel::Info,
+               "content changed: resources/Balance.json (data:Balance); updated data:Balance in place"},
+          Case{R"({"type": "GameBalance", "MatchTime": 60, "PlayerRunSpeed": "fast"})", 90, 9.5f,
+               LogLevel::Error, "PlayerRunSpeed: expected a number"},
+          Case{R"({"type": "GameBalance", "MatchTime": 60,)", 90, 9.5f, LogLevel::Error,
+               "parse error at line 1, column 41"},
+          Case{R"({"type": "GameConfig"})", 90, 9.5f, LogLevel::Error,
+               "names another kind than the record in use"},
+          Case{R"({"type": "GameBalance", "MatchTime": 45})", 45, 0.0f, LogLevel::Info,
+               "updated data:Balance in place"}}) {
         SCOPED_TRACE(c.text);
         world.Logs().Clear();
         write(c.text);

@@ -62,12 +62,11 @@ TEST_F(ContentWatchTest, ASavedSceneOrTemplateReloadsTheSceneOnce) {
     };
     const std::string sign = std::string(MAP).replace(std::string(MAP).find("old"), 3, "renamed");
     const std::string crate = std::string(CRATE).replace(std::string(CRATE).find("1}"), 1, "12");
-    for (const Case& c : {Case{Save::InPlace, "scenes/map.json", sign.c_str(), "scenes/map.json (scene)"},
-                          Case{Save::RenameOver, "scenes/map.json", MAP, "scenes/map.json (scene)"},
-                          Case{Save::InPlace, "templates/crate.json", crate.c_str(),
-                               "templates/crate.json (template)"},
-                          Case{Save::RenameOver, "templates/crate.json", CRATE,
-                               "templates/crate.json (template)"}}) {
+    for (const Case& c :
+         {Case{Save::InPlace, "scenes/map.json", sign.c_str(), "scenes/map.json (scene)"},
+          Case{Save::RenameOver, "scenes/map.json", MAP, "scenes/map.json (scene)"},
+          Case{Save::InPlace, "templates/crate.json", crate.c_str(), "templates/crate.json (template)"},
+          Case{Save::RenameOver, "templates/crate.json", CRATE, "templates/crate.json (template)"}}) {
         SCOPED_TRACE(c.text);
         Probe* before = On("Sign");
         SaveAs(c.save, c.path, c.text);
@@ -76,8 +75,8 @@ TEST_F(ContentWatchTest, ASavedSceneOrTemplateReloadsTheSceneOnce) {
         EXPECT_EQ(On("Sign")->label, c.text == sign ? "renamed" : "old");
         EXPECT_EQ(On("Crate")->count, c.text == crate ? 12 : 1);
         ASSERT_EQ(world.Logs().Count(LogLevel::Info), 1);
-        EXPECT_TRUE(world.Logs().Contains(LogLevel::Info,
-                                          std::string("content changed: ") + c.changed + "; reloading scenes/map.json"))
+        EXPECT_TRUE(world.Logs().Contains(
+            LogLevel::Info, std::string("content changed: ") + c.changed + "; reloading scenes/map.json"))
             << world.Logs().Dump(LogLevel::Info);
         EXPECT_EQ(world.Logs().Count(LogLevel::Error), 0) << world.Logs().Dump(LogLevel::Error);
         world.Logs().Clear();
@@ -99,10 +98,11 @@ TEST_F(ContentWatchTest, ABrokenFileLeavesTheSceneAsItWasWithOneErrorUntilItIsMe
         const char* text;
         const char* error;
     };
-    for (const Case& c : {Case{"scenes/map.json", "{\"name\": \"Map\",\n \"objects\": [\n  {\"name\" \"Sign\"}]}",
-                               "scenes/map.json: invalid JSON: parse error at line 3, column 11: "},
-                          Case{"templates/crate.json", "{\"name\": \"Crate\",\n\n  \"components\": [}",
-                               "templates/crate.json: invalid JSON: parse error at line 3, column 18: "}}) {
+    for (const Case& c :
+         {Case{"scenes/map.json", "{\"name\": \"Map\",\n \"objects\": [\n  {\"name\" \"Sign\"}]}",
+               "scenes/map.json: invalid JSON: parse error at line 3, column 11: "},
+          Case{"templates/crate.json", "{\"name\": \"Crate\",\n\n  \"components\": [}",
+               "templates/crate.json: invalid JSON: parse error at line 3, column 18: "}}) {
         SCOPED_TRACE(c.path);
         Probe* sign = On("Sign");
         const int objects = world.GetEngine().ObjectCount();
