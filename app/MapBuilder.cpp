@@ -73,7 +73,7 @@ std::vector<std::string> CheckReach(const fs::path& content, const std::string& 
         const auto points = PointsOf(engine, group);
         for (size_t i = 0; i < points.size(); ++i) {
             const std::string name = std::string(group) + "/Point" + std::to_string(i);
-            if (!mesh->SamplePosition(points[i], POINT_REACH).hit) {
+            if (!mesh->SamplePosition(points[i], POINT_REACH).Hit) {
                 faults.push_back(scene + ": " + name + " is off the navigation mesh");
             } else if (!mesh->Connects(commandos.front(), points[i], POINT_REACH) ||
                        !mesh->Connects(enemy.front(), points[i], POINT_REACH)) {

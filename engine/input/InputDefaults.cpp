@@ -6,20 +6,20 @@ namespace {
 InputAxisSettings KeyAxis(std::string name, std::vector<std::string> negative,
                           std::vector<std::string> positive) {
     InputAxisSettings axis;
-    axis.name = std::move(name);
-    axis.negativeKeys = std::move(negative);
-    axis.positiveKeys = std::move(positive);
+    axis.Name = std::move(name);
+    axis.NegativeKeys = std::move(negative);
+    axis.PositiveKeys = std::move(positive);
     return axis;
 }
 
 InputAxisSettings PointerAxis(std::string name, std::string source) {
     InputAxisSettings axis;
-    axis.name = std::move(name);
-    axis.source = std::move(source);
-    axis.gravity = 0.0f;
-    axis.sensitivity = 0.1f;
-    axis.deadZone = 0.0f;
-    axis.snap = false;
+    axis.Name = std::move(name);
+    axis.Source = std::move(source);
+    axis.Gravity = 0.0f;
+    axis.Sensitivity = 0.1f;
+    axis.DeadZone = 0.0f;
+    axis.Snap = false;
     return axis;
 }
 

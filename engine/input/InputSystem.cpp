@@ -36,10 +36,10 @@ void InputSystem::PollInput() {
 }
 
 float InputSystem::Axis(std::string_view name) const {
-    return FindAxis(name).value;
+    return FindAxis(name).Value;
 }
 float InputSystem::AxisRaw(std::string_view name) const {
-    return FindAxis(name).raw;
+    return FindAxis(name).Raw;
 }
 
 bool InputSystem::Button(std::string_view name) const {
@@ -66,38 +66,38 @@ void InputSystem::Bind() const {
     _bound = true;
     const Engine* engine = Engine::CurrentOrNull();
     const ProjectSettings settings = engine ? engine->Settings() : ProjectSettings{};
-    for (const InputAxisSettings& axis : settings.axes.empty() ? DefaultInputAxes() : settings.axes)
+    for (const InputAxisSettings& axis : settings.Axes.empty() ? DefaultInputAxes() : settings.Axes)
         BindAxis(axis);
     for (const InputButtonSettings& button :
-         settings.buttons.empty() ? DefaultInputButtons() : settings.buttons) {
-        if (_buttons.contains(button.name)) {
-            Log::Warning("Input button '" + button.name + "' is defined twice; the first definition is used");
+         settings.Buttons.empty() ? DefaultInputButtons() : settings.Buttons) {
+        if (_buttons.contains(button.Name)) {
+            Log::Warning("Input button '" + button.Name + "' is defined twice; the first definition is used");
             continue;
         }
-        _buttons.emplace(button.name, ParseKeys("Input button '" + button.name + "'", button.keys));
+        _buttons.emplace(button.Name, ParseKeys("Input button '" + button.Name + "'", button.Keys));
     }
 }
 
 void InputSystem::BindAxis(const InputAxisSettings& settings) const {
-    if (_axisIndex.contains(settings.name)) {
-        Log::Warning("Input axis '" + settings.name + "' is defined twice; the first definition is used");
+    if (_axisIndex.contains(settings.Name)) {
+        Log::Warning("Input axis '" + settings.Name + "' is defined twice; the first definition is used");
         return;
     }
     AxisBinding axis;
-    axis.settings = settings;
-    const std::string owner = "Input axis '" + settings.name + "'";
-    if (settings.source == "mouseX") {
-        axis.source = AxisSource::MouseX;
-    } else if (settings.source == "mouseY") {
-        axis.source = AxisSource::MouseY;
-    } else if (settings.source == "mouseWheel") {
-        axis.source = AxisSource::MouseWheel;
-    } else if (settings.source != "keys") {
-        Log::Error(owner + ": unknown source '" + settings.source + "'; it reads as keys");
+    axis.Settings = settings;
+    const std::string owner = "Input axis '" + settings.Name + "'";
+    if (settings.Source == "mouseX") {
+        axis.Source = AxisSource::MouseX;
+    } else if (settings.Source == "mouseY") {
+        axis.Source = AxisSource::MouseY;
+    } else if (settings.Source == "mouseWheel") {
+        axis.Source = AxisSource::MouseWheel;
+    } else if (settings.Source != "keys") {
+        Log::Error(owner + ": unknown source '" + settings.Source + "'; it reads as keys");
     }
-    axis.negative = ParseKeys(owner, settings.negativeKeys);
-    axis.positive = ParseKeys(owner, settings.positiveKeys);
-    _axisIndex.emplace(settings.name, _axes.size());
+    axis.Negative = ParseKeys(owner, settings.NegativeKeys);
+    axis.Positive = ParseKeys(owner, settings.PositiveKeys);
+    _axisIndex.emplace(settings.Name, _axes.size());
     _axes.push_back(std::move(axis));
 }
 
@@ -131,39 +131,39 @@ const std::vector<KeyCode>& InputSystem::FindButton(std::string_view name) const
 }
 
 void InputSystem::UpdateAxis(AxisBinding& axis, float deltaTime) const {
-    const InputAxisSettings& settings = axis.settings;
-    const float sign = settings.invert ? -1.0f : 1.0f;
+    const InputAxisSettings& settings = axis.Settings;
+    const float sign = settings.Invert ? -1.0f : 1.0f;
     float raw = 0.0f;
-    switch (axis.source) {
+    switch (axis.Source) {
         case AxisSource::MouseX:
-            raw = _state.MouseDelta().x * settings.sensitivity;
+            raw = _state.MouseDelta().x * settings.Sensitivity;
             break;
         case AxisSource::MouseY:
-            raw = _state.MouseDelta().y * settings.sensitivity;
+            raw = _state.MouseDelta().y * settings.Sensitivity;
             break;
         case AxisSource::MouseWheel:
-            raw = _state.ScrollDelta().y * settings.sensitivity;
+            raw = _state.ScrollDelta().y * settings.Sensitivity;
             break;
         case AxisSource::Keys:
             raw = KeyDirection(axis);
             break;
     }
     raw *= sign;
-    if (std::abs(raw) < settings.deadZone) raw = 0.0f;
-    axis.raw = raw;
-    if (axis.source != AxisSource::Keys) {
-        axis.value = raw;
+    if (std::abs(raw) < settings.DeadZone) raw = 0.0f;
+    axis.Raw = raw;
+    if (axis.Source != AxisSource::Keys) {
+        axis.Value = raw;
         return;
     }
     // Keys ramp towards their target at `sensitivity` per second and fall back at `gravity`.
-    if (settings.snap && raw != 0.0f && axis.value * raw < 0.0f) axis.value = 0.0f;
-    const float rate = raw != 0.0f ? settings.sensitivity : settings.gravity;
-    axis.value = Math::MoveTowards(axis.value, raw, rate * deltaTime);
-    if (std::abs(axis.value) < settings.deadZone) axis.value = 0.0f;
+    if (settings.Snap && raw != 0.0f && axis.Value * raw < 0.0f) axis.Value = 0.0f;
+    const float rate = raw != 0.0f ? settings.Sensitivity : settings.Gravity;
+    axis.Value = Math::MoveTowards(axis.Value, raw, rate * deltaTime);
+    if (std::abs(axis.Value) < settings.DeadZone) axis.Value = 0.0f;
 }
 
 float InputSystem::KeyDirection(const AxisBinding& axis) const {
-    return (AnyHeld(axis.positive) ? 1.0f : 0.0f) - (AnyHeld(axis.negative) ? 1.0f : 0.0f);
+    return (AnyHeld(axis.Positive) ? 1.0f : 0.0f) - (AnyHeld(axis.Negative) ? 1.0f : 0.0f);
 }
 
 bool InputSystem::AnyHeld(const std::vector<KeyCode>& keys) const {

@@ -42,12 +42,12 @@ public:
 private:
     enum class AxisSource { Keys, MouseX, MouseY, MouseWheel };
     struct AxisBinding {
-        InputAxisSettings settings;
-        AxisSource source = AxisSource::Keys;
-        std::vector<KeyCode> negative;
-        std::vector<KeyCode> positive;
-        float raw = 0.0f;
-        float value = 0.0f;
+        InputAxisSettings Settings;
+        AxisSource Source = AxisSource::Keys;
+        std::vector<KeyCode> Negative;
+        std::vector<KeyCode> Positive;
+        float Raw = 0.0f;
+        float Value = 0.0f;
     };
     struct StringHash {
         using is_transparent = void;

@@ -42,8 +42,8 @@ public:
 
 private:
     struct Request {
-        std::string path;
-        int buildIndex;
+        std::string Path;
+        int BuildIndex;
     };
 
     void Load(const Request& request);
