@@ -12,36 +12,48 @@
 namespace engine {
 
 // A named input axis. Key axes move between -1 and 1 from their negative and positive keys;
-// mouse axes report the pointer's movement this frame times the sensitivity.
+// mouse axes report the pointer's movement this frame times the sensitivity. An axis may also
+// read a game controller's stick or trigger: whichever of the two is pushed further counts.
 struct InputAxisSettings {
-    std::string Name;
+    std::string name;
     // "keys", "mouseX", "mouseY" or "mouseWheel".
-    std::string Source = "keys";
-    std::vector<std::string> NegativeKeys;
-    std::vector<std::string> PositiveKeys;
+    std::string source = "keys";
+    std::vector<std::string> negativeKeys;
+    std::vector<std::string> positiveKeys;
     // Units per second the smoothed value falls back to 0 / moves towards the target.
-    float Gravity = 3.0f;
-    float Sensitivity = 3.0f;
-    float DeadZone = 0.001f;
+    float gravity = 3.0f;
+    float sensitivity = 3.0f;
+    float deadZone = 0.001f;
     // Jump to 0 when the opposite key is pressed.
-    bool Snap = true;
-    bool Invert = false;
+    bool snap = true;
+    bool invert = false;
+    // "left x", "left y", "right x", "right y", "left trigger", "right trigger"; empty: none.
+    std::string padAxis;
+    // The pad's reading is scaled by this (a look axis turns it into a rate).
+    float padSensitivity = 1.0f;
+    // Sticks never rest exactly centred: readings up to this count as 0, the rest is rescaled.
+    float padDeadZone = 0.2f;
 };
 
 struct InputButtonSettings {
-    std::string Name;
-    // Key names such as "space", "left shift", "escape", "a", or mouse buttons "mouse 0".."mouse 2".
-    std::vector<std::string> Keys;
+    std::string name;
+    // Key names such as "space", "left shift", "escape", "a", mouse buttons "mouse 0".."mouse 2",
+    // or pad buttons "pad a", "pad start", "pad left shoulder", "pad up", ...
+    std::vector<std::string> keys;
+    // A pad axis (names as for InputAxisSettings) that holds the button while it reads beyond
+    // padThreshold: above it for a threshold of 0 or more, below it for a negative one.
+    std::string padAxis;
+    float padThreshold = 0.5f;
 };
 
 struct PhysicsSettings {
-    Vector3 Gravity{0.0f, -9.81f, 0.0f};
-    float FixedDeltaTime = 0.02f;
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    float fixedDeltaTime = 0.02f;
     // Bit j of row i set: layers i and j collide (and queries of layer i see layer j).
-    std::array<uint32_t, 32> CollisionMatrix;
+    std::array<uint32_t, 32> collisionMatrix;
 
-    PhysicsSettings() { CollisionMatrix.fill(0xFFFFFFFFu); }
-    bool LayersCollide(int a, int b) const { return (CollisionMatrix[a & 31] >> (b & 31)) & 1u; }
+    PhysicsSettings() { collisionMatrix.fill(0xFFFFFFFFu); }
+    bool LayersCollide(int a, int b) const { return (collisionMatrix[a & 31] >> (b & 31)) & 1u; }
     void SetLayersCollide(int a, int b, bool collide);
 };
 
@@ -49,12 +61,12 @@ struct PhysicsSettings {
 // Defaults are usable without a project file.
 struct ProjectSettings {
     // Content paths of the scenes by build index.
-    std::vector<std::string> Scenes;
-    std::vector<std::string> Tags{"Untagged", "MainCamera", "Player"};
-    std::array<std::string, 32> Layers{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
-    PhysicsSettings Physics;
-    std::vector<InputAxisSettings> Axes;
-    std::vector<InputButtonSettings> Buttons;
+    std::vector<std::string> scenes;
+    std::vector<std::string> tags{"Untagged", "MainCamera", "Player"};
+    std::array<std::string, 32> layers{"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    PhysicsSettings physics;
+    std::vector<InputAxisSettings> axes;
+    std::vector<InputButtonSettings> buttons;
 
     // -1 when no layer has this name.
     int LayerByName(std::string_view name) const;

@@ -1,5 +1,6 @@
 #include "engine/input/InputSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -33,71 +34,92 @@ void InputSystem::PollInput() {
     _source->Feed(_state);
     const float deltaTime = Time::UnscaledDeltaTime();
     for (AxisBinding& axis : _axes) UpdateAxis(axis, deltaTime);
+    for (auto& [name, button] : _buttons) UpdateButton(button);
 }
 
 float InputSystem::Axis(std::string_view name) const {
-    return FindAxis(name).Value;
+    return FindAxis(name).value;
 }
 float InputSystem::AxisRaw(std::string_view name) const {
-    return FindAxis(name).Raw;
+    return FindAxis(name).raw;
 }
 
 bool InputSystem::Button(std::string_view name) const {
-    return AnyHeld(FindButton(name));
+    const ButtonBinding& button = FindButton(name);
+    return button.padHeld || AnyHeld(button.keys);
 }
 
 bool InputSystem::ButtonDown(std::string_view name) const {
-    for (KeyCode key : FindButton(name)) {
+    const ButtonBinding& button = FindButton(name);
+    if (button.padHeld && !button.padWasHeld) return true;
+    for (KeyCode key : button.keys) {
         if (_state.Pressed(key)) return true;
     }
     return false;
 }
 
 bool InputSystem::ButtonUp(std::string_view name) const {
-    const std::vector<KeyCode>& keys = FindButton(name);
-    if (AnyHeld(keys)) return false;
-    for (KeyCode key : keys) {
+    const ButtonBinding& button = FindButton(name);
+    if (button.padHeld || AnyHeld(button.keys)) return false;
+    if (button.padWasHeld) return true;
+    for (KeyCode key : button.keys) {
         if (_state.Released(key)) return true;
     }
     return false;
+}
+
+bool InputSystem::HasAxis(std::string_view name) const {
+    if (!_bound) Bind();
+    return _axisIndex.contains(name);
+}
+
+bool InputSystem::HasButton(std::string_view name) const {
+    if (!_bound) Bind();
+    return _buttons.contains(name);
 }
 
 void InputSystem::Bind() const {
     _bound = true;
     const Engine* engine = Engine::CurrentOrNull();
     const ProjectSettings settings = engine ? engine->Settings() : ProjectSettings{};
-    for (const InputAxisSettings& axis : settings.Axes.empty() ? DefaultInputAxes() : settings.Axes)
+    for (const InputAxisSettings& axis : settings.axes.empty() ? DefaultInputAxes() : settings.axes)
         BindAxis(axis);
     for (const InputButtonSettings& button :
-         settings.Buttons.empty() ? DefaultInputButtons() : settings.Buttons) {
-        if (_buttons.contains(button.Name)) {
-            Log::Warning("Input button '" + button.Name + "' is defined twice; the first definition is used");
+         settings.buttons.empty() ? DefaultInputButtons() : settings.buttons) {
+        if (_buttons.contains(button.name)) {
+            Log::Warning("Input button '" + button.name + "' is defined twice; the first definition is used");
             continue;
         }
-        _buttons.emplace(button.Name, ParseKeys("Input button '" + button.Name + "'", button.Keys));
+        const std::string owner = "Input button '" + button.name + "'";
+        ButtonBinding binding;
+        binding.keys = ParseKeys(owner, button.keys);
+        binding.pad = ParsePadAxis(owner, button.padAxis);
+        binding.threshold = button.padThreshold;
+        _buttons.emplace(button.name, std::move(binding));
     }
 }
 
 void InputSystem::BindAxis(const InputAxisSettings& settings) const {
-    if (_axisIndex.contains(settings.Name)) {
-        Log::Warning("Input axis '" + settings.Name + "' is defined twice; the first definition is used");
+    if (_axisIndex.contains(settings.name)) {
+        Log::Warning("Input axis '" + settings.name + "' is defined twice; the first definition is used");
         return;
     }
     AxisBinding axis;
-    axis.Settings = settings;
-    const std::string owner = "Input axis '" + settings.Name + "'";
-    if (settings.Source == "mouseX") {
-        axis.Source = AxisSource::MouseX;
-    } else if (settings.Source == "mouseY") {
-        axis.Source = AxisSource::MouseY;
-    } else if (settings.Source == "mouseWheel") {
-        axis.Source = AxisSource::MouseWheel;
-    } else if (settings.Source != "keys") {
-        Log::Error(owner + ": unknown source '" + settings.Source + "'; it reads as keys");
+    axis.settings = settings;
+    const std::string owner = "Input axis '" + settings.name + "'";
+    if (settings.source == "mouseX") {
+        axis.source = AxisSource::MouseX;
+    } else if (settings.source == "mouseY") {
+        axis.source = AxisSource::MouseY;
+    } else if (settings.source == "mouseWheel") {
+        axis.source = AxisSource::MouseWheel;
+    } else if (settings.source != "keys") {
+        Log::Error(owner + ": unknown source '" + settings.source + "'; it reads as keys");
     }
-    axis.Negative = ParseKeys(owner, settings.NegativeKeys);
-    axis.Positive = ParseKeys(owner, settings.PositiveKeys);
-    _axisIndex.emplace(settings.Name, _axes.size());
+    axis.negative = ParseKeys(owner, settings.negativeKeys);
+    axis.positive = ParseKeys(owner, settings.positiveKeys);
+    axis.pad = ParsePadAxis(owner, settings.padAxis);
+    _axisIndex.emplace(settings.name, _axes.size());
     _axes.push_back(std::move(axis));
 }
 
@@ -113,6 +135,13 @@ std::vector<KeyCode> InputSystem::ParseKeys(const std::string& owner, const std:
     return keys;
 }
 
+std::optional<PadAxis> InputSystem::ParsePadAxis(const std::string& owner, const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    const std::optional<PadAxis> axis = PadAxisFromName(name);
+    if (!axis) Log::Error(owner + ": unknown pad axis '" + name + "' is left out");
+    return axis;
+}
+
 const InputSystem::AxisBinding& InputSystem::FindAxis(std::string_view name) const {
     if (!_bound) Bind();
     const auto found = _axisIndex.find(name);
@@ -121,7 +150,7 @@ const InputSystem::AxisBinding& InputSystem::FindAxis(std::string_view name) con
     return _axes[found->second];
 }
 
-const std::vector<KeyCode>& InputSystem::FindButton(std::string_view name) const {
+const InputSystem::ButtonBinding& InputSystem::FindButton(std::string_view name) const {
     if (!_bound) Bind();
     const auto found = _buttons.find(name);
     if (found == _buttons.end()) {
@@ -131,39 +160,60 @@ const std::vector<KeyCode>& InputSystem::FindButton(std::string_view name) const
 }
 
 void InputSystem::UpdateAxis(AxisBinding& axis, float deltaTime) const {
-    const InputAxisSettings& settings = axis.Settings;
-    const float sign = settings.Invert ? -1.0f : 1.0f;
+    const InputAxisSettings& settings = axis.settings;
+    const float sign = settings.invert ? -1.0f : 1.0f;
     float raw = 0.0f;
-    switch (axis.Source) {
+    switch (axis.source) {
         case AxisSource::MouseX:
-            raw = _state.MouseDelta().x * settings.Sensitivity;
+            raw = _state.MouseDelta().x * settings.sensitivity;
             break;
         case AxisSource::MouseY:
-            raw = _state.MouseDelta().y * settings.Sensitivity;
+            raw = _state.MouseDelta().y * settings.sensitivity;
             break;
         case AxisSource::MouseWheel:
-            raw = _state.ScrollDelta().y * settings.Sensitivity;
+            raw = _state.ScrollDelta().y * settings.sensitivity;
             break;
         case AxisSource::Keys:
             raw = KeyDirection(axis);
             break;
     }
     raw *= sign;
-    if (std::abs(raw) < settings.DeadZone) raw = 0.0f;
-    axis.Raw = raw;
-    if (axis.Source != AxisSource::Keys) {
-        axis.Value = raw;
+    if (std::abs(raw) < settings.deadZone) raw = 0.0f;
+    const float pad = PadReading(axis) * sign;
+    const auto further = [](float a, float b) { return std::abs(b) > std::abs(a) ? b : a; };
+    axis.raw = further(raw, pad);
+    if (axis.source != AxisSource::Keys) {
+        axis.value = axis.raw;
         return;
     }
-    // Keys ramp towards their target at `sensitivity` per second and fall back at `gravity`.
-    if (settings.Snap && raw != 0.0f && axis.Value * raw < 0.0f) axis.Value = 0.0f;
-    const float rate = raw != 0.0f ? settings.Sensitivity : settings.Gravity;
-    axis.Value = Math::MoveTowards(axis.Value, raw, rate * deltaTime);
-    if (std::abs(axis.Value) < settings.DeadZone) axis.Value = 0.0f;
+    // Keys ramp towards their target at `sensitivity` per second and fall back at `gravity`;
+    // a stick is already analogue and needs no ramp.
+    float& keys = axis.keyValue;
+    if (settings.snap && raw != 0.0f && keys * raw < 0.0f) keys = 0.0f;
+    const float rate = raw != 0.0f ? settings.sensitivity : settings.gravity;
+    keys = Math::MoveTowards(keys, raw, rate * deltaTime);
+    if (std::abs(keys) < settings.deadZone) keys = 0.0f;
+    axis.value = further(keys, pad);
+}
+
+void InputSystem::UpdateButton(ButtonBinding& button) const {
+    button.padWasHeld = button.padHeld;
+    if (!button.pad) return;
+    const float reading = _state.Pad(*button.pad);
+    button.padHeld = button.threshold >= 0.0f ? reading > button.threshold : reading < button.threshold;
+}
+
+float InputSystem::PadReading(const AxisBinding& axis) const {
+    if (!axis.pad) return 0.0f;
+    const float reading = _state.Pad(*axis.pad);
+    const float deadZone = std::clamp(axis.settings.padDeadZone, 0.0f, 0.99f);
+    const float beyond = std::abs(reading) - deadZone;
+    if (beyond <= 0.0f) return 0.0f;
+    return std::copysign(beyond / (1.0f - deadZone), reading) * axis.settings.padSensitivity;
 }
 
 float InputSystem::KeyDirection(const AxisBinding& axis) const {
-    return (AnyHeld(axis.Positive) ? 1.0f : 0.0f) - (AnyHeld(axis.Negative) ? 1.0f : 0.0f);
+    return (AnyHeld(axis.positive) ? 1.0f : 0.0f) - (AnyHeld(axis.negative) ? 1.0f : 0.0f);
 }
 
 bool InputSystem::AnyHeld(const std::vector<KeyCode>& keys) const {

@@ -1,17 +1,28 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/ContentFolder.h"
+#include "engine/scene/ContentReads.h"
+#include "engine/scene/ContentWatch.h"
 
 namespace engine {
 
 SceneManager::SceneManager(Engine& engine) : _engine(engine), _loader(engine) {
-    if (!engine.Settings().Scenes.empty()) LoadScene(0);
+    if (!engine.Settings().scenes.empty()) LoadScene(0);
+}
+
+SceneManager::~SceneManager() = default;
+
+ContentWatch& SceneManager::WatchContent() {
+    if (!_watch) _watch = std::make_unique<ContentWatch>(*this);
+    return *_watch;
 }
 
 SceneManager& SceneManager::Current() {
@@ -21,7 +32,7 @@ SceneManager& SceneManager::Current() {
 }
 
 void SceneManager::LoadScene(int buildIndex) {
-    const std::vector<std::string>& scenes = _engine.Settings().Scenes;
+    const std::vector<std::string>& scenes = _engine.Settings().scenes;
     if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes.size())) {
         throw std::out_of_range("no scene has the build index " + std::to_string(buildIndex) +
                                 " (the build list has " + std::to_string(scenes.size()) + ")");
@@ -30,27 +41,29 @@ void SceneManager::LoadScene(int buildIndex) {
 }
 
 void SceneManager::LoadScene(std::string path) {
-    const std::vector<std::string>& scenes = _engine.Settings().Scenes;
+    const std::vector<std::string>& scenes = _engine.Settings().scenes;
     const auto listed = std::find(scenes.begin(), scenes.end(), path);
     const int buildIndex = listed == scenes.end() ? -1 : static_cast<int>(listed - scenes.begin());
     _request = Request{std::move(path), buildIndex};
 }
 
 void SceneManager::BeginFrame() {
+    if (_watch) _watch->Poll(Time::UnscaledDeltaTime());
     if (!_request) return;
     const Request request = std::move(*_request);
     _request.reset();
     try {
         Load(request);
     } catch (const std::exception& error) {
-        _loader.Report(ContentFolder::Describe(request.Path) + ": the scene load failed: " + error.what());
+        _loader.Report(ContentFolder::Describe(request.path) + ": the scene load failed: " + error.what());
     }
 }
 
 void SceneManager::Load(const Request& request) {
+    const ContentReads::Recorder reads;
     Json file;
     try {
-        file = ContentFolder::Read(request.Path);
+        file = ContentFolder::Read(request.path);
     } catch (const ContentError& error) {
         // The scenes that are loaded stay: a broken file must not leave the game with nothing.
         _loader.Report(std::string(error.what()) + " (scene load skipped)");
@@ -62,9 +75,12 @@ void SceneManager::Load(const Request& request) {
         if (scene.get() != survivors) old.push_back(scene.get());
     }
     for (Scene* scene : old) _engine.UnloadScene(*scene);
-    Scene& scene = _engine.CreateScene(ContentLoader::SceneName(request.Path, file), request.BuildIndex);
+    Scene& scene = _engine.CreateScene(ContentLoader::SceneName(request.path, file), request.buildIndex);
     _engine.SetActiveScene(scene);
-    _engine.PlaceInScene(_loader.BuildScene(request.Path, file), scene);
+    _engine.PlaceInScene(_loader.BuildScene(request.path, file), scene);
+    _loaded =
+        Request{std::filesystem::path(request.path).lexically_normal().generic_string(), request.buildIndex};
+    _loadedFiles = reads.Paths();
     SceneLoaded.Raise(scene, file);
 }
 
