@@ -16,8 +16,8 @@ using engine::KeyCode;
 
 void FreeFlyCamera::Start() {
     const engine::Vector3 forward = GetTransform()->Forward();
-    _yaw = std::atan2(forward.x, forward.z) * engine::Math::RAD2_DEG;
-    _pitch = -std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * engine::Math::RAD2_DEG;
+    _yaw = std::atan2(forward.x, forward.z) * engine::Math::RAD_TO_DEG;
+    _pitch = -std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * engine::Math::RAD_TO_DEG;
     FindLevelBounds();
 }
 

@@ -70,11 +70,11 @@ enum Slot {
 };
 
 float Yaw(const Vector3& d) {
-    return std::atan2(d.x, d.z) * engine::Math::RAD2_DEG;
+    return std::atan2(d.x, d.z) * engine::Math::RAD_TO_DEG;
 }
 
 float Pitch(const Vector3& d) {
-    return std::asin(std::clamp(d.y, -1.0f, 1.0f)) * engine::Math::RAD2_DEG;
+    return std::asin(std::clamp(d.y, -1.0f, 1.0f)) * engine::Math::RAD_TO_DEG;
 }
 
 bool Playing() {

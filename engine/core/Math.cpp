@@ -51,9 +51,9 @@ Quaternion Math::LookRotation(Vector3 forward, Vector3 up) {
 }
 
 Quaternion Math::Euler(Vector3 degrees) {
-    Quaternion qx = glm::angleAxis(degrees.x * DEG2_RAD, VECTOR_RIGHT);
-    Quaternion qy = glm::angleAxis(degrees.y * DEG2_RAD, VECTOR_UP);
-    Quaternion qz = glm::angleAxis(degrees.z * DEG2_RAD, VECTOR_FORWARD);
+    Quaternion qx = glm::angleAxis(degrees.x * DEG_TO_RAD, VECTOR_RIGHT);
+    Quaternion qy = glm::angleAxis(degrees.y * DEG_TO_RAD, VECTOR_UP);
+    Quaternion qz = glm::angleAxis(degrees.z * DEG_TO_RAD, VECTOR_FORWARD);
     return qy * qx * qz;
 }
 
@@ -73,13 +73,13 @@ Vector3 Math::EulerAngles(Quaternion rotation) {
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
-    return {WrapDegrees(x * RAD2_DEG), WrapDegrees(y * RAD2_DEG), WrapDegrees(z * RAD2_DEG)};
+    return {WrapDegrees(x * RAD_TO_DEG), WrapDegrees(y * RAD_TO_DEG), WrapDegrees(z * RAD_TO_DEG)};
 }
 
 Quaternion Math::AngleAxis(float degrees, Vector3 axis) {
     float length = glm::length(axis);
     if (length < MIN_DIRECTION_LENGTH) return QuaternionIdentity();
-    return glm::angleAxis(degrees * DEG2_RAD, axis / length);
+    return glm::angleAxis(degrees * DEG_TO_RAD, axis / length);
 }
 
 Quaternion Math::FromToRotation(Vector3 from, Vector3 to) {
@@ -106,12 +106,12 @@ float Math::Angle(Quaternion a, Quaternion b) {
     // atan2 of the relative rotation keeps small angles accurate, unlike acos of a dot product.
     Quaternion delta = glm::conjugate(a) * b;
     float sinHalf = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
-    return 2.0f * std::atan2(sinHalf, std::abs(delta.w)) * RAD2_DEG;
+    return 2.0f * std::atan2(sinHalf, std::abs(delta.w)) * RAD_TO_DEG;
 }
 
 float Math::Angle(Vector3 from, Vector3 to) {
     if (glm::dot(from, from) == 0.0f || glm::dot(to, to) == 0.0f) return 0.0f;
-    return std::atan2(glm::length(glm::cross(from, to)), glm::dot(from, to)) * RAD2_DEG;
+    return std::atan2(glm::length(glm::cross(from, to)), glm::dot(from, to)) * RAD_TO_DEG;
 }
 
 Quaternion Math::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {

@@ -12,8 +12,8 @@ namespace engine {
 class Math {
 public:
     static constexpr float PI = 3.14159265358979323846f;
-    static constexpr float DEG2_RAD = PI / 180.0f;
-    static constexpr float RAD2_DEG = 180.0f / PI;
+    static constexpr float DEG_TO_RAD = PI / 180.0f;
+    static constexpr float RAD_TO_DEG = 180.0f / PI;
     static constexpr float POSITIVE_INFINITY = std::numeric_limits<float>::infinity();
 
     // Rotations.

@@ -44,7 +44,7 @@ void ParticleSystem::Clear() {
 }
 
 Vector3 ParticleSystem::EmitDirection() {
-    const float spread = Math::Clamp(ConeAngle, 0.0f, 180.0f) * Math::DEG2_RAD;
+    const float spread = Math::Clamp(ConeAngle, 0.0f, 180.0f) * Math::DEG_TO_RAD;
     // Uniform over the cone's cap of the unit sphere.
     const float cosTheta = 1.0f - _random.Value() * (1.0f - std::cos(spread));
     const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));

@@ -67,7 +67,7 @@ void ScriptedInput::Apply(const Command& command, InputState& state) {
             state.SetPadCount(state.PadCount() - 1);
             break;
         case Kind::PadAxis:
-            state.SetPadAxis(static_cast<engine::PadAxis>(command.finger), command.value.x);
+            state.SetPadAxis(static_cast<engine::PadAxis>(command.Finger), command.Value.x);
             break;
     }
 }

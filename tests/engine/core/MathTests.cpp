@@ -282,8 +282,8 @@ TEST(Math, ScalarHelpers) {
         {"Sign of zero", Math::Sign(0), 1},
         {"Sign negative", Math::Sign(-0.5f), -1},
         {"Sign positive", Math::Sign(3), 1},
-        {"Deg2Rad", 180 * Math::DEG2_RAD, 3.14159265f},
-        {"Rad2Deg", Math::PI * Math::RAD2_DEG, 180},
+        {"Deg2Rad", 180 * Math::DEG_TO_RAD, 3.14159265f},
+        {"Rad2Deg", Math::PI * Math::RAD_TO_DEG, 180},
     });
     EXPECT_TRUE(Math::Approximately(0.1f + 0.2f, 0.3f));
     EXPECT_TRUE(Math::Approximately(1e6f, 1e6f + 0.5f));
