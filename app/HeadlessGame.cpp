@@ -26,7 +26,7 @@ HeadlessGame::HeadlessGame(const Options& options) : _frameTime(options.FrameTim
 HeadlessGame::~HeadlessGame() = default;
 
 void HeadlessGame::AddModules(const Options& options) {
-    AddSimulationModules(*_engine, true);
+    AddSimulationModules(*_engine, options.AutoCloseAdverts);
     _engine->AddModule(engine::AudioSystem::CreateNull());
     if (options.Autopilot) {
         _autopilot = &engine::AutopilotInput::Install(*_engine, options.Seed);
@@ -45,6 +45,11 @@ void HeadlessGame::Step(int frames) {
         _engine->Tick(_frameTime);
         ++_frames;
     }
+}
+
+void HeadlessGame::StepBy(float frameTime) {
+    _engine->Tick(frameTime);
+    ++_frames;
 }
 
 void HeadlessGame::Quit() {

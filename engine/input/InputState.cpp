@@ -1,5 +1,7 @@
 #include "engine/input/InputState.h"
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 namespace {
 bool IsLifted(TouchPhase phase) {
@@ -29,31 +31,69 @@ void InputState::BeginFrame() {
     _fingers.resize(kept);
 }
 
+void InputState::Apply(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    switch (event.EventKind) {
+        case Kind::KeyDown:
+            return PressKey(event.Key);
+        case Kind::KeyUp:
+            return ReleaseKey(event.Key);
+        case Kind::ReleaseAll:
+            return ReleaseAll();
+        case Kind::MousePosition:
+            return SetMousePosition(event.Value);
+        case Kind::MouseDelta:
+            return AddMouseDelta(event.Value);
+        case Kind::Scroll:
+            return AddScroll(event.Value);
+        case Kind::FingerDown:
+            return FingerDown(event.Finger, event.Value);
+        case Kind::FingerMove:
+            return FingerMove(event.Finger, event.Value);
+        case Kind::FingerUp:
+            return FingerUp(event.Finger);
+        case Kind::FingerCancel:
+            return FingerCancel(event.Finger);
+        case Kind::Pause:
+            return SetApplicationPaused(event.Flag);
+    }
+}
+
+void InputState::SetApplicationPaused(bool paused) {
+    const Noting noting(*this, {InputEvent::Kind::Pause, {}, 0, {}, paused});
+    if (Engine* engine = Engine::CurrentOrNull()) engine->SetApplicationPaused(paused);
+}
+
 void InputState::PressKey(KeyCode key) {
+    const Noting noting(*this, {InputEvent::Kind::KeyDown, key});
     if (key == KeyCode::None || Held(key)) return;
     _held.set(Index(key));
     _pressed.set(Index(key));
 }
 
 void InputState::ReleaseKey(KeyCode key) {
+    const Noting noting(*this, {InputEvent::Kind::KeyUp, key});
     if (!Held(key)) return;
     _held.reset(Index(key));
     _released.set(Index(key));
 }
 
 void InputState::ReleaseAll() {
+    const Noting noting(*this, {InputEvent::Kind::ReleaseAll});
     _released |= _held;
     _held.reset();
     for (size_t i = 0; i < _touches.size(); ++i) FingerCancel(_touches[i].FingerId);
 }
 
 void InputState::FingerDown(int fingerId, const Vector2& position) {
+    const Noting noting(*this, {InputEvent::Kind::FingerDown, {}, fingerId, position});
     if (Find(fingerId)) return;
     _touches.push_back(Touch{fingerId, position, Vector2(0.0f), TouchPhase::Began});
     _fingers.push_back(Finger{position});
 }
 
 void InputState::FingerMove(int fingerId, const Vector2& position) {
+    const Noting noting(*this, {InputEvent::Kind::FingerMove, {}, fingerId, position});
     const int index = FindIndex(fingerId);
     if (index < 0) return;
     Touch& touch = _touches[index];

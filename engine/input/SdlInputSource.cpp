@@ -201,7 +201,7 @@ void SdlInputSource::SetPaused(bool paused, InputState& state) {
         _fingerIds.clear();
         _mouseFingerDown = false;
     }
-    Engine::Current().SetApplicationPaused(paused);
+    if (_pausesApplication) state.SetApplicationPaused(paused);
 }
 
 int SdlInputSource::FingerIdFor(SDL_FingerID finger, const InputState& state) {
