@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 std::string HashContentFolder(const fs::path& folder) {
     std::vector<std::string> files;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(folder).generic_string());
+        if (entry.is_regular_file())
+            files.push_back(entry.path().lexically_relative(folder).generic_string());
     }
     std::sort(files.begin(), files.end());
     uint64_t hash = FNV1A_START;

@@ -5,6 +5,8 @@
 // its result, the result screen's play-again button (the menu's with --via-menu), one JSON
 // summary per match; it fails when a match could not be played.
 // Either form takes --set Member=value[,value] (repeatable) to override a balance member.
+// Every summary carries "botIdle": the longest time a living bot went without moving a metre or
+// firing, and how many such spells passed 20 seconds.
 // With --map, --record FILE records the session; match-runner --replay FILE plays a recorded
 // session (from the window or from --record) again and prints its summary, and fails when the
 // replay goes otherwise than the recording.
@@ -21,6 +23,7 @@
 #include <string>
 
 #include "app/BalanceSettings.h"
+#include "app/BotIdleWatch.h"
 #include "app/FlowRun.h"
 #include "app/HeadlessGame.h"
 #include "app/MatchObserver.h"
@@ -148,11 +151,14 @@ int Run(const ToolCommandLine& commandLine, const Arguments& arguments) {
     const bool hasPlayer = player.Attach();
     if (hasPlayer && arguments.autopilot) game.Autopilot()->SetPilot(std::make_unique<PlayerAutopilot>());
     MatchObserver observer;
+    BotIdleWatch idle;
     observer.Observe();
+    idle.Observe();
     const auto frames = static_cast<int64_t>(std::ceil(arguments.seconds / game.FrameTime() - 1e-4));
     for (int64_t frame = 1; frame < frames; ++frame) {
         game.Step();
         observer.Observe();
+        idle.Observe();
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
     engine::Json summary;
@@ -164,6 +170,7 @@ int Run(const ToolCommandLine& commandLine, const Arguments& arguments) {
     summary["enemiesKills"] = observer.EnemiesKills();
     summary["deaths"] = observer.Deaths();
     summary["respawns"] = observer.Respawns();
+    summary["botIdle"] = idle.Summary();
     if (hasPlayer) {
         summary["player"] = {{"autopilot", arguments.autopilot}, {"kills", player.Kills()},
                              {"deaths", player.Deaths()},        {"respawns", player.Respawns()},

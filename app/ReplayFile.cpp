@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app/Fnv1a.h"
+#include "engine/input/PadAxis.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ static_assert(std::endian::native == std::endian::little, "replay files are read
 
 constexpr char MAGIC[8] = {'S', 'K', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr size_t MAX_TEXT = 16u << 20;
-constexpr int MAX_FINGER = 1000;
+constexpr int MAX_NUMBER = 1000;
 constexpr int MAX_SCREEN = 16384;
 constexpr float MAX_STEP = 10.0f;
 
@@ -25,9 +26,16 @@ bool HasKey(Kind kind) {
 bool HasFinger(Kind kind) {
     return kind >= Kind::FingerDown && kind <= Kind::FingerCancel;
 }
+bool HasNumber(Kind kind) {
+    return HasFinger(kind) || kind == Kind::PadAxis || kind == Kind::PadCount;
+}
 bool HasValue(Kind kind) {
     return (kind >= Kind::MousePosition && kind <= Kind::Scroll) || kind == Kind::FingerDown ||
-           kind == Kind::FingerMove;
+           kind == Kind::FingerMove || kind == Kind::PadAxis;
+}
+// The largest number an event of this kind may carry.
+int MaxNumber(Kind kind) {
+    return kind == Kind::PadAxis ? engine::PAD_AXIS_COUNT - 1 : MAX_NUMBER;
 }
 
 // Reads the records in order; every read checks that the bytes are there and hold a value the
@@ -132,7 +140,8 @@ private:
         switch (tag) {
             case 'F': {
                 const float step = Float("a frame's time step");
-                if (step < 0.0f || step > MAX_STEP) Corrupt("a frame's time step of " + std::to_string(step) + " s");
+                if (step < 0.0f || step > MAX_STEP)
+                    Corrupt("a frame's time step of " + std::to_string(step) + " s");
                 _replay.Frames.push_back({step, {}, std::nullopt});
                 break;
             }
@@ -169,9 +178,10 @@ private:
             if (key >= engine::KEY_CODE_COUNT) Corrupt("an unknown key " + std::to_string(key));
             event.Key = static_cast<engine::KeyCode>(key);
         }
-        if (HasFinger(event.EventKind)) {
-            event.Finger = static_cast<int32_t>(Take<uint32_t>("a finger"));
-            if (event.Finger < 0 || event.Finger > MAX_FINGER) Corrupt("a finger id of " + std::to_string(event.Finger));
+        if (HasNumber(event.EventKind)) {
+            event.Number = static_cast<int32_t>(Take<uint32_t>("a finger or pad number"));
+            if (event.Number < 0 || event.Number > MaxNumber(event.EventKind))
+                Corrupt("a finger or pad number of " + std::to_string(event.Number));
         }
         if (HasValue(event.EventKind)) {
             event.Value.x = Float("a position");
@@ -183,17 +193,20 @@ private:
 
     engine::AdvertOutcome ReadAdvert() {
         const uint8_t kind = Take<uint8_t>("an advert outcome");
-        if (kind >= engine::AdvertOutcome::KIND_COUNT) Corrupt("an unknown advert outcome " + std::to_string(kind));
+        if (kind >= engine::AdvertOutcome::KIND_COUNT)
+            Corrupt("an unknown advert outcome " + std::to_string(kind));
         const uint64_t frame = Take<uint64_t>("an advert outcome");
         // The service tells a draw at the start of its frame, before that frame's record.
-        if (frame > _replay.Frames.size() + 1) Corrupt("an advert outcome for frame " + std::to_string(frame));
+        if (frame > _replay.Frames.size() + 1)
+            Corrupt("an advert outcome for frame " + std::to_string(frame));
         return {static_cast<engine::AdvertOutcome::Kind>(kind), frame};
     }
 
     void ReadEnd(size_t start) {
         const uint64_t expected = Fnv1a(_bytes.data(), start);
         _replay.Summary = Text("the end record");
-        if (Take<uint64_t>("the end record") != expected) Fail("damaged replay file: the check sum does not match");
+        if (Take<uint64_t>("the end record") != expected)
+            Fail("damaged replay file: the check sum does not match");
         _ended = true;
     }
 
@@ -226,7 +239,8 @@ void WriteReplay(const Replay& replay, const std::filesystem::path& file) {
         writer.Frame(frame.DeltaTime);
         for (const engine::InputEvent& event : frame.Events) writer.Event(event);
         if (frame.ScreenSize) writer.ScreenSize(frame.ScreenSize->first, frame.ScreenSize->second);
-        for (; advert < replay.Adverts.size() && replay.Adverts[advert].Frame <= static_cast<uint64_t>(writer.Frames());
+        for (; advert < replay.Adverts.size() &&
+               replay.Adverts[advert].Frame <= static_cast<uint64_t>(writer.Frames());
              ++advert)
             writer.Advert(replay.Adverts[advert]);
     }
@@ -265,7 +279,7 @@ void ReplayWriter::Event(const engine::InputEvent& event) {
     PutU8('I');
     PutU8(static_cast<uint8_t>(event.EventKind));
     if (HasKey(event.EventKind)) PutU16(static_cast<uint16_t>(event.Key));
-    if (HasFinger(event.EventKind)) PutU32(static_cast<uint32_t>(event.Finger));
+    if (HasNumber(event.EventKind)) PutU32(static_cast<uint32_t>(event.Number));
     if (HasValue(event.EventKind)) {
         PutF32(event.Value.x);
         PutF32(event.Value.y);

@@ -22,7 +22,9 @@ void ReplayInput::BeforeFrame() {
 }
 
 void ReplayInput::KeepScreen() const {
-    if (!_screen || (engine::Screen::Width() == _screen->first && engine::Screen::Height() == _screen->second)) return;
+    if (!_screen ||
+        (engine::Screen::Width() == _screen->first && engine::Screen::Height() == _screen->second))
+        return;
     engine::Screen::SetSize(_screen->first, _screen->second);
 }
 

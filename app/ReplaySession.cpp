@@ -24,7 +24,8 @@ ReplayHeader RecordingHeader(uint64_t seed, const std::filesystem::path& content
     return header;
 }
 
-void CheckReplayFits(const Replay& replay, const std::filesystem::path& file, const std::filesystem::path& content) {
+void CheckReplayFits(const Replay& replay, const std::filesystem::path& file,
+                     const std::filesystem::path& content) {
     const std::string build = BuildVersion();
     if (replay.Header.BuildVersion != build) {
         throw ReplayError(file.string() + ": recorded by build " + replay.Header.BuildVersion +

@@ -16,7 +16,8 @@ ReplayHeader RecordingHeader(uint64_t seed, const std::filesystem::path& content
 
 // Throws ReplayError with one line naming the file and what differs when the replay was made by
 // another build or with other content.
-void CheckReplayFits(const Replay& replay, const std::filesystem::path& file, const std::filesystem::path& content);
+void CheckReplayFits(const Replay& replay, const std::filesystem::path& file,
+                     const std::filesystem::path& content);
 
 // Puts the recorded stored records into the data folder's store (keys that held nothing are
 // cleared).

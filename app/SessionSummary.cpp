@@ -68,7 +68,7 @@ engine::Json SessionSummary::MatchSummary(Veltrum::GameStateID result) {
     summary["result"] = Veltrum::ToString(result);
     summary["commandosKills"] = game.CommandosKills;
     summary["enemiesKills"] = game.EnemiesKills;
-    summary["player"] = {{"kills", PlayerKills(game)},       {"deaths", _deaths},
+    summary["player"] = {{"kills", PlayerKills(game)},     {"deaths", _deaths},
                          {"respawns", game.RespawnsCount}, {"shots", game.ShootsCount},
                          {"hits", game.HitsCount},         {"grenades", game.GrenadesCount}};
     summary["events"] = _matchEvents;

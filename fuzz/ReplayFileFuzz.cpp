@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteReplay(replay, file);
     const Replay again = ReadReplay(file);
     std::filesystem::remove(file);
-    if (!(again.Header == replay.Header) || again.Frames != replay.Frames || again.Adverts != replay.Adverts ||
-        again.Summary != replay.Summary)
+    if (!(again.Header == replay.Header) || again.Frames != replay.Frames ||
+        again.Adverts != replay.Adverts || again.Summary != replay.Summary)
         __builtin_trap();
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "engine/input/InputState.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -47,15 +50,21 @@ void InputState::Apply(const InputEvent& event) {
         case Kind::Scroll:
             return AddScroll(event.Value);
         case Kind::FingerDown:
-            return FingerDown(event.Finger, event.Value);
+            return FingerDown(event.Number, event.Value);
         case Kind::FingerMove:
-            return FingerMove(event.Finger, event.Value);
+            return FingerMove(event.Number, event.Value);
         case Kind::FingerUp:
-            return FingerUp(event.Finger);
+            return FingerUp(event.Number);
         case Kind::FingerCancel:
-            return FingerCancel(event.Finger);
+            return FingerCancel(event.Number);
         case Kind::Pause:
             return SetApplicationPaused(event.Flag);
+        case Kind::PadAxis:
+            return SetPadAxis(static_cast<PadAxis>(event.Number), event.Value.x);
+        case Kind::PadCount:
+            return SetPadCount(event.Number);
+        case Kind::ReleasePad:
+            return ReleasePad();
     }
 }
 
@@ -83,6 +92,27 @@ void InputState::ReleaseAll() {
     _released |= _held;
     _held.reset();
     for (size_t i = 0; i < _touches.size(); ++i) FingerCancel(_touches[i].FingerId);
+    _padAxes.fill(0.0f);
+}
+
+void InputState::SetPadAxis(PadAxis axis, float value) {
+    const size_t index = static_cast<size_t>(axis);
+    if (index >= _padAxes.size()) return;
+    const float kept = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+    const Noting noting(*this, {InputEvent::Kind::PadAxis, {}, static_cast<int>(index), {kept, 0.0f}});
+    _padAxes[index] = kept;
+}
+
+void InputState::SetPadCount(int count) {
+    const Noting noting(*this, {InputEvent::Kind::PadCount, {}, std::max(0, count)});
+    _padCount = std::max(0, count);
+    if (_padCount == 0) ReleasePad();
+}
+
+void InputState::ReleasePad() {
+    const Noting noting(*this, {InputEvent::Kind::ReleasePad});
+    for (int i = 0; i < PAD_BUTTON_COUNT; ++i) ReleaseKey(PadButtonKey(i));
+    _padAxes.fill(0.0f);
 }
 
 void InputState::FingerDown(int fingerId, const Vector2& position) {

@@ -26,13 +26,18 @@ std::vector<uint8_t> Bytes(const fs::path& file) {
 }
 
 void Put(const fs::path& file, const std::vector<uint8_t>& bytes) {
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 Replay Sample() {
     Replay replay;
-    replay.Header = {42, "rev-1", "00ff00ff00ff00ff", false, true, {"MatchTime=20"},
+    replay.Header = {42,
+                     "rev-1",
+                     "00ff00ff00ff00ff",
+                     false,
+                     true,
+                     {"MatchTime=20"},
                      {{"saveKey", R"({"MatchId":3})"}, {"data_key", std::nullopt}}};
     ReplayFrame first{1.0f / 60.0f, {}, std::make_pair(1280, 720)};
     first.Events = {{Kind::KeyDown, engine::KeyCode::W},
@@ -40,9 +45,15 @@ Replay Sample() {
                     {Kind::MouseDelta, {}, 0, {-3.0f, 2.0f}},
                     {Kind::FingerDown, {}, 2, {10.0f, 20.0f}}};
     ReplayFrame second{0.0371f, {}, std::nullopt};
-    second.Events = {{Kind::FingerMove, {}, 2, {11.0f, 19.0f}}, {Kind::FingerUp, {}, 2},
-                     {Kind::Scroll, {}, 0, {0.0f, -1.0f}},     {Kind::ReleaseAll},
-                     {Kind::Pause, {}, 0, {}, true},           {Kind::KeyUp, engine::KeyCode::W}};
+    second.Events = {{Kind::FingerMove, {}, 2, {11.0f, 19.0f}},
+                     {Kind::FingerUp, {}, 2},
+                     {Kind::Scroll, {}, 0, {0.0f, -1.0f}},
+                     {Kind::ReleaseAll},
+                     {Kind::Pause, {}, 0, {}, true},
+                     {Kind::KeyUp, engine::KeyCode::W},
+                     {Kind::PadAxis, {}, 4, {0.75f, 0.0f}},
+                     {Kind::PadCount, {}, 2},
+                     {Kind::ReleasePad}};
     replay.Frames = {first, second};
     replay.Adverts = {{engine::AdvertOutcome::Kind::Filled, 1}, {engine::AdvertOutcome::Kind::Closed, 2}};
     replay.Summary = R"({"frames":2})";
@@ -95,7 +106,8 @@ TEST(ReplayFile, DamagedFilesAreOneErrorNamingTheFileAndTheFault) {
         {"cut inside an event", [](auto& b) { b.resize(b.size() - 16); }, "ends inside a key after frame 1"},
         {"no end", [](auto& b) { b.resize(b.size() - 15); }, "after frame 1 (it has no end record)"},
         {"unknown record", [&](auto& b) { b[frame] = 'X'; }, "unknown record type 88 at byte"},
-        {"step not a number", [&](auto& b) { SetFloat(b, frame + 1, std::nanf("")); }, "is not a finite number"},
+        {"step not a number", [&](auto& b) { SetFloat(b, frame + 1, std::nanf("")); },
+         "is not a finite number"},
         {"step too long", [&](auto& b) { SetFloat(b, frame + 1, 1e6f); }, "a frame's time step of"},
         {"unknown key", [&](auto& b) { b[frame + 7] = b[frame + 8] = 0xff; }, "an unknown key 65535"},
         {"changed step", [&](auto& b) { SetFloat(b, frame + 1, 0.5f); }, "the check sum does not match"},
@@ -131,7 +143,8 @@ TEST(ReplayFile, EventsBeforeAnyFrameOrAMissingFileAreErrors) {
             try {
                 ReadReplay(file);
             } catch (const ReplayError& error) {
-                EXPECT_NE(std::string(error.what()).find("an input event before the first frame"), std::string::npos);
+                EXPECT_NE(std::string(error.what()).find("an input event before the first frame"),
+                          std::string::npos);
                 throw;
             }
         },

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/input/InputState.h"
@@ -22,6 +23,9 @@ void ExpectSame(const InputState& a, const InputState& b, int frame) {
     EXPECT_EQ(a.MousePosition(), b.MousePosition()) << "frame " << frame;
     EXPECT_EQ(a.MouseDelta(), b.MouseDelta()) << "frame " << frame;
     EXPECT_EQ(a.ScrollDelta(), b.ScrollDelta()) << "frame " << frame;
+    EXPECT_EQ(a.PadCount(), b.PadCount()) << "frame " << frame;
+    for (int axis = 0; axis < PAD_AXIS_COUNT; ++axis)
+        EXPECT_EQ(a.Pad(static_cast<PadAxis>(axis)), b.Pad(static_cast<PadAxis>(axis))) << "frame " << frame;
     ASSERT_EQ(a.Touches().size(), b.Touches().size()) << "frame " << frame;
     for (size_t i = 0; i < a.Touches().size(); ++i) {
         EXPECT_EQ(a.Touches()[i].FingerId, b.Touches()[i].FingerId) << "frame " << frame;
@@ -32,8 +36,8 @@ void ExpectSame(const InputState& a, const InputState& b, int frame) {
 }
 
 // Frames of device changes, fingers landing and lifting in one frame and a focus loss that
-// cancels held fingers among them: the journal's events, applied to a fresh state frame by
-// frame, give the same state every frame, and a focus loss is one event, not one per finger.
+// cancels held fingers and a pad unplugged among them: the journal's events, applied to a fresh
+// state frame by frame, give the same state every frame.
 TEST(InputJournalTest, JournaledEventsRebuildTheSameStateEveryFrame) {
     using Frame = void (*)(InputState&);
     const std::vector<Frame> frames = {
@@ -42,6 +46,9 @@ TEST(InputJournalTest, JournaledEventsRebuildTheSameStateEveryFrame) {
             s.SetMousePosition({10.0f, 20.0f});
             s.AddMouseDelta({3.0f, -1.0f});
             s.FingerDown(0, {100.0f, 100.0f});
+            s.SetPadCount(1);
+            s.SetPadAxis(PadAxis::LeftX, 0.5f);
+            s.PressKey(PadButtonKey(0));
         },
         [](InputState& s) {
             s.FingerMove(0, {110.0f, 95.0f});
@@ -53,6 +60,11 @@ TEST(InputJournalTest, JournaledEventsRebuildTheSameStateEveryFrame) {
         [](InputState& s) {
             s.FingerDown(2, {5.0f, 5.0f});
             s.ReleaseAll();
+        },
+        [](InputState& s) {
+            s.SetPadAxis(PadAxis::RightTrigger, std::nanf(""));
+            s.PressKey(PadButtonKey(1));
+            s.SetPadCount(0);
         },
         [](InputState& s) {
             s.ReleaseKey(KeyCode::W);
@@ -70,8 +82,9 @@ TEST(InputJournalTest, JournaledEventsRebuildTheSameStateEveryFrame) {
         frames[frame](live);
         for (const InputEvent& event : journal.events) rebuilt.Apply(event);
         ExpectSame(live, rebuilt, static_cast<int>(frame));
-        if (frame == 2) {
-            EXPECT_EQ(journal.events.size(), 2u);
+        // A focus loss or the last pad unplugged is one event, not one per finger or key.
+        if (frame == 2 || frame == 3) {
+            EXPECT_EQ(journal.events.size(), frame == 2 ? 2u : 3u);
         }
     }
 }
