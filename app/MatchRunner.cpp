@@ -195,8 +195,11 @@ int main(int argc, char** argv) {
     if (const auto exit = commandLine.Parse(argc, argv)) return *exit;
     try {
         if (!arguments.replay.empty()) return RunRecorded(commandLine, arguments);
-        if (arguments.scene.empty())
-            return commandLine.Fail("no scene given (a build index or a path; or --replay FILE)");
+        // A usage error, as the parser reports a missing argument.
+        if (arguments.scene.empty()) {
+            std::cerr << "match-runner: scene is required (a build index or a path), or --replay FILE\n";
+            return 2;
+        }
         // A recording starts with the match time in force, as its replay will.
         if (!arguments.record.empty() && arguments.matchTime)
             arguments.balance.push_back("MatchTime=" + std::to_string(*arguments.matchTime));
