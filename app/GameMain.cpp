@@ -4,6 +4,8 @@
 // result screen, and prints the match's JSON summary; SDL_VIDEODRIVER=offscreen runs it without a
 // display. --record FILE records the session (match-runner --replay FILE plays it headless);
 // --replay FILE plays a recording in the window, with a free camera, and prints its summary.
+// With --watch, content files saved while it runs are applied at the next frame (see
+// GameContentReload).
 
 #include <filesystem>
 #include <iostream>
@@ -15,6 +17,7 @@
 #include "app/ContentTypes.h"
 #include "app/FlowPlayer.h"
 #include "app/FreeFlyCamera.h"
+#include "app/GameContentReload.h"
 #include "app/MatchFlow.h"
 #include "app/ReplayInput.h"
 #include "app/ReplayRecorder.h"
@@ -39,6 +42,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ContentFolder.h"
 #include "engine/scene/ProjectLoader.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/window/WindowApplication.h"
 #include "player/MobileInput.h"
 #include "player/PlayerAutopilot.h"
@@ -53,6 +57,7 @@ struct Options {
     int height = 720;
     bool touch = false;
     bool demo = false;
+    bool watch = false;
     int map = 2;
     std::optional<int> matchTime;
     uint64_t seed = 1;
@@ -185,7 +190,9 @@ int Run(const Options& options) {
         throw std::runtime_error((options.content / "project.json").string() + " has errors");
     }
     const bool autoCloseAdverts = replay ? replay->Header.AutoCloseAdverts : options.demo;
-    AddSimulationModules(engine, autoCloseAdverts);
+    engine::SceneManager& scenes = AddSimulationModules(engine, autoCloseAdverts);
+    std::optional<GameContentReload> reload;
+    if (options.watch) reload.emplace(scenes);
     engine::Vibration vibration(!options.demo && !replay);
     Vibrations::SetService(&vibration);
     engine::WindowOptions window;
@@ -245,6 +252,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 3600))
         ->needs(demo);
     app.add_option("--seed", options.seed, "Seed of the random source");
+    CLI::Option* watch =
+        app.add_flag("--watch", options.watch, "Apply content files saved while the game runs");
     app.add_option("--pictures", options.pictures, "Folder for the demo's pictures")->needs(demo);
     CLI::Option* record =
         app.add_option("--record", options.record, "Record the session into this replay file");
@@ -252,6 +261,8 @@ int main(int argc, char** argv) {
                                          "Play a recorded session in the window, with a free camera")
                               ->excludes(record)
                               ->excludes(demo);
+    // A recording holds the content it began with; content changed meanwhile would not replay.
+    watch->excludes(record)->excludes(replay);
     app.add_flag("--fast", options.fast, "Play the replay as fast as it draws instead of at its pace")
         ->needs(replay);
     commandLine.AddContentOption();
