@@ -1,9 +1,10 @@
 // The game: starts at build index 0 (the framework), opens the menu and plays matches in a window.
 // With --demo it plays one whole match by itself instead (the menu's map button pressed through
 // the event system, the match to its result), writes a picture of the menu, the match and the
-// result screen, and prints the match's JSON summary; SDL_VIDEODRIVER=offscreen runs it without a
-// display. --record FILE records the session (match-runner --replay FILE plays it headless);
-// --replay FILE plays a recording in the window, with a free camera, and prints its summary.
+// result screen (the menu, the pause panel and the result also as a game controller shows them),
+// and prints the match's JSON summary; SDL_VIDEODRIVER=offscreen runs it without a display.
+// --record FILE records the session (match-runner --replay FILE plays it headless); --replay FILE
+// plays a recording in the window, with a free camera, and prints its summary.
 // With --watch, content files saved while it runs are applied at the next frame (see
 // GameContentReload).
 
@@ -96,8 +97,17 @@ int Play(engine::Engine& engine, engine::WindowApplication& application, const O
         application.GetRenderer().Screenshot().WritePng(path.string());
         std::cout << "skirmish: wrote " << path.string() << "\n";
     };
+    // The same screen worked with a game controller: plugged in, it shows the UI selection.
+    const auto padPicture = [&](const std::string& name) {
+        input.PlugInPad();
+        for (int frame = 0; frame < 20; ++frame) application.Frame(1.0f / 60.0f);
+        write(name + "-pad");
+        input.UnplugPad();
+        application.Frame(1.0f / 60.0f);
+    };
     const auto picture = [&](std::string_view moment) {
         write(std::string(moment));
+        if (moment == "menu" || moment == "result") padPicture(std::string(moment));
         if (moment != "match") return;
         // The pause panel over the match, opened and closed with Esc as a player would.
         for (const bool open : {true, false}) {
@@ -105,7 +115,10 @@ int Play(engine::Engine& engine, engine::WindowApplication& application, const O
             application.Frame(1.0f / 60.0f);
             input.ReleaseKey(engine::KeyCode::Escape);
             application.Frame(1.0f / 60.0f);
-            if (open) write("pause");
+            if (open) {
+                write("pause");
+                padPicture("pause");
+            }
         }
     };
     const bool played =

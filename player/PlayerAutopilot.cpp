@@ -92,7 +92,9 @@ Vector2 ControlCentre(const char* name) {
 }  // namespace
 
 void PlayerAutopilot::Act(engine::ScriptedInput& hands, engine::Random& dice) {
-    if (!Playing() || !PlayerGame::Data().Player) {
+    // Paused, a player's hands leave the controls (and the mouse, which would hide the UI
+    // selection of a pad).
+    if (!Playing() || !PlayerGame::Data().Player || PlayerGame::Paused()) {
         ReleaseAll(hands);
         return;
     }
