@@ -25,9 +25,6 @@ void main() {
 }
 )";
 
-// How far behind the square along the light its casters may stand (tall walls, roofs).
-constexpr float CasterReach = 60.0f;
-
 }  // namespace
 
 ShadowMap::ShadowMap() : _program(DepthVertex, DepthFragment) {
@@ -77,9 +74,9 @@ CameraView ShadowMap::Fit(const CameraView& viewer, const Vector3& sunDirection,
     local.x = std::floor(local.x / texel) * texel;
     local.y = std::floor(local.y / texel) * texel;
     centre = Vector3(glm::inverse(lightView) * Vector4(local, 1.0f));
-    lightView = glm::lookAtLH(centre - along * CasterReach, centre, up);
+    lightView = glm::lookAtLH(centre - along * CASTER_REACH, centre, up);
     const Matrix4 projection =
-        glm::orthoLH_NO(-distance, distance, -distance, distance, 0.0f, 2.0f * CasterReach);
+        glm::orthoLH_NO(-distance, distance, -distance, distance, 0.0f, 2.0f * CASTER_REACH);
     CameraView light = viewer;
     light.SetMatrices(lightView, projection);
     const Matrix4 toTexture =
