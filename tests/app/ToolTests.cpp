@@ -154,6 +154,20 @@ TEST_F(ToolTest, EveryWayOfNamingTheSceneRunsIt) {
     EXPECT_TRUE(fs::is_directory(scratch.root / "made" / "here"));
 }
 
+// A scene whose points cannot all be played: content-check names the file, the point and why.
+TEST_F(ToolTest, ContentCheckRefusesMapPointsOffTheMesh) {
+    const fs::path content = scratch.root / "points";
+    fs::create_directories(content / "scenes");
+    std::ofstream(content / "project.json") << R"({"scenes": ["scenes/stray.json"]})";
+    fs::copy_file(fs::path(PROJECT_SOURCE) / "tests/app/fixtures/stray_points.json",
+                  content / "scenes/stray.json");
+    const std::string scene = (content / "scenes/stray.json").generic_string();
+    for (const std::string& line :
+         {scene + ": CommandosSpawnPoints/Point1 at (0.0, 0.0, 30.0): off the navigation mesh",
+          scene + ": PatrolPoints/Point1 at (40.0, 0.0, 0.0): cannot be walked to from both sides' spawns"})
+        Expect({"content-check", "--content " + content.string(), 1, line});
+}
+
 engine::Json ReadJson(const fs::path& path) {
     std::ifstream in(path);
     return engine::Json::parse(in, nullptr, false);
@@ -213,6 +227,55 @@ TEST_F(ToolTest, BalanceReportAggregatesItsMatchesAndReportsACrashedOneForRerunn
     EXPECT_EQ(both["maps"]["3"]["win"]["count"].get<int>(),
               2 * report["maps"]["3"]["win"]["count"].get<int>());
     EXPECT_EQ(both["maps"]["3"]["win"]["rate"], report["maps"]["3"]["win"]["rate"]);
+}
+
+void WriteReport(const fs::path& path, int map, int wins) {
+    engine::Json matches = engine::Json::array();
+    for (int i = 0; i < 10; ++i) {
+        const bool won = i < wins;
+        matches.push_back({{"map", map},
+                           {"seed", i},
+                           {"summary",
+                            {{"result", won ? "Win" : "Lost"},
+                             {"commandosKills", won ? 12 : 8},
+                             {"enemiesKills", 10},
+                             {"matchSeconds", 60}}}});
+    }
+    std::ofstream(path) << engine::Json{{"matches", matches}}.dump();
+}
+
+TEST_F(ToolTest, CompareSetsTwoReportsSideBySideAndNamesAFileItCannotUse) {
+    WriteReport(scratch.root / "a.json", 2, 2);
+    WriteReport(scratch.root / "b.json", 2, 9);
+    WriteReport(scratch.root / "other.json", 3, 5);
+    std::ofstream(scratch.root / "list.json") << R"({"matches": [1, 2]})";
+    const std::string compare = " --out " + S("compared") + " --compare ";
+    const Case bad[] = {
+        {"balance-report", compare + S("a.json") + " " + S("missing.json"), 1,
+         "balance-report: --compare " + S("missing.json") + ": no such file"},
+        {"balance-report", compare + S("file") + " " + S("a.json"), 1,
+         "balance-report: --compare " + S("file") + ": not a balance report"},
+        {"balance-report", compare + S("a.json") + " " + S("list.json"), 1,
+         "balance-report: --compare " + S("list.json") + ": not a balance report"},
+        {"balance-report", compare + S("a.json") + " " + S("other.json"), 1,
+         "balance-report: --compare " + S("other.json") + ": plays the maps 3, but " + S("a.json") +
+             " plays 2"},
+        {"balance-report", compare + S("a.json"), 2, "--compare"},
+    };
+    for (const Case& c : bad) Expect(c);
+    EXPECT_FALSE(fs::exists(scratch.root / "compared" / "balance-compare.json"));
+
+    const Outcome run = RunShell(Tool("balance-report") + compare + S("a.json") + " " + S("b.json"));
+    ASSERT_EQ(run.exit, 0) << run.output;
+    EXPECT_NE(run.output.find("map 2  win 20.0 -> 90.0 (+70.0, p "), std::string::npos) << run.output;
+    const engine::Json compared = ReadJson(scratch.root / "compared" / "balance-compare.json");
+    EXPECT_TRUE(compared["maps"]["2"]["win"]["significant"]) << compared.dump();
+    EXPECT_EQ(compared["b"]["file"], S("b.json"));
+    std::ifstream page(scratch.root / "compared" / "balance-compare.html");
+    const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("<svg"), std::string::npos);
+    EXPECT_NE(html.find("Welch"), std::string::npos);
+    EXPECT_EQ(html.find(" src="), std::string::npos);
 }
 
 TEST_F(ToolTest, SoundDriversKeepTheirOwnLinesToThemselves) {
