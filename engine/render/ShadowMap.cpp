@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* DepthVertex = R"(
+constexpr const char* DEPTH_VERTEX = R"(
 layout(location = 0) in vec3 Position;
 layout(location = 3) in mat4 Model;
 uniform mat4 ViewProjection;
@@ -18,7 +18,7 @@ void main() {
 }
 )";
 
-constexpr const char* DepthFragment = R"(
+constexpr const char* DEPTH_FRAGMENT = R"(
 out vec4 FragColour;
 void main() {
     FragColour = vec4(1.0);
@@ -27,7 +27,7 @@ void main() {
 
 }  // namespace
 
-ShadowMap::ShadowMap() : _program(DepthVertex, DepthFragment) {
+ShadowMap::ShadowMap() : _program(DEPTH_VERTEX, DEPTH_FRAGMENT) {
     glGenTextures(1, &_depth);
     glBindTexture(GL_TEXTURE_2D, _depth);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SIZE, SIZE, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
