@@ -43,7 +43,8 @@ void RegisterGraphicsComponents(Registry& registry) {
     // Content names the assets plainly: {"Mesh": "mesh:cube", "Material": "material:metal"}.
     registry.Component<MeshRenderer>("MeshRenderer")
         .Field("Mesh", &MeshRenderer::MeshAsset)
-        .Field("Material", &MeshRenderer::MaterialAsset);
+        .Field("Material", &MeshRenderer::MaterialAsset)
+        .Field("CastShadows", &MeshRenderer::CastShadows);
     registry.Component<SpriteRenderer>("SpriteRenderer")
         .Field("Sprite", &SpriteRenderer::SpriteAsset)
         .Field("Colour", &SpriteRenderer::Colour);

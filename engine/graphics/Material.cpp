@@ -45,6 +45,9 @@ const std::map<std::string, Look, std::less<>>& Palette() {
         {"enemy", {{0.5f, 0.36f, 0.26f, 1.0f}, "camo", true}},
         {"commandos_gear", {{0.14f, 0.3f, 0.7f, 1.0f}, "", true}},
         {"enemy_gear", {{0.75f, 0.16f, 0.12f, 1.0f}, "", true}},
+        // Unlit, so a side's marker keeps its colour in shade and fog.
+        {"commandos_marker", {{0.3f, 0.6f, 1.0f, 1.0f}, "", false}},
+        {"enemy_marker", {{1.0f, 0.3f, 0.22f, 1.0f}, "", false}},
         {"boots", {{0.12f, 0.11f, 0.1f, 1.0f}, "", true}},
         {"skin", {{0.86f, 0.68f, 0.55f, 1.0f}, "", true}},
         {"weapon", {{0.16f, 0.16f, 0.17f, 1.0f}, "brushed", true}},

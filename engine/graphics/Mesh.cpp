@@ -150,9 +150,10 @@ std::shared_ptr<const Mesh> Mesh::Sphere() {
 }
 
 std::shared_ptr<const Mesh> Mesh::SmallSphere() {
-    // A quarter of the facets, for parts a few centimetres across (heads, hands).
+    // Few facets, for parts a few centimetres across (heads, helmets): every fighter carries some,
+    // and their triangles cost the game thread twice a frame (view and shadow).
     auto mesh = std::make_shared<Mesh>("mesh:sphere_small");
-    mesh->AddLathe(0.5f, 0.0f, 0.0f, RINGS / 4, SEGMENTS / 2, true);
+    mesh->AddLathe(0.5f, 0.0f, 0.0f, RINGS / 6, SEGMENTS * 5 / 12, true);
     return mesh;
 }
 

@@ -15,6 +15,9 @@ public:
 
     std::shared_ptr<const Mesh> MeshAsset;
     std::shared_ptr<const Material> MaterialAsset;
+    // Off for parts that sit inside others (a face under a helmet, a belt on a vest): their shadow
+    // adds nothing to the outline and costs the shadow pass its triangles.
+    bool CastShadows = true;
 };
 
 }  // namespace engine

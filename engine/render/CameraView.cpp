@@ -1,5 +1,6 @@
 #include "engine/render/CameraView.h"
 
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
 
@@ -14,6 +15,8 @@ CameraView CameraView::Of(const Camera& camera) {
     view.Up = transform->Up();
     view.Forward = transform->Forward();
     view.SetMatrices(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
+    if (!camera.Orthographic)
+        view.PixelsAtOneMetre = view.Projection[1][1] * 0.5f * static_cast<float>(Screen::Height());
     return view;
 }
 
@@ -33,6 +36,22 @@ bool CameraView::SphereVisible(const Vector3& centre, float radius) const {
     for (const Vector4& plane : Planes) {
         const float length = glm::length(Vector3(plane));
         if (glm::dot(Vector3(plane), centre) + plane.w < -radius * length) return false;
+    }
+    return true;
+}
+
+bool CameraView::SmallerThan(const Vector3& centre, float radius, float pixels) const {
+    return radius * PixelsAtOneMetre < pixels * glm::distance(centre, Position);
+}
+
+bool CameraView::SweptSphereVisible(const Vector3& centre, float radius, const Vector3& sweep) const {
+    // The swept sphere is convex, so it misses the volume when both ends lie outside one plane.
+    const Vector3 end = centre + sweep;
+    for (const Vector4& plane : Planes) {
+        const Vector3 normal(plane);
+        const float reach = -radius * glm::length(normal);
+        if (glm::dot(normal, centre) + plane.w < reach && glm::dot(normal, end) + plane.w < reach)
+            return false;
     }
     return true;
 }

@@ -7,8 +7,8 @@ namespace engine {
 namespace {
 
 bool IsPrimitiveId(const std::string& id) {
-    return id == "mesh:cube" || id == "mesh:sphere" || id == "mesh:capsule" || id == "mesh:cylinder" ||
-           id == "mesh:plane" || id == "mesh:quad";
+    return id == "mesh:cube" || id == "mesh:sphere" || id == "mesh:sphere_small" || id == "mesh:capsule" ||
+           id == "mesh:cylinder" || id == "mesh:plane" || id == "mesh:quad";
 }
 
 }  // namespace

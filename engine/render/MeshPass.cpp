@@ -130,9 +130,9 @@ MeshPass::~MeshPass() {
     glDeleteBuffers(1, &_instanceBuffer);
 }
 
-void MeshPass::DrawDepth(const CameraView& light, const std::vector<const MeshRenderer*>& renderers,
-                         ShaderProgram& depthProgram) {
-    Gather(light, renderers, true);
+void MeshPass::DrawDepth(const CameraView& light, const CameraView& viewer, const Vector3& sweep,
+                         const std::vector<const MeshRenderer*>& renderers, ShaderProgram& depthProgram) {
+    GatherCasters(light, viewer, sweep, renderers);
     if (_items.empty()) return;
     std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.Mesh < b.Mesh; });
     UploadInstances();
@@ -141,7 +141,10 @@ void MeshPass::DrawDepth(const CameraView& light, const std::vector<const MeshRe
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    // Only the faces towards the sun: closed shapes lose half their triangles and nothing of their
+    // outline.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     size_t first = 0;
@@ -161,7 +164,7 @@ void MeshPass::DrawDepth(const CameraView& light, const std::vector<const MeshRe
 
 void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
                     const LightSetup& lights, const SurfaceLight& surface) {
-    Gather(view, renderers, false);
+    Gather(view, renderers);
     if (_items.empty()) return;
     // Opaque first, grouped for instancing; then see-through ones far to near.
     const auto seeThrough = std::stable_partition(
@@ -199,25 +202,53 @@ void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer
     glBindVertexArray(0);
 }
 
-void MeshPass::Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
-                      bool casters) {
+bool MeshPass::Drawable(const CameraView& view, const MeshRenderer& renderer, const Material*& material,
+                        const GpuMesh*& mesh, Matrix4& model) {
+    if (!renderer.MeshAsset || renderer.MeshAsset->Indices.empty()) return false;
+    if (!view.Source->DrawsLayer(renderer.GetGameObject()->Layer())) return false;
+    material = renderer.MaterialAsset ? renderer.MaterialAsset.get() : _fallback.get();
+    mesh = &_meshes.Get(renderer.MeshAsset);
+    model = renderer.GetTransform()->LocalToWorldMatrix();
+    return true;
+}
+
+void MeshPass::Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers) {
     _items.clear();
+    const Material* material = nullptr;
+    const GpuMesh* mesh = nullptr;
+    Matrix4 model(1.0f);
     for (const MeshRenderer* renderer : renderers) {
-        if (!renderer->MeshAsset || renderer->MeshAsset->Indices.empty()) continue;
-        if (!view.Source->DrawsLayer(renderer->GetGameObject()->Layer())) continue;
-        const Material* material = renderer->MaterialAsset ? renderer->MaterialAsset.get() : _fallback.get();
-        // Glows, flashes and glass cast no shadow.
-        if (casters && (!material->Lit || material->Colour.w < 1.0f)) continue;
-        const GpuMesh& mesh = _meshes.Get(renderer->MeshAsset);
-        const Matrix4 model = renderer->GetTransform()->LocalToWorldMatrix();
-        const Vector3 centre(model * Vector4(mesh.BoundsCentre(), 1.0f));
-        if (!view.SphereVisible(centre, mesh.BoundsRadius() * MaxScale(model))) {
-            if (!casters) ++_stats.MeshesCulled;
+        if (!Drawable(view, *renderer, material, mesh, model)) continue;
+        const Vector3 centre(model * Vector4(mesh->BoundsCentre(), 1.0f));
+        const float radius = mesh->BoundsRadius() * MaxScale(model);
+        if (!view.SphereVisible(centre, radius) || view.SmallerThan(centre, radius, MIN_PIXELS)) {
+            ++_stats.MeshesCulled;
             continue;
         }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        _items.push_back({material, &mesh, {model, normalMatrix}, glm::distance(centre, view.Position)});
-        if (!casters) ++_stats.MeshesDrawn;
+        _items.push_back({material, mesh, {model, normalMatrix}, glm::distance(centre, view.Position)});
+        ++_stats.MeshesDrawn;
+    }
+}
+
+void MeshPass::GatherCasters(const CameraView& light, const CameraView& viewer, const Vector3& sweep,
+                             const std::vector<const MeshRenderer*>& renderers) {
+    _items.clear();
+    const Material* material = nullptr;
+    const GpuMesh* mesh = nullptr;
+    Matrix4 model(1.0f);
+    for (const MeshRenderer* renderer : renderers) {
+        if (!renderer->CastShadows || !Drawable(viewer, *renderer, material, mesh, model)) continue;
+        // Glows, flashes and glass cast no shadow.
+        if (!material->Lit || material->Colour.w < 1.0f) continue;
+        const float radius = mesh->BoundsRadius() * MaxScale(model);
+        if (radius < MIN_CASTER_RADIUS) continue;
+        const Vector3 centre(model * Vector4(mesh->BoundsCentre(), 1.0f));
+        if (viewer.SmallerThan(centre, radius, MIN_CASTER_PIXELS) || !light.SphereVisible(centre, radius) ||
+            !viewer.SweptSphereVisible(centre, radius, sweep)) {
+            continue;
+        }
+        _items.push_back({material, mesh, {model, glm::mat3(1.0f)}, 0.0f});
     }
 }
 

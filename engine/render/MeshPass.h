@@ -32,7 +32,8 @@ struct SurfaceLight {
 
 // Draws one camera's meshes: opaque ones instanced, one draw per mesh and material, then the
 // see-through ones (colour alpha below 1) from far to near with blending. Also draws the depth
-// of the opaque lit meshes seen from the sun, one draw per mesh.
+// of the opaque lit meshes seen from the sun, one draw per mesh: only those that cast shadows, are
+// big enough for their shadow to show and whose shadow can fall into the viewer's sight.
 class MeshPass {
 public:
     MeshPass(MeshCache& meshes, TextureCache& textures, RenderStats& stats);
@@ -42,9 +43,19 @@ public:
 
     void Draw(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
               const LightSetup& lights, const SurfaceLight& surface);
-    // Into the bound depth target, with the depth program, what `light` sees of the casters.
-    void DrawDepth(const CameraView& light, const std::vector<const MeshRenderer*>& renderers,
-                   ShaderProgram& depthProgram);
+    // Into the bound depth target, with the depth program, what `light` sees of the casters whose
+    // shadows, thrown along `sweep` (the light's direction, as far as shadows reach), can fall into
+    // what `viewer` sees.
+    void DrawDepth(const CameraView& light, const CameraView& viewer, const Vector3& sweep,
+                   const std::vector<const MeshRenderer*>& renderers, ShaderProgram& depthProgram);
+
+    // Parts smaller than this across (a hand, a magazine) throw no shadow worth their triangles.
+    static constexpr float MIN_CASTER_RADIUS = 0.12f;
+    // Meshes whose bounds span less than this many pixels in radius are left out: a spent casing
+    // twenty metres off is a speck, yet costs as much to set up as a wall.
+    static constexpr float MIN_PIXELS = 0.75f;
+    // Casters whose bounds look smaller than this to the viewer throw shadows too small to see.
+    static constexpr float MIN_CASTER_PIXELS = 2.0f;
 
 private:
     struct Item {
@@ -54,7 +65,12 @@ private:
         float Distance;
     };
 
-    void Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers, bool casters);
+    void Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers);
+    void GatherCasters(const CameraView& light, const CameraView& viewer, const Vector3& sweep,
+                       const std::vector<const MeshRenderer*>& renderers);
+    // The renderer's mesh, material and world matrix, or false when it has nothing to draw in `view`.
+    bool Drawable(const CameraView& view, const MeshRenderer& renderer, const Material*& material,
+                  const GpuMesh*& mesh, Matrix4& model);
     void SetScene(const CameraView& view, const LightSetup& lights, const SurfaceLight& surface);
     void UploadInstances();
     // Draws items [first, last) of one mesh and material at instance offset `first`.

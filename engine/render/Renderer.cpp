@@ -131,7 +131,8 @@ void Renderer::DrawShadows(const std::vector<Camera*>& cameras) {
     if (glm::length(lights.SunColour) <= 0.0f) return;
     const CameraView light = _shadows->Fit(view, lights.SunDirection, air->ShadowDistance);
     _shadows->BeginDrawing();
-    _meshPass->DrawDepth(light, _contents.Meshes, _shadows->DepthProgram());
+    const Vector3 sweep = glm::normalize(lights.SunDirection) * ShadowMap::CASTER_REACH;
+    _meshPass->DrawDepth(light, view, sweep, _contents.Meshes, _shadows->DepthProgram());
     _shadowStrength = air->ShadowStrength;
 }
 

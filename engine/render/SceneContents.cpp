@@ -25,19 +25,45 @@ void SceneContents::Visit(const GameObject& object) {
     for (const auto& component : object.Components()) {
         const Component* c = component.get();
         if (!c->EnabledSelf()) continue;
-        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
-            Meshes.push_back(mesh);
-        } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c)) {
-            Sprites.push_back(sprite);
-        } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c)) {
-            Particles.push_back(particles);
-        } else if (const auto* light = dynamic_cast<const Light*>(c)) {
-            Lights.push_back(light);
-        } else if (const auto* environment = dynamic_cast<const Environment*>(c)) {
-            if (!Air) Air = environment;
+        switch (KindOf(*c)) {
+            case Kind::Mesh:
+                Meshes.push_back(static_cast<const MeshRenderer*>(c));
+                break;
+            case Kind::Sprite:
+                Sprites.push_back(static_cast<const SpriteRenderer*>(c));
+                break;
+            case Kind::Particles:
+                Particles.push_back(static_cast<const ParticleSystem*>(c));
+                break;
+            case Kind::Light:
+                Lights.push_back(static_cast<const Light*>(c));
+                break;
+            case Kind::Air:
+                if (!Air) Air = static_cast<const Environment*>(c);
+                break;
+            case Kind::Other:
+                break;
         }
     }
     for (const Transform* child : object.GetTransform()->Children()) Visit(*child->GetGameObject());
+}
+
+SceneContents::Kind SceneContents::KindOf(const Component& component) {
+    const auto [found, added] = _kinds.try_emplace(std::type_index(typeid(component)), Kind::Other);
+    if (!added) return found->second;
+    const Component* c = &component;
+    if (dynamic_cast<const MeshRenderer*>(c)) {
+        found->second = Kind::Mesh;
+    } else if (dynamic_cast<const SpriteRenderer*>(c)) {
+        found->second = Kind::Sprite;
+    } else if (dynamic_cast<const ParticleSystem*>(c)) {
+        found->second = Kind::Particles;
+    } else if (dynamic_cast<const Light*>(c)) {
+        found->second = Kind::Light;
+    } else if (dynamic_cast<const Environment*>(c)) {
+        found->second = Kind::Air;
+    }
+    return found->second;
 }
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
 
+class Component;
 class Engine;
 class Environment;
 class Light;
@@ -25,7 +28,14 @@ public:
     void Collect(const Engine& engine);
 
 private:
+    enum class Kind { Other, Mesh, Sprite, Particles, Light, Air };
+
     void Visit(const class GameObject& object);
+    // Which list a component of this type goes to, found once per type: most components on a
+    // fighter are bodies, colliders and scripts, and trying five casts on each costs a frame dearly.
+    Kind KindOf(const Component& component);
+
+    std::unordered_map<std::type_index, Kind> _kinds;
 };
 
 }  // namespace engine

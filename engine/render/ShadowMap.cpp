@@ -25,9 +25,6 @@ void main() {
 }
 )";
 
-// How far behind the square along the light its casters may stand (tall walls, roofs).
-constexpr float CASTER_REACH = 60.0f;
-
 }  // namespace
 
 ShadowMap::ShadowMap() : _program(DEPTH_VERTEX, DEPTH_FRAGMENT) {

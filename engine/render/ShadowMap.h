@@ -15,6 +15,9 @@ struct CameraView;
 class ShadowMap {
 public:
     static constexpr int SIZE = 1024;
+    // How far along the light a shadow is followed: casters may stand that far behind the square
+    // (tall walls, roofs), and a shadow is taken to reach that far past its caster.
+    static constexpr float CASTER_REACH = 60.0f;
 
     ShadowMap();
     ~ShadowMap();

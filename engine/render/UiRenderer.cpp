@@ -73,6 +73,9 @@ void UiRenderer::DrawWorldCanvases(const CameraView& view, int width, int height
     _natural.clear();
     _shown.clear();
     const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
+    const Matrix4 pixels = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
+    _batch.Begin(pixels, BlendMode::Alpha);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     for (const Canvas* canvas : Canvas::Enabled()) {
         if (canvas->IsScreenSpace() || !DrawableCanvas(canvas)) continue;
         if (!view.Source->DrawsLayer(canvas->GetGameObject()->Layer())) continue;
@@ -86,15 +89,21 @@ void UiRenderer::DrawWorldCanvases(const CameraView& view, int width, int height
         const float scale = std::abs(transform->LossyScale().y) * pixelsPerMetre;
         const Rect local = canvas->RootFrame().Local;
         const Vector2 anchor = (Vector2(ndc) * 0.5f + 0.5f) * screen;
+        const LabelSight::Key key(view.Source, canvas);
+        const bool seen = _sight.Seen(key);
+        _sight.Ask(key, Vector3(anchor, -ndc.z), _batch);
+        if (!seen) continue;
         _canvases.push_back(canvas);
         _wanted.push_back({{anchor + local.Min * scale, anchor + local.Max * scale},
                            glm::distance(transform->Position(), view.Position)});
         _natural.push_back(
             Placement{Vector3(local.Min, -ndc.z), Vector3(scale, 0, 0), Vector3(0, scale, 0), true});
     }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    _sight.EndFrame(view.Source);
     const std::vector<LabelLayout::Placed> placed = _labels.Arrange(_wanted);
-    const Matrix4 pixels = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
-    _batch.Begin(pixels, BlendMode::Alpha);
+    // Seen at its point, a label shows whole, over whatever its letters cross.
+    glDisable(GL_DEPTH_TEST);
     for (size_t i = 0; i < placed.size(); ++i) {
         if (!placed[i].Shown) continue;
         _shown.push_back(placed[i].Screen);
@@ -108,6 +117,7 @@ void UiRenderer::DrawWorldCanvases(const CameraView& view, int width, int height
                            true, placed[i].Alpha});
     }
     _batch.Flush();
+    glEnable(GL_DEPTH_TEST);
 }
 
 void UiRenderer::DrawTree(const GameObject& object, const Placement& placement) {

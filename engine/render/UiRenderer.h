@@ -4,6 +4,7 @@
 
 #include "engine/core/Vector.h"
 #include "engine/render/LabelLayout.h"
+#include "engine/render/LabelSight.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Rect.h"
 
@@ -20,7 +21,8 @@ struct CameraView;
 
 // Draws canvases: screen-space ones over the whole frame in pixels, by sorting order; world-space
 // ones (names and numbers above fighters) as labels upright on the screen at their point in the
-// world, hidden by what stands in front of them and laid out apart by the label layout. Elements
+// world, shown whole while that point is in sight (hidden while something stands in front of it)
+// and laid out apart by the label layout. Elements
 // draw in hierarchy order, children over parents, with their canvas groups' opacity.
 class UiRenderer {
 public:
@@ -62,6 +64,7 @@ private:
     std::vector<Rect> _shown;
     const GameObject* _selection = nullptr;
     LabelLayout _labels{LabelLayout::Rules{}};
+    LabelSight _sight;
 };
 
 }  // namespace engine

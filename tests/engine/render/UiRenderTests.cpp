@@ -148,7 +148,8 @@ TEST(UiRender, WorldCanvasFacesTheCamera) {
     text->Value = "L";
     text->FontSize = 200;
     text->Alignment = TextAnchor::MiddleCenter;
-    view.Frames(1);
+    // A label shows from the frame after its point was first found in sight.
+    view.Frames(2);
     const RgbaImage shot = view.Shot();
 
     const Vector3 centre = camera->WorldToScreenPoint({0, 0, 0});
@@ -168,6 +169,32 @@ TEST(UiRender, WorldCanvasFacesTheCamera) {
         1;
     EXPECT_GT(inkPerColumn[static_cast<size_t>(firstInk + 2)],
               3 * inkPerColumn[static_cast<size_t>(lastInk - 2)]);
+}
+
+// A label shows whole while the point it hangs from is in sight, and not at all while a wall
+// stands in front of that point, however much of the label itself the wall would cover.
+TEST(UiRender, WorldLabelShowsWhileItsPointIsInSight) {
+    struct Case {
+        const char* name;
+        Vector3 wall;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{"in the open", {3.0f, 0.0f, -2.0f}, true}, Case{"behind a wall", {0.0f, 0.0f, -2.0f}, false},
+          Case{"its letters crossed by a wall", {0.9f, 0.4f, -2.5f}, true}}) {
+        OffscreenWorld view;
+        view.Camera({0, 0, -5}, {0, 0, 0});
+        view.Shape("cube", "#808080", c.wall, {1.0f, 3.0f, 0.2f});
+        GameObject* tag = view.world.CreateObject("Name Tag");
+        tag->GetTransform()->SetLocalScale(Vector3(0.01f));
+        tag->AddComponent<Canvas>()->RenderMode = CanvasRenderMode::WorldSpace;
+        auto* rect = tag->AddComponent<RectTransform>();
+        rect->SizeDelta = {300, 60};
+        rect->Pivot = {0.5f, 0.0f};
+        tag->AddComponent<Text>()->Value = "Viper";
+        view.Frames(3);
+        EXPECT_EQ(view.GetRenderer().ShownLabels().size(), c.shown ? 1u : 0u) << c.name;
+    }
 }
 
 // The house advert covers the game while it shows, and its close button closes it.

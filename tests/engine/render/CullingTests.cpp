@@ -1,0 +1,82 @@
+#include <cctype>
+#include <ostream>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/Environment.h"
+#include "engine/graphics/Light.h"
+#include "tests/engine/render/OffscreenWorld.h"
+
+namespace engine {
+namespace {
+
+struct CasterCase {
+    std::string name;
+    Vector3 position;  // of a box above the ground, its shadow thrown onto the ground at z = 4
+    Vector3 scale;
+    bool castShadows;
+    bool shadowExpected;
+};
+
+void PrintTo(const CasterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A camera at (0, 4, -6) looks at the ground around (0, 0, 4); the sun shines forwards and down,
+// so anything on the line back up the sun's ray from (0, 0, 4) shades that ground point.
+class CasterShadow : public ::testing::TestWithParam<CasterCase> {};
+
+TEST_P(CasterShadow, ShadesTheGroundOnlyWhenItShould) {
+    const CasterCase& c = GetParam();
+    OffscreenWorld view(320, 240);
+    GameObject* air = view.world.CreateObject("Air");
+    air->AddComponent<Environment>()->FogDensity = 0.0f;
+    GameObject* sun = view.world.CreateObject("Sun");
+    sun->GetTransform()->SetRotation(Math::Euler(Vector3(45.0f, 0.0f, 0.0f)));
+    sun->AddComponent<Light>()->Type = LightType::Directional;
+    view.Shape("cube", "#b0b0b0", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    GameObject* caster = view.Shape("cube", "#808080", c.position, c.scale);
+    caster->GetComponent<MeshRenderer>()->CastShadows = c.castShadows;
+    GameObject* eye = view.Camera({0.0f, 4.0f, -6.0f}, {0.0f, 0.0f, 4.0f});
+    view.Frames(2);
+    const RgbaImage shot = view.Shot();
+    const Camera& camera = *eye->GetComponent<Camera>();
+    const float shaded = Brightness(view.PixelAt(shot, camera, {0.0f, 0.0f, 4.0f}));
+    const float open = Brightness(view.PixelAt(shot, camera, {3.5f, 0.0f, 4.0f}));
+    if (c.shadowExpected) {
+        EXPECT_LT(shaded, open - 0.1f) << c.name;
+    } else {
+        EXPECT_NEAR(shaded, open, 0.03f) << c.name;
+    }
+}
+
+// The sun's ray back from (0, 0, 4) climbs one metre per metre towards -z.
+INSTANTIATE_TEST_SUITE_P(
+    Casters, CasterShadow,
+    ::testing::Values(CasterCase{"a box in view", {0.0f, 2.0f, 2.0f}, Vector3(1.0f), true, true},
+                      CasterCase{"a box that casts none", {0.0f, 2.0f, 2.0f}, Vector3(1.0f), false, false},
+                      CasterCase{"a part too small to show", {0.0f, 2.0f, 2.0f}, Vector3(0.1f), true, false},
+                      // Out of the camera's sight, above and behind it, yet its shadow falls in view.
+                      CasterCase{"a box behind the eye", {0.0f, 12.0f, -8.0f}, Vector3(2.0f), true, true}),
+    [](const ::testing::TestParamInfo<CasterCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+// A spent casing (4 cm) is drawn close by and left out where it would be a speck.
+TEST(SmallMeshes, AreLeftOutOnlyWhereTheyWouldBeSpecks) {
+    OffscreenWorld view(640, 360);
+    view.Camera({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    GameObject* casing = view.Shape("cube", "bullet", {0.0f, 0.0f, 2.0f}, Vector3(0.04f));
+    view.Frames(1);
+    EXPECT_EQ(view.GetRenderer().Stats().MeshesDrawn, 1);
+    casing->GetTransform()->SetPosition({0.0f, 0.0f, 60.0f});
+    view.Frames(1);
+    EXPECT_EQ(view.GetRenderer().Stats().MeshesDrawn, 0);
+    EXPECT_EQ(view.GetRenderer().Stats().MeshesCulled, 1);
+}
+
+}  // namespace
+}  // namespace engine
