@@ -4,7 +4,6 @@
 // allocations per frame. Run from the repository root; the variants are written beside a copy of
 // the content folder made of links.
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -31,6 +30,7 @@
 #include "player/PlayerAutopilot.h"
 
 // ---------------------------------------------------------------- allocation count
+// Bullet's memory comes from the physics pools, whose slabs are taken with operator new.
 
 namespace {
 std::atomic<int64_t> allocations{0};
@@ -48,14 +48,6 @@ void* CountedAligned(std::size_t size, std::align_val_t alignment) {
     throw std::bad_alloc();
 }
 
-// Bullet allocates through its own hook rather than operator new.
-void* PhysicsAlloc(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void PhysicsFree(void* block) {
-    std::free(block);
-}
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -115,11 +107,11 @@ double CpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Spawn points in rows of ten across the side's end of the arena, clear of the cover; at least
-// the base arena's five, whose ids the player's respawner also names.
+// Spawn points beyond the base arena's five (which stay: the player's respawner names them), in
+// rows of ten across the side's end of the arena, clear of the cover.
 engine::Json SpawnPoints(int count, int firstId, float endZ) {
     engine::Json points = engine::Json::array();
-    for (int i = 0; i < std::max(count, BASE_POINTS); ++i) {
+    for (int i = BASE_POINTS; i < count; ++i) {
         const int row = i / 10;
         const int column = i % 10;
         const float x = -13.5f + 3.0f * static_cast<float>(column);
@@ -276,18 +268,19 @@ Measured Fight(int perSide, bool autopilot) {
     int64_t quietFramesWithAllocations = 0;
     double cpu = 0.0;
     for (int frame = 0; frame < frames; ++frame) {
-        const int objects = engine.ObjectCount();
+        const int64_t made = engine.ObjectsMade();
+        const int64_t removed = engine.ObjectsRemoved();
         const int lines = LogLines();
         const int64_t before = allocations.load(std::memory_order_relaxed);
         const double started = CpuSeconds();
         game.Step();
         cpu += CpuSeconds() - started;
-        const int64_t made = allocations.load(std::memory_order_relaxed) - before;
-        allFrameAllocations += made;
-        if (engine.ObjectCount() == objects && LogLines() == lines) {
+        const int64_t taken = allocations.load(std::memory_order_relaxed) - before;
+        allFrameAllocations += taken;
+        if (engine.ObjectsMade() == made && engine.ObjectsRemoved() == removed && LogLines() == lines) {
             ++quietFrames;
-            quietAllocations += made;
-            if (made > 0) ++quietFramesWithAllocations;
+            quietAllocations += taken;
+            if (taken > 0) ++quietFramesWithAllocations;
         }
     }
     Measured measured;
@@ -393,11 +386,5 @@ void BM_ArenaFit(benchmark::State& state) {
     ReportFit();
 }
 BENCHMARK(BM_ArenaFit)->Iterations(1);
-
-// Bullet allocates through its own hook rather than operator new; counted from the start.
-const bool physicsAllocationsCounted = [] {
-    btAlignedAllocSetCustom(PhysicsAlloc, PhysicsFree);
-    return true;
-}();
 
 }  // namespace

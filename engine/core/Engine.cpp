@@ -81,6 +81,7 @@ void Engine::UnloadScene(Scene& scene) {
 
 GameObject& Engine::Register(std::unique_ptr<GameObject> object) {
     object->_slot = _objects.size();
+    ++_objectsMade;
     _objects.push_back(std::move(object));
     return *_objects.back();
 }
@@ -211,9 +212,12 @@ void Engine::RunStarts() {
     while (!_startQueue.empty()) {
         _starting.swap(_startQueue);
         std::erase(_starting, nullptr);
-        std::stable_sort(_starting.begin(), _starting.end(), [](const Component* a, const Component* b) {
+        const auto earlier = [](const Component* a, const Component* b) {
             return a->_type->ExecutionOrder() < b->_type->ExecutionOrder();
-        });
+        };
+        // Mostly already in order; the stable sort takes a scratch buffer from the heap.
+        if (!std::is_sorted(_starting.begin(), _starting.end(), earlier))
+            std::stable_sort(_starting.begin(), _starting.end(), earlier);
         for (size_t i = 0; i < _starting.size(); ++i) {
             Component* component = _starting[i];
             if (!component) continue;
@@ -538,6 +542,7 @@ void Engine::DestroyObjectNow(GameObject& object) {
             _objects[slot]->_slot = slot;
         }
         _objects.pop_back();
+        ++_objectsRemoved;
         _deadObjects.push_back(std::move(owned));
     }
 }

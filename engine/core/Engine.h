@@ -78,6 +78,9 @@ public:
     GameObject* Find(std::string_view name) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     int ObjectCount() const { return static_cast<int>(_objects.size()); }
+    // Objects made and removed since the engine began (for frame accounting in benchmarks).
+    int64_t ObjectsMade() const { return _objectsMade; }
+    int64_t ObjectsRemoved() const { return _objectsRemoved; }
 
     // Runs `work` on the main thread at step 6 of the next frame. Safe from any thread.
     void Post(std::function<void()> work);
@@ -161,6 +164,8 @@ private:
     Scene* _activeScene = nullptr;
     Scene* _survivorScene = nullptr;
     std::vector<std::unique_ptr<GameObject>> _objects;
+    int64_t _objectsMade = 0;
+    int64_t _objectsRemoved = 0;
     std::vector<std::unique_ptr<EngineModule>> _modules;
     CallbackList _fixedUpdates{0};
     CallbackList _updates{1};

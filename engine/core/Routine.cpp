@@ -1,5 +1,8 @@
 #include "engine/core/Routine.h"
 
+#include <algorithm>
+#include <new>
+
 #include "engine/core/RoutineScheduler.h"
 
 namespace engine {
@@ -8,7 +11,48 @@ namespace {
 RoutineTask& TaskOf(Routine::Handle routine) {
     return *routine.promise().Task;
 }
+
+constexpr std::size_t FRAME_GRAIN = 64;
+// Frames up to 2 KiB are kept; larger ones go back to the heap.
+constexpr std::size_t KEPT_SIZES = 32;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+thread_local FreeFrame* freeFrames[KEPT_SIZES] = {};
+
+std::size_t SizeClass(std::size_t size) {
+    return std::max<std::size_t>(1, (size + FRAME_GRAIN - 1) / FRAME_GRAIN);
+}
+
+// The sanitizers must see every frame's own life, so they get plain heap frames.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool KEEP_FRAMES = false;
+#else
+constexpr bool KEEP_FRAMES = true;
+#endif
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t kind = SizeClass(size);
+    if (!KEEP_FRAMES || kind >= KEPT_SIZES) return ::operator new(size);
+    if (FreeFrame* frame = freeFrames[kind]) {
+        freeFrames[kind] = frame->next;
+        return frame;
+    }
+    return ::operator new(kind* FRAME_GRAIN);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t kind = SizeClass(size);
+    if (!KEEP_FRAMES || kind >= KEPT_SIZES) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* kept = static_cast<FreeFrame*>(frame);
+    kept->next = freeFrames[kind];
+    freeFrames[kind] = kept;
+}
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {

@@ -12,6 +12,7 @@
 #include "engine/physics/FilteringDispatcher.h"
 #include "engine/physics/KinematicAssembly.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsAllocator.h"
 #include "engine/physics/SceneQuery.h"
 #include "engine/physics/SimulationWorld.h"
 
@@ -51,10 +52,16 @@ QueryFilter FilterFor(uint32_t layerMask, QueryTriggerInteraction triggers, bool
     return {layerMask, hitTriggers};
 }
 
+// Bullet's pools are in place before its first object is made.
+std::unique_ptr<btCollisionConfiguration> NewConfiguration() {
+    PhysicsAllocator::Install();
+    return std::make_unique<btDefaultCollisionConfiguration>();
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : _configuration(NewConfiguration()),
       _dispatcher(std::make_unique<FilteringDispatcher>(_configuration.get(), *this)),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -1,0 +1,129 @@
+#include "engine/physics/PhysicsAllocator.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Size classes 16, 32, ... 64 KiB; larger blocks come from the heap directly.
+constexpr std::size_t SMALLEST = 16;
+constexpr int CLASSES = 13;
+constexpr std::size_t SLAB_BYTES = 256 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// A slab of blocks of one class, or one large block (kind -1) of its own.
+struct Slab {
+    char* begin;
+    std::size_t bytes;
+    int kind;
+};
+
+struct Pools {
+    std::mutex lock;
+    FreeBlock* free[CLASSES] = {};
+    // Sorted by address, so a freed block finds its slab by a binary search.
+    std::vector<Slab> slabs;
+    bool installed = false;
+};
+
+Pools& State() {
+    // Lives to the end of the process: Bullet may free blocks during static destruction.
+    static Pools* pools = new Pools();
+    return *pools;
+}
+
+int KindOf(std::size_t size) {
+    int kind = 0;
+    for (std::size_t bytes = SMALLEST; bytes < size; bytes *= 2) ++kind;
+    return kind;
+}
+
+std::size_t BytesOf(int kind) {
+    return SMALLEST << kind;
+}
+
+char* AddSlab(Pools& pools, std::size_t bytes, int kind) {
+    char* begin = static_cast<char*>(::operator new(bytes));
+    const Slab slab{begin, bytes, kind};
+    pools.slabs.insert(std::upper_bound(pools.slabs.begin(), pools.slabs.end(), slab,
+                                        [](const Slab& a, const Slab& b) { return a.begin < b.begin; }),
+                       slab);
+    return begin;
+}
+
+void FillClass(Pools& pools, int kind) {
+    char* begin = AddSlab(pools, SLAB_BYTES, kind);
+    const std::size_t bytes = BytesOf(kind);
+    for (std::size_t offset = SLAB_BYTES; offset >= bytes; offset -= bytes) {
+        auto* block = reinterpret_cast<FreeBlock*>(begin + offset - bytes);
+        block->next = pools.free[kind];
+        pools.free[kind] = block;
+    }
+}
+
+}  // namespace
+
+void PhysicsAllocator::Install() {
+#if defined(__SANITIZE_ADDRESS__)
+    return;
+#else
+    Pools& pools = State();
+    const std::lock_guard<std::mutex> guard(pools.lock);
+    if (pools.installed) return;
+    pools.installed = true;
+    btAlignedAllocSetCustom(Allocate, Free);
+#endif
+}
+
+int64_t PhysicsAllocator::SlabCount() {
+    Pools& pools = State();
+    const std::lock_guard<std::mutex> guard(pools.lock);
+    return static_cast<int64_t>(pools.slabs.size());
+}
+
+void* PhysicsAllocator::Allocate(std::size_t size) {
+    const int kind = KindOf(size);
+    Pools& pools = State();
+    const std::lock_guard<std::mutex> guard(pools.lock);
+    if (kind >= CLASSES) return AddSlab(pools, size, -1);
+    if (!pools.free[kind]) FillClass(pools, kind);
+    FreeBlock* block = pools.free[kind];
+    pools.free[kind] = block->next;
+    return block;
+}
+
+void PhysicsAllocator::Free(void* block) {
+    if (!block) return;
+    Pools& pools = State();
+    const std::lock_guard<std::mutex> guard(pools.lock);
+    char* at = static_cast<char*>(block);
+    auto slab = std::upper_bound(pools.slabs.begin(), pools.slabs.end(), at,
+                                 [](const char* address, const Slab& s) { return address < s.begin; });
+    if (slab != pools.slabs.begin()) {
+        --slab;
+        if (at < slab->begin + slab->bytes) {
+            if (slab->kind < 0) {
+                ::operator delete(slab->begin);
+                pools.slabs.erase(slab);
+                return;
+            }
+            auto* freed = static_cast<FreeBlock*>(block);
+            freed->next = pools.free[slab->kind];
+            pools.free[slab->kind] = freed;
+            return;
+        }
+    }
+    // Not ours: Bullet had it from the heap before the pools were installed.
+    std::free(block);
+}
+
+}  // namespace engine
