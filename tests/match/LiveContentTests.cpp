@@ -66,7 +66,8 @@ TEST(LiveContent, MidMatchBalanceGoesToTheLiveRecordABrokenMapChangesNothingAndA
         const auto settle = [&] { booted.Flow().StepUntil([] { return false; }, 1.0); };
 
         const Veltrum::GameBalance* balance = BootedGame::Data().BalanceConfig.get();
-        Replace(content / "resources/GameBalance.json", "\"PlayerRunSpeed\": 8.0", "\"PlayerRunSpeed\": 11.5");
+        Replace(content / "resources/GameBalance.json", "\"PlayerRunSpeed\": 8.0",
+                "\"PlayerRunSpeed\": 11.5");
         settle();
         EXPECT_EQ(BootedGame::Data().BalanceConfig.get(), balance);
         EXPECT_FLOAT_EQ(balance->PlayerRunSpeed, 11.5f);
@@ -79,8 +80,10 @@ TEST(LiveContent, MidMatchBalanceGoesToTheLiveRecordABrokenMapChangesNothingAndA
         settle();
         EXPECT_EQ(BootedGame::Data().Player.Get(), player);
         EXPECT_TRUE(InMatch());
-        ASSERT_EQ(booted.Logs().Count(engine::LogLevel::Error), 1) << booted.Logs().Dump(engine::LogLevel::Error);
-        EXPECT_TRUE(booted.Logs().Contains(engine::LogLevel::Error, "map1.json: invalid JSON: parse error at line"));
+        ASSERT_EQ(booted.Logs().Count(engine::LogLevel::Error), 1)
+            << booted.Logs().Dump(engine::LogLevel::Error);
+        EXPECT_TRUE(
+            booted.Logs().Contains(engine::LogLevel::Error, "map1.json: invalid JSON: parse error at line"));
 
         // Walked off the spawn point, and turned, then the map mended.
         engine::Transform* root = engine::Camera::Main()->GetTransform()->Root();
@@ -91,20 +94,23 @@ TEST(LiveContent, MidMatchBalanceGoesToTheLiveRecordABrokenMapChangesNothingAndA
         const float yaw = engine::Math::EulerAngles(engine::Camera::Main()->GetTransform()->Rotation()).y;
         std::ofstream(map) << original;
         ASSERT_TRUE(booted.Flow().StepUntil([&] { return BootedGame::Data().Player.Get() != player; }, 2.0));
-        EXPECT_EQ(FlowPlayer::State(), GameStateID::Menu) << "the map is not played again from its loading screen";
+        EXPECT_EQ(FlowPlayer::State(), GameStateID::Menu)
+            << "the map is not played again from its loading screen";
         EXPECT_NEAR(engine::Math::Distance(Eye(), eye), 0.0f, 0.25f) << "the player was not put back";
-        EXPECT_NEAR(engine::Math::EulerAngles(engine::Camera::Main()->GetTransform()->Rotation()).y, yaw, 1.0f);
+        EXPECT_NEAR(engine::Math::EulerAngles(engine::Camera::Main()->GetTransform()->Rotation()).y, yaw,
+                    1.0f);
 
         // Saved again while the loading screen runs: the screen goes on to a match on the new map.
         Replace(map, "\"name\": \"WallNorth\",", "\"name\": \"WallNorthEdited\",");
-        ASSERT_TRUE(booted.Flow().StepUntil([] { return engine::Engine::Current().Find("WallNorthEdited"); }, 2.0));
+        ASSERT_TRUE(
+            booted.Flow().StepUntil([] { return engine::Engine::Current().Find("WallNorthEdited"); }, 2.0));
         ASSERT_TRUE(booted.Flow().StepUntil(InMatch, 10.0));
         EXPECT_EQ(BootedGame::Data().CommandosBots.size() + BootedGame::Data().EnemiesBots.size(), bots);
         EXPECT_EQ(BootedGame::Player().MatchId, matchId);
         for (const std::string& event : booted.Events())
             EXPECT_EQ(event.find("RESULT"), std::string::npos) << "the dropped match reported " << event;
-        EXPECT_TRUE(booted.Logs().Contains(engine::LogLevel::Info,
-                                           "content changed: scenes/map1.json (scene); reloading scenes/map1.json"));
+        EXPECT_TRUE(booted.Logs().Contains(
+            engine::LogLevel::Info, "content changed: scenes/map1.json (scene); reloading scenes/map1.json"));
     }
     std::filesystem::remove_all(content);
 }
