@@ -18,8 +18,7 @@ GameContentReload::GameContentReload(engine::SceneManager& scenes) : _scenes(sce
 
 void GameContentReload::Reload(const std::string& path, int buildIndex) {
     _view.Keep();
-    if (PlayMapAgain(buildIndex) && _scenes.LoadPending()) return;
-    // Also while the loading screen runs: its bar goes on and the match begins on the new scene.
+    if (PlayMapAgain(buildIndex)) return;
     if (buildIndex >= 0) {
         _scenes.LoadScene(buildIndex);
     } else {
@@ -32,14 +31,16 @@ bool GameContentReload::PlayMapAgain(int buildIndex) {
     if (!bootstrap || buildIndex < MenuUIScreen::FIRST_MAP || buildIndex > MenuUIScreen::LAST_MAP)
         return false;
     SceneLoaderSystem* loader = bootstrap->GetSystem<SceneLoaderSystem>();
-    if (!loader || !loader->MenuScreen()) return false;
+    // The new map's spawners and respawner register their fighters afresh.
     Veltrum::GameData& game = *bootstrap->GetGameData();
-    if (bootstrap->GetCurrentGamestateID() == Veltrum::GameStateID::Menu) return false;
     game.Reset();
     game.CurrentSceneId = buildIndex;
     // The pause panel is rebuilt closed with the map.
     game.IsPaused = false;
+    // While the loading screen runs, its bar goes on and the match begins on the new scene.
+    if (bootstrap->GetCurrentGamestateID() == Veltrum::GameStateID::Menu || !loader->MenuScreen())
+        return false;
     bootstrap->ChangeGameState(Veltrum::GameStateID::Menu);
     loader->MenuScreen()->OnLoadMap();
-    return true;
+    return _scenes.LoadPending();
 }

@@ -12,7 +12,8 @@ class SceneManager;
 // - a changed map scene, or a template or animator it was built from, plays the map again from
 //   its loading screen on the new files, as the result screen's play-again does but without the
 //   advert: the match in progress is dropped without result events and its number is not used up,
-//   and the player is put back where it stood, looking where it looked;
+//   and the player is put back where it stood, looking where it looked; during the loading
+//   screen the map is loaded again and the screen goes on;
 // - any other loaded scene (the menu) is loaded again with the camera kept;
 // - files used only by the framework scene, which stays loaded for the whole run, take effect at
 //   the next start.
@@ -22,6 +23,8 @@ public:
 
 private:
     void Reload(const std::string& path, int buildIndex);
+    // Resets the game data for a map's reload and, mid-match, goes through the loading screen.
+    // False when the scene is still to be loaded here.
     bool PlayMapAgain(int buildIndex);
 
     engine::SceneManager& _scenes;

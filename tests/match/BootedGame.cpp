@@ -25,7 +25,9 @@ std::filesystem::path FreshFolder() {
 
 }  // namespace
 
-BootedGame::BootedGame(uint64_t seed, const std::filesystem::path& content) : _data(FreshFolder()) {
+BootedGame::BootedGame(uint64_t seed, const std::filesystem::path& content,
+                       const std::function<void(HeadlessGame&)>& beforeBoot)
+    : _data(FreshFolder()) {
     HeadlessGame::Options options;
     options.Seed = seed;
     options.DataDir = _data;
@@ -33,6 +35,7 @@ BootedGame::BootedGame(uint64_t seed, const std::filesystem::path& content) : _d
     Veltrum::SaveExtension::Reset();
     _game = std::make_unique<HeadlessGame>(options);
     Screen::SetSize(1280, 720);
+    if (beforeBoot) beforeBoot(*_game);
     _game->LoadScene("0");
     _flow = std::make_unique<FlowPlayer>([this] { _game->Step(); }, _game->Input(), _game->FrameTime());
     _menuReady = _flow->StepUntil(&FlowPlayer::MenuReady, 10.0);

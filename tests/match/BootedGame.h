@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/FlowPlayer.h"
@@ -19,8 +20,10 @@ namespace engine {
 // stepped until the menu's map chooser waits; `Flow()` presses its buttons.
 class BootedGame {
 public:
-    // `content` replaces the repository's content folder (for broken copies).
-    explicit BootedGame(uint64_t seed = 7, const std::filesystem::path& content = "content");
+    // `content` replaces the repository's content folder (for broken copies); `beforeBoot` sets
+    // the game up further before build index 0 loads.
+    explicit BootedGame(uint64_t seed = 7, const std::filesystem::path& content = "content",
+                        const std::function<void(HeadlessGame&)>& beforeBoot = nullptr);
     ~BootedGame();
 
     HeadlessGame& Game() { return *_game; }
