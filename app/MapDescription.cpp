@@ -235,12 +235,12 @@ bool MapDescription::Generated(const Json& object) {
 
 void MapDescription::PointSpawners(Json& object, const Json& commandos, const Json& enemy,
                                    const Json& patrol) {
+    if (!object.contains("components")) return;
     for (Json& component : object["components"]) {
         if (component.value("type", "") != "BotSpawner") continue;
         component["_spawnPoints"] = Refs(component.value("_isCommandos", false) ? commandos : enemy);
         component["_movementPoints"] = Refs(patrol);
     }
-    if (!object.contains("components")) object.erase("components");
 }
 
 Json MapDescription::Boundary() const {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/CanonicalJson.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/JsonText.h"
 
@@ -57,6 +58,32 @@ Json ContentFolder::Read(std::string_view path) {
         return JsonText::Parse(text.str());
     } catch (const ContentError& invalid) {
         throw ContentError(Describe(path) + ": invalid JSON: " + invalid.what());
+    }
+}
+
+void ContentFolder::Write(std::string_view path, const Json& content) {
+    const std::string text = CanonicalJson::Write(content);
+    WriteText(Resolve(path), text);
+}
+
+void ContentFolder::WriteText(const std::filesystem::path& file, std::string_view text) {
+    std::filesystem::path temporary = file;
+    temporary += ".writing";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            throw ContentError(file.generic_string() + ": cannot be written");
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        throw ContentError(file.generic_string() + ": cannot be written");
     }
 }
 
