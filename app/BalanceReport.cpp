@@ -3,6 +3,7 @@
 // Usage: balance-report --out DIR [--matches N] [--maps 2,3,4] [--seed S] [--match-time T]
 //        [--jobs J] [--set Member=value[,value]]... [--content DIR]
 //        balance-report --out DIR --merge A.json B.json...
+//        balance-report --out DIR --compare A.json B.json
 // A match process that crashes or fails is reported with its seed and command line; the report
 // covers the others and the exit code is 3 (1 when no match could be played).
 
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/BalanceCompare.h"
 #include "app/BalancePage.h"
 #include "app/BalanceSettings.h"
 #include "app/BalanceStats.h"
@@ -46,6 +48,7 @@ struct Arguments {
     std::string out;
     std::string runner;
     std::vector<std::string> merge;
+    std::vector<std::string> compare;
 };
 
 void AddOptions(CLI::App& app, Arguments& arguments) {
@@ -67,8 +70,12 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
         ->allow_extra_args(false);
     app.add_option("--runner", arguments.runner,
                    "The match-runner program (default: the one beside this tool)");
-    app.add_option("--merge", arguments.merge, "Merge these reports' matches instead of running any")
-        ->check(CLI::ExistingFile);
+    CLI::Option* merge =
+        app.add_option("--merge", arguments.merge, "Merge these reports' matches instead of running any");
+    app.add_option("--compare", arguments.compare,
+                   "Compare two reports map by map instead of running any (writes balance-compare.*)")
+        ->expected(2)
+        ->excludes(merge);
 }
 
 std::string Quote(const std::string& word) {
@@ -117,7 +124,6 @@ public:
         if (arguments.matchTime)
             _words.insert(_words.end(), {"--match-time", std::to_string(*arguments.matchTime)});
         for (const std::string& setting : arguments.balance) _words.insert(_words.end(), {"--set", setting});
-        _matchSeconds = arguments.matchTime;
     }
 
     engine::Json Run() {
@@ -125,7 +131,6 @@ public:
         std::vector<std::string> words = _words;
         words.insert(words.end(), {"--data-dir", (_scratch / "data").string()});
         engine::Json match = {{"seed", _seed}, {"map", _map}, {"command", CommandLine(_words)}};
-        if (_matchSeconds) match["matchSeconds"] = *_matchSeconds;
         const int status = Spawn(words);
         const std::string output = ReadFile(_scratch / "out");
         const std::string errors = LastLine(ReadFile(_scratch / "err"));
@@ -173,7 +178,6 @@ private:
     fs::path _scratch;
     int _map = 0;
     uint64_t _seed = 0;
-    std::optional<int> _matchSeconds;
     std::vector<std::string> _words;
 };
 
@@ -221,12 +225,26 @@ engine::Json RunMatches(const Arguments& arguments, const fs::path& content) {
     return engine::Json(matches);
 }
 
+// A report written by this tool, or a ToolError naming the file and what is wrong with it.
+engine::Json ReadReport(const std::string& option, const std::string& file) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) throw ToolError(option + " " + file + ": no such file");
+    const engine::Json report = engine::Json::parse(ReadFile(file), nullptr, false);
+    if (report.is_discarded() || !report.is_object() || !report.contains("matches") ||
+        !report["matches"].is_array())
+        throw ToolError(option + " " + file + ": not a balance report");
+    for (const engine::Json& match : report["matches"]) {
+        if (!match.is_object() || !match.contains("map") || !match["map"].is_number_integer() ||
+            (match.contains("summary") && !match["summary"].is_object()))
+            throw ToolError(option + " " + file + ": not a balance report (a match without its map)");
+    }
+    return report;
+}
+
 engine::Json MergeMatches(const std::vector<std::string>& files) {
     engine::Json matches = engine::Json::array();
     for (const std::string& file : files) {
-        const engine::Json report = engine::Json::parse(ReadFile(file), nullptr, false);
-        if (report.is_discarded() || !report.contains("matches") || !report["matches"].is_array())
-            throw ToolError("--merge " + file + ": not a balance report");
+        const engine::Json report = ReadReport("--merge", file);
         for (const engine::Json& match : report["matches"]) matches.push_back(match);
     }
     return matches;
@@ -238,11 +256,65 @@ void Write(const fs::path& path, const std::string& text) {
     if (!out.flush()) throw ToolError("--out: cannot write " + path.string());
 }
 
-int Run(const ToolCommandLine& commandLine, Arguments arguments) {
-    const fs::path out = arguments.out;
+fs::path OutFolder(const std::string& out) {
     std::error_code error;
     fs::create_directories(out, error);
-    if (!fs::is_directory(out)) throw ToolError("--out " + arguments.out + ": cannot create the folder");
+    if (!fs::is_directory(out)) throw ToolError("--out " + out + ": cannot create the folder");
+    return out;
+}
+
+std::string Signed(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%+.*f", decimals, value);
+    return text;
+}
+
+// One terminal line per map: the win rate and the kills per minute of A and B, and whether they
+// differ significantly.
+void PrintComparison(const engine::Json& comparison) {
+    for (const auto& [map, rows] : comparison.items()) {
+        std::cout << "map " << map;
+        for (const char* figure : {"win", "killsPerMinute", "playerKills"}) {
+            if (!rows.contains(figure) || !rows[figure]["a"].is_number() || !rows[figure]["b"].is_number())
+                continue;
+            const engine::Json& row = rows[figure];
+            const double scale = row["test"] == "two-proportion z" ? 100.0 : 1.0;
+            char text[160];
+            std::snprintf(
+                text, sizeof(text), "  %s %.1f -> %.1f (%s, p %s%s)", figure, row["a"].get<double>() * scale,
+                row["b"].get<double>() * scale, Signed(row["difference"].get<double>() * scale, 1).c_str(),
+                row["p"].is_number() ? std::to_string(row["p"].get<double>()).substr(0, 6).c_str() : "–",
+                row["significant"].get<bool>() ? ", significant" : "");
+            std::cout << text;
+        }
+        std::cout << "\n";
+    }
+}
+
+int Compare(const Arguments& arguments) {
+    const fs::path out = OutFolder(arguments.out);
+    const std::string& nameA = arguments.compare[0];
+    const std::string& nameB = arguments.compare[1];
+    const engine::Json a = ReadReport("--compare", nameA);
+    const engine::Json b = ReadReport("--compare", nameB);
+    engine::Json comparison = {
+        {"a", {{"file", nameA}, {"settings", a.value("settings", engine::Json::object())}}},
+        {"b", {{"file", nameB}, {"settings", b.value("settings", engine::Json::object())}}},
+        {"maps", CompareReports(a, nameA, b, nameB)}};
+    engine::Json withMapsA = a, withMapsB = b;
+    withMapsA["maps"] = AggregateMatches(a["matches"]);
+    withMapsB["maps"] = AggregateMatches(b["matches"]);
+    Write(out / "balance-compare.json", comparison.dump(1));
+    Write(out / "balance-compare.html", ComparePage(comparison["maps"], withMapsA, nameA, withMapsB, nameB));
+    PrintComparison(comparison["maps"]);
+    std::cout << "balance-report: compared " << nameA << " with " << nameB << "; wrote "
+              << (out / "balance-compare.html").string() << "\n";
+    return 0;
+}
+
+int Run(const ToolCommandLine& commandLine, Arguments arguments) {
+    if (!arguments.compare.empty()) return Compare(arguments);
+    const fs::path out = OutFolder(arguments.out);
     engine::Json report;
     if (!arguments.merge.empty()) {
         report["matches"] = MergeMatches(arguments.merge);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 
 namespace {
 
@@ -19,11 +18,15 @@ struct Mean {
     engine::Json Value() const { return Count == 0 ? engine::Json(nullptr) : engine::Json(Sum / Count); }
 };
 
+const char* const FIGURES[] = {
+    "commandosKills", "enemiesKills",   "scoreDifference", "playerKills", "playerDeaths", "kd", "sh",
+    "matchSeconds",   "killsPerMinute", "barrelsSetOff"};
+
 struct MapTally {
     int Played = 0;
     int Failed = 0;
     std::map<std::string, int> Results;
-    Mean CommandosKills, EnemiesKills, PlayerKills, PlayerDeaths, Kd, Sh, Length, ScoreDifference;
+    std::map<std::string, Mean> Means;
 
     void Add(const engine::Json& match) {
         if (!match.contains("summary")) {
@@ -33,19 +36,7 @@ struct MapTally {
         const engine::Json& summary = match["summary"];
         ++Played;
         ++Results[summary.value("result", std::string("none"))];
-        const double commandos = summary.value("commandosKills", 0.0);
-        const double enemies = summary.value("enemiesKills", 0.0);
-        CommandosKills.Add(commandos);
-        EnemiesKills.Add(enemies);
-        ScoreDifference.Add(commandos - enemies);
-        if (summary.contains("player")) {
-            PlayerKills.Add(summary["player"].value("kills", 0.0));
-            PlayerDeaths.Add(summary["player"].value("deaths", 0.0));
-        }
-        const engine::Json events = summary.value("events", engine::Json::array());
-        if (const auto kd = EventFigure(events, "KD")) Kd.Add(*kd);
-        if (const auto sh = EventFigure(events, "SH")) Sh.Add(*sh);
-        if (match.contains("matchSeconds")) Length.Add(match["matchSeconds"].get<double>());
+        for (const auto& [name, value] : MatchFigures(summary)) Means[name].Add(value);
     }
 
     engine::Json Rate(const std::string& result) const {
@@ -58,19 +49,16 @@ struct MapTally {
     }
 
     engine::Json ToJson() const {
-        return {{"matches", Played},
-                {"failed", Failed},
-                {"win", Rate("Win")},
-                {"loss", Rate("Lost")},
-                {"draw", Rate("Draw")},
-                {"commandosKills", CommandosKills.Value()},
-                {"enemiesKills", EnemiesKills.Value()},
-                {"scoreDifference", ScoreDifference.Value()},
-                {"playerKills", PlayerKills.Value()},
-                {"playerDeaths", PlayerDeaths.Value()},
-                {"kd", Kd.Value()},
-                {"sh", Sh.Value()},
-                {"matchSeconds", Length.Value()}};
+        engine::Json row = {{"matches", Played},
+                            {"failed", Failed},
+                            {"win", Rate("Win")},
+                            {"loss", Rate("Lost")},
+                            {"draw", Rate("Draw")}};
+        for (const char* name : FIGURES) {
+            const auto found = Means.find(name);
+            row[name] = found == Means.end() ? engine::Json(nullptr) : found->second.Value();
+        }
+        return row;
     }
 };
 
@@ -102,10 +90,45 @@ std::optional<double> EventFigure(const engine::Json& events, const std::string&
     return std::nullopt;
 }
 
+std::map<std::string, double> MatchFigures(const engine::Json& summary) {
+    std::map<std::string, double> figures;
+    const auto number = [&summary](const char* name) -> std::optional<double> {
+        const auto found = summary.find(name);
+        if (found == summary.end() || !found->is_number()) return std::nullopt;
+        return found->get<double>();
+    };
+    const double commandos = number("commandosKills").value_or(0.0);
+    const double enemies = number("enemiesKills").value_or(0.0);
+    figures["commandosKills"] = commandos;
+    figures["enemiesKills"] = enemies;
+    figures["scoreDifference"] = commandos - enemies;
+    if (summary.contains("player")) {
+        figures["playerKills"] = summary["player"].value("kills", 0.0);
+        figures["playerDeaths"] = summary["player"].value("deaths", 0.0);
+    }
+    const engine::Json events = summary.value("events", engine::Json::array());
+    if (const auto kd = EventFigure(events, "KD")) figures["kd"] = *kd;
+    if (const auto sh = EventFigure(events, "SH")) figures["sh"] = *sh;
+    if (const auto seconds = number("matchSeconds"); seconds && *seconds > 0) {
+        figures["matchSeconds"] = *seconds;
+        figures["killsPerMinute"] = (commandos + enemies) * 60.0 / *seconds;
+    }
+    if (const auto barrels = number("barrelsSetOff")) figures["barrelsSetOff"] = *barrels;
+    return figures;
+}
+
 engine::Json AggregateMatches(const engine::Json& matches) {
     std::map<int, MapTally> tallies;
     for (const engine::Json& match : matches) tallies[match.value("map", 0)].Add(match);
     engine::Json maps = engine::Json::object();
     for (const auto& [map, tally] : tallies) maps[std::to_string(map)] = tally.ToJson();
     return maps;
+}
+
+std::map<int, std::vector<const engine::Json*>> MatchesByMap(const engine::Json& matches) {
+    std::map<int, std::vector<const engine::Json*>> byMap;
+    for (const engine::Json& match : matches) {
+        if (match.contains("summary")) byMap[match.value("map", 0)].push_back(&match);
+    }
+    return byMap;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Json.h"
 
@@ -18,8 +20,16 @@ RateInterval WilsonInterval(int successes, int trials);
 // nothing when no event reports it.
 std::optional<double> EventFigure(const engine::Json& events, const std::string& name);
 
+// The figures of one played match's summary by name: commandosKills, enemiesKills,
+// scoreDifference, playerKills, playerDeaths, kd, sh, matchSeconds, killsPerMinute (both sides)
+// and barrelsSetOff. A figure the summary does not carry is left out.
+std::map<std::string, double> MatchFigures(const engine::Json& summary);
+
 // Per-map aggregates of the report's matches (each {"map", "seed", "summary"} or, for a match
 // that failed, {"map", "seed", "failure"} without a summary): matches played and failed, the
-// player's side's win, loss and draw rates with intervals, mean kills per side, the player's
-// mean kills, deaths, KD and SH, and the mean match length. Keyed by the map's number as text.
+// player's side's win, loss and draw rates with intervals, and the mean of every match figure.
+// Keyed by the map's number as text.
 engine::Json AggregateMatches(const engine::Json& matches);
+
+// Played matches of a report by map, as in AggregateMatches.
+std::map<int, std::vector<const engine::Json*>> MatchesByMap(const engine::Json& matches);

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/FlowPlayer.h"
+#include "combat/ExplosiveBarrelScript.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/LocalAnalytics.h"
 #include "framework/Bootstrap.h"
@@ -105,12 +107,17 @@ bool MatchFlow::PlayMatch(int number, const MomentListener& onMoment, engine::Js
         return Fail("the match on the map " + std::to_string(_options.Map) + " did not begin");
     }
     const double length = MatchSeconds();
+    const double begun = _player.SecondsStepped();
+    const int barrels = BarrelsStanding();
     if (onMoment) {
         _player.StepUntil([] { return false; }, std::min(5.0, length / 2));
         onMoment("match");
     }
     const bool ended = _player.StepUntil(&FlowPlayer::InResult, length + END_GRACE);
     summary = Summary(number, matchId);
+    // Game seconds from the first frame of play to the result, as the simulation stepped them.
+    summary["matchSeconds"] = _player.SecondsStepped() - begun;
+    summary["barrelsSetOff"] = barrels - BarrelsStanding();
     if (!ended) return Fail("the match on the map " + std::to_string(_options.Map) + " did not end");
     if (onMoment) onMoment("result");
     return true;
@@ -154,6 +161,14 @@ engine::Json MatchFlow::EventsSinceLastMatch() {
         _lastEventId = event.Id;
     }
     return names;
+}
+
+int MatchFlow::BarrelsStanding() {
+    int standing = 0;
+    for (const ExplosiveBarrelScript* barrel :
+         engine::Engine::Current().FindObjectsOfType<ExplosiveBarrelScript>())
+        standing += barrel->explode || barrel->routineStarted ? 0 : 1;
+    return standing;
 }
 
 engine::Json MatchFlow::StoredRecord() {

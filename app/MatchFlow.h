@@ -11,8 +11,9 @@
 class FlowPlayer;
 
 // Plays whole matches from the menu: presses the map's button, lets the match run to its result,
-// reads what the match left behind (scores, the player's figures, the analytics events it sent,
-// the stored record, log lines), and presses the result screen's button for the next match.
+// reads what the match left behind (scores, the player's figures, the seconds it was played, the
+// barrels set off, the analytics events it sent, the stored record, log lines), and presses the result
+// screen's button for the next match.
 class MatchFlow {
 public:
     struct Options {
@@ -47,6 +48,8 @@ private:
     engine::Json Summary(int number, int matchId);
     engine::Json EventsSinceLastMatch();
     static engine::Json StoredRecord();
+    // Barrels of the map not yet set off.
+    static int BarrelsStanding();
     double MatchSeconds() const;
 
     FlowPlayer& _player;

@@ -216,6 +216,55 @@ TEST_F(ToolTest, BalanceReportAggregatesItsMatchesAndReportsACrashedOneForRerunn
     EXPECT_EQ(both["maps"]["3"]["win"]["rate"], report["maps"]["3"]["win"]["rate"]);
 }
 
+void WriteReport(const fs::path& path, int map, int wins) {
+    engine::Json matches = engine::Json::array();
+    for (int i = 0; i < 10; ++i) {
+        const bool won = i < wins;
+        matches.push_back({{"map", map},
+                           {"seed", i},
+                           {"summary",
+                            {{"result", won ? "Win" : "Lost"},
+                             {"commandosKills", won ? 12 : 8},
+                             {"enemiesKills", 10},
+                             {"matchSeconds", 60}}}});
+    }
+    std::ofstream(path) << engine::Json{{"matches", matches}}.dump();
+}
+
+TEST_F(ToolTest, CompareSetsTwoReportsSideBySideAndNamesAFileItCannotUse) {
+    WriteReport(scratch.root / "a.json", 2, 2);
+    WriteReport(scratch.root / "b.json", 2, 9);
+    WriteReport(scratch.root / "other.json", 3, 5);
+    std::ofstream(scratch.root / "list.json") << R"({"matches": [1, 2]})";
+    const std::string compare = " --out " + S("compared") + " --compare ";
+    const Case bad[] = {
+        {"balance-report", compare + S("a.json") + " " + S("missing.json"), 1,
+         "balance-report: --compare " + S("missing.json") + ": no such file"},
+        {"balance-report", compare + S("file") + " " + S("a.json"), 1,
+         "balance-report: --compare " + S("file") + ": not a balance report"},
+        {"balance-report", compare + S("a.json") + " " + S("list.json"), 1,
+         "balance-report: --compare " + S("list.json") + ": not a balance report"},
+        {"balance-report", compare + S("a.json") + " " + S("other.json"), 1,
+         "balance-report: --compare " + S("other.json") + ": plays the maps 3, but " + S("a.json") +
+             " plays 2"},
+        {"balance-report", compare + S("a.json"), 2, "--compare"},
+    };
+    for (const Case& c : bad) Expect(c);
+    EXPECT_FALSE(fs::exists(scratch.root / "compared" / "balance-compare.json"));
+
+    const Outcome run = RunShell(Tool("balance-report") + compare + S("a.json") + " " + S("b.json"));
+    ASSERT_EQ(run.exit, 0) << run.output;
+    EXPECT_NE(run.output.find("map 2  win 20.0 -> 90.0 (+70.0, p "), std::string::npos) << run.output;
+    const engine::Json compared = ReadJson(scratch.root / "compared" / "balance-compare.json");
+    EXPECT_TRUE(compared["maps"]["2"]["win"]["significant"]) << compared.dump();
+    EXPECT_EQ(compared["b"]["file"], S("b.json"));
+    std::ifstream page(scratch.root / "compared" / "balance-compare.html");
+    const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("<svg"), std::string::npos);
+    EXPECT_NE(html.find("Welch"), std::string::npos);
+    EXPECT_EQ(html.find(" src="), std::string::npos);
+}
+
 TEST_F(ToolTest, SoundDriversKeepTheirOwnLinesToThemselves) {
     const Outcome outcome =
         RunShell("SDL_VIDEODRIVER=offscreen " + Tool("scene-viewer") + " scenes/render_test.json --frames 2");

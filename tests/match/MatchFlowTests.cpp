@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "app/MatchFlow.h"
+#include "combat/ExplosiveBarrelScript.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "framework/Bootstrap.h"
 #include "framework/GameBalance.h"
@@ -15,6 +17,18 @@ namespace {
 
 using engine::BootedGame;
 using Veltrum::GameStateID;
+
+// Sets off `count` of the map's barrels that still stand; returns how many stood before.
+int SetOffBarrels(int count) {
+    int standing = 0;
+    for (ExplosiveBarrelScript* barrel :
+         engine::Engine::Current().FindObjectsOfType<ExplosiveBarrelScript>()) {
+        if (barrel->explode || barrel->routineStarted) continue;
+        ++standing;
+        if (count-- > 0) barrel->explode = true;
+    }
+    return standing;
+}
 
 TEST(MatchFlow, TwoMatchesThroughTheMenuReportEachUnderItsOwnNumberAndStoreTheNext) {
     BootedGame booted;
@@ -27,8 +41,10 @@ TEST(MatchFlow, TwoMatchesThroughTheMenuReportEachUnderItsOwnNumberAndStoreTheNe
     MatchFlow flow(booted.Flow(), options);
     std::vector<engine::Json> summaries;
     std::vector<float> frozen;
+    std::vector<int> barrels;
     const bool played = flow.Run([&](const engine::Json& summary) { summaries.push_back(summary); },
                                  [&](std::string_view moment) {
+                                     if (moment == "match") barrels.push_back(SetOffBarrels(2));
                                      if (moment != "result") return;
                                      frozen.push_back(engine::Time::TimeScale());
                                      frozen.push_back(engine::AudioListener::Volume());
@@ -60,6 +76,11 @@ TEST(MatchFlow, TwoMatchesThroughTheMenuReportEachUnderItsOwnNumberAndStoreTheNe
             figure("SH", shots != 0 ? hits / shots : hits)};
         EXPECT_EQ(summary["events"].get<std::vector<std::string>>(), expected);
         EXPECT_EQ(summary["matchNumber"], match);
+        // The clock ran out after the match time, within a frame or two.
+        EXPECT_NEAR(summary["matchSeconds"].get<double>(), 4.0, 0.05);
+        const int standing = barrels[static_cast<size_t>(match - 1)];
+        EXPECT_GE(summary["barrelsSetOff"].get<int>(), 2);
+        EXPECT_LE(summary["barrelsSetOff"].get<int>(), standing);
         EXPECT_EQ(summary["record"]["MatchId"], match + 1);
         EXPECT_EQ(summary["errors"].size(), 0u) << summary.dump();
         const int commandos = summary["commandosKills"];
