@@ -14,6 +14,7 @@
 
 #include "app/ContentRules.h"
 #include "app/ContentTypes.h"
+#include "app/MapPointRules.h"
 #include "app/ToolCommandLine.h"
 #include "engine/core/CanonicalJson.h"
 #include "engine/core/ContentError.h"
@@ -83,6 +84,8 @@ void CheckScene(engine::ContentLoader& loader, const std::string& path) {
     const engine::Json file = ContentFolder::Read(path);
     const std::vector<engine::GameObject*> roots = loader.BuildScene(path, file);
     CheckContentRules(roots, ContentFolder::Describe(path));
+    for (const std::string& fault : MapPointRules::Faults(roots, file, ContentFolder::Describe(path)))
+        Log::Error(fault);
     for (engine::GameObject* root : roots) engine::Object::DestroyImmediate(root);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/BotIdleWatch.h"
 #include "app/FlowPlayer.h"
 #include "app/HeadlessGame.h"
 #include "engine/core/Screen.h"
@@ -23,9 +24,20 @@ std::optional<std::string> RunMatchFlow(const FlowRunOptions& options, std::ostr
     headless.LoadScene("0");
     // The pilot stays idle outside play, so the screens' buttons are pressed by the flow alone.
     if (options.Autopilot) headless.Autopilot()->SetPilot(std::make_unique<PlayerAutopilot>());
-    FlowPlayer player([&headless] { headless.Step(); }, headless.Input(), headless.FrameTime());
+    BotIdleWatch idle;
+    FlowPlayer player(
+        [&headless, &idle] {
+            headless.Step();
+            idle.Observe();
+        },
+        headless.Input(), headless.FrameTime());
     MatchFlow flow(player, options.Flow);
-    const bool played = flow.Run([&out](const engine::Json& summary) { out << summary.dump() << std::endl; });
+    const bool played = flow.Run([&out, &idle](const engine::Json& summary) {
+        engine::Json line = summary;
+        line["botIdle"] = idle.Summary();
+        idle = BotIdleWatch();
+        out << line.dump() << std::endl;
+    });
     headless.Quit();
     Veltrum::SaveExtension::Reset();
     if (played) return std::nullopt;

@@ -1,7 +1,6 @@
 // Writes the scene file of each map from its compact description (content/maps/*.json), keeping
-// the scene's own match, spawners, player and HUD, then loads the written scene and checks that
-// every spawn and patrol point lies on the navigation mesh and is reachable from both sides'
-// spawns.
+// the scene's own match, spawners, player and HUD, then loads the written scene and checks its
+// spawn and patrol points by the same rules as content-check.
 // Usage: map-builder MAP... [--keep-from SCENE] [--no-check] [--content DIR]
 
 #include <filesystem>
@@ -12,13 +11,13 @@
 
 #include "app/HeadlessGame.h"
 #include "app/MapDescription.h"
+#include "app/MapPointRules.h"
 #include "app/ToolCommandLine.h"
 #include "app/ToolInputs.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Scene.h"
 #include "engine/navigation/NavMeshSystem.h"
 #include "engine/scene/ContentFolder.h"
 
@@ -26,9 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Json;
-
-// How far off the mesh a point may stand and still count as on it.
-constexpr float POINT_REACH = 0.7f;
 
 Json ReadJson(const fs::path& path) {
     std::ifstream file(path);
@@ -47,42 +43,17 @@ fs::path FindMap(const std::string& argument, const fs::path& content) {
     throw ToolError("map " + argument + ": no such file (looked here, in the content folder and in maps/)");
 }
 
-std::vector<engine::Vector3> PointsOf(engine::Engine& engine, const char* group) {
-    std::vector<engine::Vector3> points;
-    if (engine::GameObject* root = engine.Find(group)) {
-        for (const engine::Transform* child : root->GetTransform()->Children())
-            points.push_back(child->Position());
-    }
-    return points;
-}
-
-// Every point on the mesh and walkable from the first spawn of both sides. Returns the faults.
-std::vector<std::string> CheckReach(const fs::path& content, const std::string& scene) {
+// Loads the written scene as the game does and applies the map point rules to it.
+std::vector<std::string> CheckPoints(const fs::path& content, const std::string& scene) {
     HeadlessGame::Options options;
     options.ContentDir = content;
     HeadlessGame game(options);
     game.LoadScene(scene);
     game.Step();
     engine::Engine& engine = game.GetEngine();
-    std::vector<std::string> faults;
-    auto* mesh = engine.GetModule<engine::NavMeshSystem>();
-    if (!mesh || !mesh->IsBuilt()) return {scene + ": no navigation mesh was built"};
-    const auto commandos = PointsOf(engine, "CommandosSpawnPoints");
-    const auto enemy = PointsOf(engine, "EnemySpawnPoints");
-    if (commandos.empty() || enemy.empty()) return {scene + ": a side has no spawn points"};
-    for (const char* group : {"CommandosSpawnPoints", "EnemySpawnPoints", "PatrolPoints"}) {
-        const auto points = PointsOf(engine, group);
-        for (size_t i = 0; i < points.size(); ++i) {
-            const std::string name = std::string(group) + "/Point" + std::to_string(i);
-            if (!mesh->SamplePosition(points[i], POINT_REACH).hit) {
-                faults.push_back(scene + ": " + name + " is off the navigation mesh");
-            } else if (!mesh->Connects(commandos.front(), points[i], POINT_REACH) ||
-                       !mesh->Connects(enemy.front(), points[i], POINT_REACH)) {
-                faults.push_back(scene + ": " + name + " cannot be reached from both sides' spawns");
-            }
-        }
-    }
-    return faults;
+    const engine::Scene* loaded = engine.ActiveScene();
+    if (!loaded) return {scene + ": the scene did not load"};
+    return MapPointRules::Faults(loaded->RootObjects(), engine.GetModule<engine::NavMeshSystem>(), scene);
 }
 
 }  // namespace
@@ -117,12 +88,12 @@ int main(int argc, char** argv) {
             std::cout << "map-builder: wrote " << map.ScenePath() << " (" << written["objects"].size()
                       << " root objects)\n";
             if (noCheck) continue;
-            for (const std::string& fault : CheckReach(content, map.ScenePath())) {
+            for (const std::string& fault : CheckPoints(content, map.ScenePath())) {
                 std::cerr << "map-builder: " << fault << '\n';
                 ++faults;
             }
         }
-        if (faults > 0) return commandLine.Fail(std::to_string(faults) + " navigation fault(s)");
+        if (faults > 0) return commandLine.Fail(std::to_string(faults) + " map point fault(s)");
     } catch (const std::exception& error) {
         return commandLine.Fail(error.what());
     }

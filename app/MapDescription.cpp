@@ -204,7 +204,8 @@ Json MapDescription::BuildScene(const Json& previous) const {
             {{"name", "Shield" + std::to_string(index++)},
              {"layer", "SpawnShield"},
              {"transform", {{"position", {v[0], v[1] + v[4] * 0.5f, v[2]}}, {"scale", {v[3], v[4], v[5]}}}},
-             {"components", Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}}})}});
+             {"components", Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}},
+                                         {{"type", "SpawnShieldTrigger"}}})}});
     }
     objects.push_back(shields);
     const auto size = Numbers(Member(_map["bounds"], "size", "bounds"), 2, "bounds.size");
@@ -237,9 +238,14 @@ void MapDescription::PointSpawners(Json& object, const Json& commandos, const Js
                                    const Json& patrol) {
     if (!object.contains("components")) return;
     for (Json& component : object["components"]) {
-        if (component.value("type", "") != "BotSpawner") continue;
-        component["_spawnPoints"] = Refs(component.value("_isCommandos", false) ? commandos : enemy);
-        component["_movementPoints"] = Refs(patrol);
+        const std::string type = component.value("type", "");
+        if (type == "BotSpawner") {
+            component["_spawnPoints"] = Refs(component.value("_isCommandos", false) ? commandos : enemy);
+            component["_movementPoints"] = Refs(patrol);
+        } else if (type == "PlayerRespawner") {
+            // The player fights on the Commandos side and comes back where they spawn.
+            component["_spawnPoints"] = Refs(commandos);
+        }
     }
 }
 

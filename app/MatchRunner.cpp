@@ -5,6 +5,8 @@
 // its result, the result screen's play-again button (the menu's with --via-menu), one JSON
 // summary per match; it fails when a match could not be played.
 // Either form takes --set Member=value[,value] (repeatable) to override a balance member.
+// Every summary carries "botIdle": the longest time a living bot went without moving a metre or
+// firing, and how many such spells passed 20 seconds.
 // SCENE is a build index, a content path (scenes/arena.json), or a file path inside the content
 // folder (content/scenes/arena.json, or absolute). Any error logged while the scene loads, and
 // any input that cannot be used, ends the run with one line on stderr and exit code 1.
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "app/BalanceSettings.h"
+#include "app/BotIdleWatch.h"
 #include "app/FlowRun.h"
 #include "app/HeadlessGame.h"
 #include "app/MatchObserver.h"
@@ -125,11 +128,14 @@ int Run(const ToolCommandLine& commandLine, const Arguments& arguments) {
     const bool hasPlayer = player.Attach();
     if (hasPlayer && arguments.autopilot) game.Autopilot()->SetPilot(std::make_unique<PlayerAutopilot>());
     MatchObserver observer;
+    BotIdleWatch idle;
     observer.Observe();
+    idle.Observe();
     const auto frames = static_cast<int64_t>(std::ceil(arguments.seconds / game.FrameTime() - 1e-4));
     for (int64_t frame = 1; frame < frames; ++frame) {
         game.Step();
         observer.Observe();
+        idle.Observe();
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
     engine::Json summary;
@@ -141,6 +147,7 @@ int Run(const ToolCommandLine& commandLine, const Arguments& arguments) {
     summary["enemiesKills"] = observer.EnemiesKills();
     summary["deaths"] = observer.Deaths();
     summary["respawns"] = observer.Respawns();
+    summary["botIdle"] = idle.Summary();
     if (hasPlayer) {
         summary["player"] = {{"autopilot", arguments.autopilot}, {"kills", player.Kills()},
                              {"deaths", player.Deaths()},        {"respawns", player.Respawns()},

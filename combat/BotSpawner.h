@@ -26,6 +26,9 @@ public:
     // What keeps this spawner from filling its team, one line per field ("_spawnPoints: is
     // empty"); empty when it can. The content check reports these, and Start refuses to spawn.
     std::vector<std::string> Problems() const;
+    bool IsCommandos() const { return _isCommandos; }
+    const std::vector<engine::Ref<engine::Transform>>& SpawnPoints() const { return _spawnPoints; }
+    const std::vector<engine::Ref<engine::Transform>>& MovementPoints() const { return _movementPoints; }
 
 private:
     friend class CombatRegistration;

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/physics/Collider.h"
@@ -69,10 +70,23 @@ dtCrowdAgentParams CrowdParameters(const NavMeshAgent& agent, bool steering) {
     return params;
 }
 
-void AppendStaticGeometry(const Scene& scene, std::vector<Vector3>& vertices, std::vector<int>& indices) {
-    for (const GameObject* root : scene.RootObjects()) {
-        for (const Collider* collider : root->GetComponentsInChildren<Collider>()) {
-            if (!collider->Enabled() || collider->isTrigger || collider->GetComponentInParent<Rigidbody>())
+// An object in a scene counts while active there; one read from a file but not placed in a scene
+// is never active there, so its own flags and its parents' decide.
+bool Counts(const Collider& collider) {
+    const GameObject& object = *collider.GetGameObject();
+    if (object.GetScene()) return object.ActiveInHierarchy();
+    for (const Transform* at = collider.GetTransform(); at; at = at->Parent()) {
+        if (!at->GetGameObject()->ActiveSelf()) return false;
+    }
+    return true;
+}
+
+void AppendStaticGeometry(std::span<GameObject* const> roots, std::vector<Vector3>& vertices,
+                          std::vector<int>& indices) {
+    for (const GameObject* root : roots) {
+        for (const Collider* collider : root->GetComponentsInChildren<Collider>(true)) {
+            if (!Counts(*collider) || !collider->Enabled() || collider->isTrigger ||
+                collider->GetComponentInParent<Rigidbody>())
                 continue;
             collider->AppendTriangles(vertices, indices);
         }
@@ -112,9 +126,13 @@ NavMeshSystem* NavMeshSystem::CurrentOrNull() {
 }
 
 bool NavMeshSystem::Build(const Scene& scene, const NavMeshBuildSettings& settings) {
+    return Build(scene.RootObjects(), settings);
+}
+
+bool NavMeshSystem::Build(std::span<GameObject* const> roots, const NavMeshBuildSettings& settings) {
     std::vector<Vector3> vertices;
     std::vector<int> indices;
-    AppendStaticGeometry(scene, vertices, indices);
+    AppendStaticGeometry(roots, vertices, indices);
     return Build(vertices, indices, settings);
 }
 

@@ -15,6 +15,7 @@ class dtNavMeshQuery;
 
 namespace engine {
 
+class GameObject;
 class NavMeshAgent;
 class Scene;
 
@@ -35,6 +36,8 @@ public:
     // puts every enabled agent on it. On failure (nothing walkable) logs a warning, keeps no mesh
     // and returns false.
     bool Build(const Scene& scene, const NavMeshBuildSettings& settings);
+    // The same from objects outside any scene (a scene file read but not run).
+    bool Build(std::span<GameObject* const> roots, const NavMeshBuildSettings& settings);
     // Builds from world-space triangles, normals (b - a) x (c - a) facing up on floors.
     bool Build(std::span<const Vector3> vertices, std::span<const int> indices,
                const NavMeshBuildSettings& settings);

@@ -38,6 +38,8 @@ TEST(MapDescription, KeepsTheSceneObjectsWithBehaviourAndRepointsSpawners) {
           {{"instance", "templates/player.json"}, {"name", "Player"}},
           {{"name", "PatrolPoints"}, {"children", {{{"id", 7}, {"name", "P"}}}}},
           {{"name", "MapCamera"}, {"components", {{{"type", "Camera"}}}}},
+          {{"name", "Respawner"},
+           {"components", {{{"type", "PlayerRespawner"}, {"_spawnPoints", Json::array()}}}}},
           {{"id", 900},
            {"name", "Spawner"},
            {"components",
@@ -49,6 +51,7 @@ TEST(MapDescription, KeepsTheSceneObjectsWithBehaviourAndRepointsSpawners) {
     } cases[] = {{"OldFloor", false}, {"OldBarrel", false}, {"Player", true},    {"MapCamera", true},
                  {"Spawner", true},   {"Level", true},      {"KillPlane", true}, {"Air", true}};
     for (const auto& c : cases) EXPECT_EQ(Root(scene, c.name) != nullptr, c.present) << c.name;
+    EXPECT_EQ(*Root(scene, "Player"), *Root(previous, "Player")) << "carried over as it stands";
     int patrolGroups = 0;
     for (const Json& object : scene["objects"])
         patrolGroups += object.value("name", "") == "PatrolPoints" ? 1 : 0;
@@ -58,6 +61,10 @@ TEST(MapDescription, KeepsTheSceneObjectsWithBehaviourAndRepointsSpawners) {
     ASSERT_EQ(spawner["_spawnPoints"].size(), 1u);
     EXPECT_EQ(spawner["_spawnPoints"][0]["ref"], enemy["children"][0]["id"]);
     EXPECT_EQ(spawner["_movementPoints"][0]["ref"], (*Root(scene, "PatrolPoints"))["children"][0]["id"]);
+    const Json& respawner = (*Root(scene, "Respawner"))["components"][0];
+    const Json& commandos = *Root(scene, "CommandosSpawnPoints");
+    ASSERT_EQ(respawner["_spawnPoints"].size(), commandos["children"].size());
+    EXPECT_EQ(respawner["_spawnPoints"][1]["ref"], commandos["children"][1]["id"]);
 }
 
 // Stairs climb in steps a walker can take; a ramp's top face meets its base and its top.

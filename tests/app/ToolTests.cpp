@@ -155,6 +155,20 @@ TEST_F(ToolTest, EveryWayOfNamingTheSceneRunsIt) {
     EXPECT_TRUE(fs::is_directory(scratch.root / "made" / "here"));
 }
 
+// A scene whose points cannot all be played: content-check names the file, the point and why.
+TEST_F(ToolTest, ContentCheckRefusesMapPointsOffTheMesh) {
+    const fs::path content = scratch.root / "points";
+    fs::create_directories(content / "scenes");
+    std::ofstream(content / "project.json") << R"({"scenes": ["scenes/stray.json"]})";
+    fs::copy_file(fs::path(PROJECT_SOURCE) / "tests/app/fixtures/stray_points.json",
+                  content / "scenes/stray.json");
+    const std::string scene = (content / "scenes/stray.json").generic_string();
+    for (const std::string& line :
+         {scene + ": CommandosSpawnPoints/Point1 at (0.0, 0.0, 30.0): off the navigation mesh",
+          scene + ": PatrolPoints/Point1 at (40.0, 0.0, 0.0): cannot be walked to from both sides' spawns"})
+        Expect({"content-check", "--content " + content.string(), 1, line});
+}
+
 engine::Json ReadJson(const fs::path& path) {
     std::ifstream in(path);
     return engine::Json::parse(in, nullptr, false);
