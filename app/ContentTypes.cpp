@@ -15,6 +15,7 @@
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/ContentFolder.h"
+#include "engine/scene/ContentReads.h"
 #include "engine/scene/SceneTypes.h"
 #include "engine/ui/UiRegistration.h"
 #include "framework/FrameworkRegistration.h"
@@ -49,6 +50,8 @@ void RegisterAssetGenerators() {
     });
     // Controllers name their hook clips by asset id too.
     assets.RegisterGenerator("animator:", [](std::string_view path) -> std::shared_ptr<const Asset> {
+        // Read outside ContentFolder::Read; noted so that the controller is watched like the rest.
+        engine::ContentReads::Note(path);
         return engine::AnimatorController::Load(
             engine::ContentFolder::Resolve(path),
             [](std::string_view id) { return engine::Assets::Instance().Load(id); });

@@ -2,7 +2,8 @@
 // With --demo it plays one whole match by itself instead (the menu's map button pressed through
 // the event system, the match to its result), writes a picture of the menu, the match and the
 // result screen, and prints the match's JSON summary; SDL_VIDEODRIVER=offscreen runs it without a
-// display.
+// display. With --watch, content files saved while it runs are applied at the next frame (see
+// GameContentReload).
 
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,7 @@
 
 #include "app/ContentTypes.h"
 #include "app/FlowPlayer.h"
+#include "app/GameContentReload.h"
 #include "app/MatchFlow.h"
 #include "app/SimulationModules.h"
 #include "app/ToolCommandLine.h"
@@ -27,6 +29,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ContentFolder.h"
 #include "engine/scene/ProjectLoader.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/window/WindowApplication.h"
 #include "player/MobileInput.h"
 #include "player/PlayerAutopilot.h"
@@ -41,6 +44,7 @@ struct Options {
     int height = 720;
     bool touch = false;
     bool demo = false;
+    bool watch = false;
     int map = 2;
     std::optional<int> matchTime;
     uint64_t seed = 1;
@@ -110,7 +114,9 @@ int Run(const Options& options) {
     if (engine::ProjectLoader::Load(engine) > 0) {
         throw std::runtime_error((options.content / "project.json").string() + " has errors");
     }
-    AddSimulationModules(engine, options.demo);
+    engine::SceneManager& scenes = AddSimulationModules(engine, options.demo);
+    std::optional<GameContentReload> reload;
+    if (options.watch) reload.emplace(scenes);
     engine::Vibration vibration(!options.demo);
     Vibrations::SetService(&vibration);
     engine::WindowOptions window;
@@ -142,6 +148,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 3600))
         ->needs(demo);
     app.add_option("--seed", options.seed, "Seed of the random source");
+    app.add_flag("--watch", options.watch, "Apply content files saved while the game runs");
     app.add_option("--pictures", options.pictures, "Folder for the demo's pictures")->needs(demo);
     commandLine.AddContentOption();
     if (const auto exit = commandLine.Parse(argc, argv)) return *exit;

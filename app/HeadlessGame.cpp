@@ -2,6 +2,7 @@
 
 #include "app/ContentTypes.h"
 #include "app/SimulationModules.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -27,6 +28,8 @@ HeadlessGame::~HeadlessGame() = default;
 
 void HeadlessGame::AddModules(const Options& options) {
     AddSimulationModules(*_engine, true);
+    // Nothing draws here.
+    _engine->GetModule<engine::AnimationSystem>()->SetPosesDrawn(false);
     _engine->AddModule(engine::AudioSystem::CreateNull());
     if (options.Autopilot) {
         _autopilot = &engine::AutopilotInput::Install(*_engine, options.Seed);

@@ -3,7 +3,10 @@
 // SCENE is a build index, a content path ("scenes/render_test.json") or a file path inside the
 // content folder. With --screenshot the viewer renders N frames (default 10) of 1/60 s and
 // writes the last one; set SDL_VIDEODRIVER=offscreen to do that without a display. --frames
-// alone shows N frames and closes. Esc or closing the window quits; N toggles noclip.
+// alone shows N frames and closes. Esc or closing the window quits; N toggles noclip. A scene,
+// template, animator or data file the scene uses that is saved while the viewer runs is loaded
+// again at the next frame, the camera where it was; a file that does not read is reported and
+// the scene stays as it is.
 
 #include <charconv>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include "app/SimulationModules.h"
 #include "app/ToolCommandLine.h"
 #include "app/ToolInputs.h"
+#include "app/ViewKeeper.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,6 +28,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ContentFolder.h"
+#include "engine/scene/ContentWatch.h"
 #include "engine/scene/ProjectLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/window/WindowApplication.h"
@@ -136,7 +141,15 @@ int Run(const ToolCommandLine& commandLine, Options options) {
     window.VSync = !screenshot;
     engine::WindowApplication application(engine, window);
     engine::Renderer& renderer = application.GetRenderer();
-    scenes.SceneLoaded.AddListener([](engine::Scene&, const engine::Json&) { PrepareCamera(); });
+    ViewKeeper view;
+    scenes.SceneLoaded.AddListener([&view](engine::Scene&, const engine::Json&) {
+        PrepareCamera();
+        view.Restore();
+    });
+    scenes.WatchContent().SetSceneReload([&scenes, &view](const std::string& path, int) {
+        view.Keep();
+        scenes.LoadScene(path);
+    });
     const int errorsBefore = engine::Log::Count(engine::LogLevel::Error);
     scenes.LoadScene(scene);
 

@@ -111,7 +111,12 @@ void BotMachineGun::Update() {
 }
 
 void BotMachineGun::OnDestroy() {
-    if (InGame()) OnDestroyed.Raise();
+    // The player's death pauses the match in the Died state, not ends it: a bot removed then must
+    // come back too, or its side plays one short for the rest of the match.
+    const Veltrum::Bootstrap* bootstrap = Veltrum::Bootstrap::Instance();
+    if (!bootstrap) return;
+    const Veltrum::GameStateID state = bootstrap->GetCurrentGamestateID();
+    if (state == Veltrum::GameStateID::Game || state == Veltrum::GameStateID::Died) OnDestroyed.Raise();
 }
 
 void BotMachineGun::SetTarget(CharacterHealth* target) {

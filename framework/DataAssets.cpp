@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/core/ContentError.h"
+#include "engine/core/ObjectRemap.h"
 #include "engine/core/ValueTraits.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/RecordContext.h"
@@ -14,6 +15,7 @@ namespace {
 struct Kind {
     const engine::RecordType* type;
     std::shared_ptr<DataAsset> (*make)(void*& self);
+    void* (*record)(DataAsset& asset);
 };
 
 std::unordered_map<std::string, Kind>& Kinds() {
@@ -27,8 +29,8 @@ std::unordered_map<std::string, engine::Json>& Overrides() {
 }
 }  // namespace
 
-void DataAssets::Add(std::string typeName, const engine::RecordType& type, Make make) {
-    Kinds()[std::move(typeName)] = Kind{&type, make};
+void DataAssets::Add(std::string typeName, const engine::RecordType& type, Make make, Record record) {
+    Kinds()[std::move(typeName)] = Kind{&type, make, record};
 }
 
 std::shared_ptr<const DataAsset> DataAssets::Load(std::string_view name) {
@@ -79,9 +81,29 @@ void DataAssets::ClearOverrides() {
     Overrides().clear();
 }
 
+std::function<void()> DataAssets::PrepareUpdate(const engine::Asset& live, std::string_view name) {
+    const std::shared_ptr<const DataAsset> fresh = Load(name);
+    // The record was made non-const by its kind's factory; it is shared as const so that only a
+    // whole, checked update like this one writes to it.
+    auto& target = const_cast<DataAsset&>(dynamic_cast<const DataAsset&>(live));
+    auto& source = const_cast<DataAsset&>(*fresh);
+    for (const auto& [typeName, kind] : Kinds()) {
+        void* from = kind.record(source);
+        void* to = kind.record(target);
+        if (!from || !to) continue;
+        return [type = kind.type, fresh, from, to] {
+            engine::detail::CopyRecord(*type, from, to, engine::ObjectRemap{});
+        };
+    }
+    throw engine::ContentError(engine::ContentFolder::Describe(engine::Resources::PathOf(name)) +
+                               ": its \"type\" names another kind than the record in use; restart to use it");
+}
+
 void DataAssets::RegisterGenerator() {
-    engine::Assets::Instance().RegisterGenerator(
+    engine::Assets& assets = engine::Assets::Instance();
+    assets.RegisterGenerator(
         "data:", [](std::string_view name) -> std::shared_ptr<const engine::Asset> { return Load(name); });
+    assets.RegisterUpdater("data:", &DataAssets::PrepareUpdate);
 }
 
 }  // namespace Veltrum

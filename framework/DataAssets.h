@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,14 +18,18 @@ public:
     // `T` must also be registered as a record, with its fields.
     template <class T>
     static void Register(std::string typeName) {
-        Add(std::move(typeName), engine::RecordType::Of<T>(), [](void*& self) -> std::shared_ptr<DataAsset> {
-            auto record = std::make_shared<T>();
-            self = record.get();
-            return record;
-        });
+        Add(
+            std::move(typeName), engine::RecordType::Of<T>(),
+            [](void*& self) -> std::shared_ptr<DataAsset> {
+                auto record = std::make_shared<T>();
+                self = record.get();
+                return record;
+            },
+            [](DataAsset& asset) -> void* { return dynamic_cast<T*>(&asset); });
     }
 
-    // Makes the "data:" prefix known to the asset registry.
+    // Makes the "data:" prefix known to the asset registry. A record whose file changes while
+    // content is watched is rewritten in place: every part holding it reads the new values.
     static void RegisterGenerator();
     // Throws ContentError naming the file when the resource cannot be read as its kind.
     static std::shared_ptr<const DataAsset> Load(std::string_view name);
@@ -37,7 +42,10 @@ public:
 
 private:
     using Make = std::shared_ptr<DataAsset> (*)(void*& self);
-    static void Add(std::string typeName, const engine::RecordType& type, Make make);
+    // The record of the kind inside an asset, or null when the asset is of another kind.
+    using Record = void* (*)(DataAsset& asset);
+    static void Add(std::string typeName, const engine::RecordType& type, Make make, Record record);
+    static std::function<void()> PrepareUpdate(const engine::Asset& live, std::string_view name);
 };
 
 }  // namespace Veltrum

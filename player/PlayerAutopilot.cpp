@@ -46,6 +46,9 @@ constexpr float HAND_GAIN = 0.12f;
 // The project's mouse axes scale travel by this; touch look takes pixels as they are.
 constexpr float MOUSE_AXIS_SCALE = 0.1f;
 constexpr float STICK_RADIUS = 90.0f;
+// A person takes in who is in sight about this often; between glances the one last seen is
+// followed wherever it goes. Looking each frame would cost a ray per opponent per frame.
+constexpr float GLANCE_INTERVAL = 0.1f;
 
 enum Slot {
     W,
@@ -103,7 +106,17 @@ void PlayerAutopilot::Act(engine::ScriptedInput& hands, engine::Random& dice) {
     }
 }
 
-CharacterHealth* PlayerAutopilot::VisibleOpponent(const engine::Transform& eye) const {
+CharacterHealth* PlayerAutopilot::VisibleOpponent(const engine::Transform& eye) {
+    _glanceTime -= engine::Time::UnscaledDeltaTime();
+    if (_glanceTime <= 0.0f) {
+        _sighted = NearestInSight(eye);
+        _glanceTime = GLANCE_INTERVAL;
+    }
+    CharacterHealth* opponent = _sighted.Get();
+    return opponent && opponent->Health() > 0 ? opponent : nullptr;
+}
+
+CharacterHealth* PlayerAutopilot::NearestInSight(const engine::Transform& eye) const {
     CharacterHealth* nearest = nullptr;
     float best = SIGHT_RANGE;
     const uint32_t layers =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/input/AutopilotInput.h"
 
@@ -34,7 +35,8 @@ private:
 
     Intent Decide(const engine::Transform& eye, const engine::Transform& body, engine::Random& dice);
     engine::Vector3 NextSpot(const engine::Vector3& position, engine::Random& dice) const;
-    CharacterHealth* VisibleOpponent(const engine::Transform& eye) const;
+    CharacterHealth* VisibleOpponent(const engine::Transform& eye);
+    CharacterHealth* NearestInSight(const engine::Transform& eye) const;
     engine::Vector2 LookToward(const engine::Transform& eye, const engine::Vector3& point) const;
     void Desktop(engine::ScriptedInput& hands, const Intent& intent);
     void Touch(engine::ScriptedInput& hands, const Intent& intent);
@@ -54,4 +56,7 @@ private:
     bool _sticking = false;
     bool _looking = false;
     engine::Vector2 _lookFinger{0.0f};
+    // What the last glance saw, and the time until the next one.
+    engine::Ref<CharacterHealth> _sighted;
+    float _glanceTime = 0.0f;
 };

@@ -37,8 +37,9 @@ bool HasInput() {
     return engine::InputSystem::CurrentOrNull() != nullptr;
 }
 
-bool KeyDown(engine::KeyCode key) {
-    return HasInput() && engine::Input::GetKeyDown(key);
+// Named buttons of the project's input settings, so keyboard, mouse and pad all reach them.
+bool ButtonDown(const char* name) {
+    return HasInput() && engine::Input::GetButtonDown(name);
 }
 
 }  // namespace
@@ -120,7 +121,7 @@ bool PlayerWeapon::AimHeld() const {
 
 bool PlayerWeapon::FireHeld() const {
     if (TouchMode()) return MobileInput::Instance->Fire;
-    return HasInput() && engine::Input::GetMouseButton(0);
+    return HasInput() && engine::Input::GetButton("Fire1");
 }
 
 void PlayerWeapon::PublishAmmo() {
@@ -138,22 +139,25 @@ void PlayerWeapon::ReadAnimation() {
 void PlayerWeapon::GrenadeStep() {
     if (isInspecting || isGrenading) return;
     const bool touch = TouchMode() && MobileInput::Instance->Grenade;
-    if (!touch && !KeyDown(engine::KeyCode::G)) return;
+    if (!touch && !ButtonDown("Grenade")) return;
     StartCoroutine(GrenadeThrow());
     Play("GrenadeThrow");
 }
 
 void PlayerWeapon::WeaponKeys() {
-    if (KeyDown(engine::KeyCode::Alpha1)) {
-        MobileInput::Instance->WeaponId = 0;
-    } else if (KeyDown(engine::KeyCode::Alpha2)) {
-        MobileInput::Instance->WeaponId = 1;
+    int& weapon = MobileInput::Instance->WeaponId;
+    if (ButtonDown("Weapon 1")) {
+        weapon = 0;
+    } else if (ButtonDown("Weapon 2")) {
+        weapon = 1;
+    } else if (ButtonDown("Switch Weapon")) {
+        weapon = weapon == 0 ? 1 : 0;
     }
 }
 
 void PlayerWeapon::ReloadStep() {
     const bool touch = TouchMode() && MobileInput::Instance->Reload;
-    if (touch || KeyDown(engine::KeyCode::R)) TryToReload();
+    if (touch || ButtonDown("Reload")) TryToReload();
 }
 
 void PlayerWeapon::WalkAndRun() {

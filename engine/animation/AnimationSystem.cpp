@@ -40,7 +40,7 @@ void AnimationSystem::Advance(float deltaTime) {
     // Animators enabled by a hook during this pass start advancing next frame.
     const size_t count = _animators.size();
     for (size_t i = 0; i < count; ++i) {
-        if (Animator* animator = _animators[i]) animator->Advance(deltaTime);
+        if (Animator* animator = _animators[i]) animator->Advance(deltaTime, _posesDrawn);
     }
     _advancing = false;
     if (_holes) Compact();

@@ -13,6 +13,8 @@ class Animator;
 class AnimationSystem final : public EngineModule {
 public:
     void Advance(float deltaTime) override;
+    // False where no picture is made (headless): parts that are only drawn keep their pose.
+    void SetPosesDrawn(bool drawn) { _posesDrawn = drawn; }
 
     // Enabled animators join and leave the list; changes during a pass apply from the next one.
     static void Add(Animator* animator);
@@ -21,6 +23,8 @@ public:
 
 private:
     static void Compact();
+
+    bool _posesDrawn = true;
 
     static std::vector<Animator*> _animators;
     static bool _advancing;

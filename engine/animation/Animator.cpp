@@ -39,6 +39,23 @@ V Sample(const std::vector<PoseKey<V>>& keys, float time, Blend&& blend) {
     return keys.back().Value;
 }
 
+// The object and all below it only show themselves; a bare point (no parts, no children) may be
+// where something else aims or spawns from, so it does not count as drawn only.
+bool OnlyDrawn(const Transform& transform) {
+    const GameObject& object = *transform.GetGameObject();
+    bool parts = false;
+    for (const auto& component : object.Components()) {
+        if (component.get() == &transform) continue;
+        if (!component->OnlyDraws()) return false;
+        parts = true;
+    }
+    if (!parts && transform.Children().empty()) return false;
+    for (const Transform* child : transform.Children()) {
+        if (!OnlyDrawn(*child)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Animator::OnEnable() {
@@ -68,10 +85,13 @@ bool Animator::Ready() const {
 void Animator::Rebind() {
     if (!Ready()) return;
     _targets.assign(_built->PoseSlotCount(), nullptr);
+    _onlyDrawn.assign(_built->PoseSlotCount(), 0);
     for (const AnimatorLayer& layer : _built->Layers()) {
         for (const AnimatorState& state : layer.States) {
             for (const PoseTrack& track : state.Poses) {
-                _targets[track.Slot] = track.Path.empty() ? GetTransform() : GetTransform()->Find(track.Path);
+                Transform* target = track.Path.empty() ? GetTransform() : GetTransform()->Find(track.Path);
+                _targets[track.Slot] = target;
+                _onlyDrawn[track.Slot] = target && OnlyDrawn(*target);
             }
         }
     }
@@ -231,7 +251,7 @@ void Animator::RunEnterHooks(int layer) {
     }
 }
 
-void Animator::Advance(float deltaTime) {
+void Animator::Advance(float deltaTime, bool posesDrawn) {
     if (!Ready()) return;
     const auto& layers = _built->Layers();
     for (size_t i = 0; i < _layers.size() && _built == Controller.get(); ++i) {
@@ -252,10 +272,10 @@ void Animator::Advance(float deltaTime) {
             RunEnterHooks(layer);
         }
     }
-    if (_built == Controller.get()) ApplyPoses();
+    if (_built == Controller.get()) ApplyPoses(posesDrawn);
 }
 
-void Animator::ApplyPoses() {
+void Animator::ApplyPoses(bool posesDrawn) {
     const auto& layers = _built->Layers();
     for (size_t i = 0; i < _layers.size(); ++i) {
         const float weight = i == 0 ? 1.0f : _layers[i].weight;
@@ -263,7 +283,9 @@ void Animator::ApplyPoses() {
         const AnimatorState& state = layers[i].States[_layers[i].state];
         const float time = _layers[i].time;
         const float local = state.Loop ? time - std::floor(time) : Math::Clamp01(time);
-        for (const PoseTrack& track : state.Poses) ApplyTrack(track, local, weight);
+        for (const PoseTrack& track : state.Poses) {
+            if (posesDrawn || !_onlyDrawn[track.Slot]) ApplyTrack(track, local, weight);
+        }
     }
 }
 
@@ -273,11 +295,11 @@ void Animator::ApplyTrack(const PoseTrack& track, float time, float weight) {
     if (!track.PositionKeys.empty()) {
         const Vector3 pose =
             Sample(track.PositionKeys, time, [](Vector3 a, Vector3 b, float t) { return a + (b - a) * t; });
-        target->SetLocalPosition(Math::Lerp(target->LocalPosition(), pose, weight));
+        target->SetLocalPosition(weight >= 1.0f ? pose : Math::Lerp(target->LocalPosition(), pose, weight));
     }
     if (!track.RotationKeys.empty()) {
         const Quaternion pose = Sample(track.RotationKeys, time, Math::Slerp);
-        target->SetLocalRotation(Math::Slerp(target->LocalRotation(), pose, weight));
+        target->SetLocalRotation(weight >= 1.0f ? pose : Math::Slerp(target->LocalRotation(), pose, weight));
     }
 }
 

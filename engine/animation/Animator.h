@@ -48,7 +48,8 @@ public:
     // Finds the keyed transforms again after the hierarchy below changed.
     void Rebind();
     // One step of the state machine: time, at most one transition per layer, hooks, poses.
-    void Advance(float deltaTime);
+    // Where nothing draws, poses of parts that are only drawn are left as they are.
+    void Advance(float deltaTime, bool posesDrawn = true);
 
 private:
     friend class AnimationSystem;
@@ -77,13 +78,15 @@ private:
                 float before) const;
     void Enter(int layer, int state, float normalizedTime);
     void RunEnterHooks(int layer);
-    void ApplyPoses();
+    void ApplyPoses(bool posesDrawn);
     void ApplyTrack(const PoseTrack& track, float time, float weight);
 
     mutable const AnimatorController* _built = nullptr;
     mutable std::vector<Value> _values;
     mutable std::vector<LayerRun> _layers;
     mutable std::vector<Ref<Transform>> _targets;
+    // Per target: everything at and below it only draws.
+    mutable std::vector<char> _onlyDrawn;
     mutable std::vector<std::string> _warned;
     // Position in the animation system's list while enabled.
     int _slot = -1;

@@ -65,6 +65,9 @@ public:
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationQuit() {}
 
+    // True for parts that only show their object: where nothing draws, nothing reads its pose.
+    virtual bool OnlyDraws() const { return false; }
+
 protected:
     void SetEnabledSelf(bool enabled);
 

@@ -12,7 +12,8 @@
 namespace engine {
 
 // A named input axis. Key axes move between -1 and 1 from their negative and positive keys;
-// mouse axes report the pointer's movement this frame times the sensitivity.
+// mouse axes report the pointer's movement this frame times the sensitivity. An axis may also
+// read a game controller's stick or trigger: whichever of the two is pushed further counts.
 struct InputAxisSettings {
     std::string name;
     // "keys", "mouseX", "mouseY" or "mouseWheel".
@@ -26,12 +27,23 @@ struct InputAxisSettings {
     // Jump to 0 when the opposite key is pressed.
     bool snap = true;
     bool invert = false;
+    // "left x", "left y", "right x", "right y", "left trigger", "right trigger"; empty: none.
+    std::string padAxis;
+    // The pad's reading is scaled by this (a look axis turns it into a rate).
+    float padSensitivity = 1.0f;
+    // Sticks never rest exactly centred: readings up to this count as 0, the rest is rescaled.
+    float padDeadZone = 0.2f;
 };
 
 struct InputButtonSettings {
     std::string name;
-    // Key names such as "space", "left shift", "escape", "a", or mouse buttons "mouse 0".."mouse 2".
+    // Key names such as "space", "left shift", "escape", "a", mouse buttons "mouse 0".."mouse 2",
+    // or pad buttons "pad a", "pad start", "pad left shoulder", "pad up", ...
     std::vector<std::string> keys;
+    // A pad axis (names as for InputAxisSettings) that holds the button while it reads beyond
+    // padThreshold: above it for a threshold of 0 or more, below it for a negative one.
+    std::string padAxis;
+    float padThreshold = 0.5f;
 };
 
 struct PhysicsSettings {

@@ -11,6 +11,8 @@ namespace engine {
 // Draws a mesh with a material at its object's transform.
 class MeshRenderer : public Behaviour {
 public:
+    bool OnlyDraws() const override { return true; }
+
     std::shared_ptr<const Mesh> MeshAsset;
     std::shared_ptr<const Material> MaterialAsset;
 };

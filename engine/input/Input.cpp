@@ -74,4 +74,11 @@ std::span<const Touch> Input::Touches() {
     return State().Touches();
 }
 
+int Input::PadCount() {
+    return State().PadCount();
+}
+float Input::GetPadAxis(PadAxis axis) {
+    return State().Pad(axis);
+}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/Vector.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/PadAxis.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -39,6 +40,10 @@ public:
     // std::out_of_range.
     static Touch GetTouch(int index);
     static std::span<const Touch> Touches();
+
+    // Game controllers plugged in, and their stick or trigger reading (pad keys are KeyCodes).
+    static int PadCount();
+    static float GetPadAxis(PadAxis axis);
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/input/InputState.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 namespace {
 bool IsLifted(TouchPhase phase) {
@@ -45,6 +48,23 @@ void InputState::ReleaseAll() {
     _released |= _held;
     _held.reset();
     for (size_t i = 0; i < _touches.size(); ++i) FingerCancel(_touches[i].FingerId);
+    _padAxes.fill(0.0f);
+}
+
+void InputState::SetPadAxis(PadAxis axis, float value) {
+    const size_t index = static_cast<size_t>(axis);
+    if (index >= _padAxes.size()) return;
+    _padAxes[index] = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+}
+
+void InputState::SetPadCount(int count) {
+    _padCount = std::max(0, count);
+    if (_padCount == 0) ReleasePad();
+}
+
+void InputState::ReleasePad() {
+    for (int i = 0; i < PAD_BUTTON_COUNT; ++i) ReleaseKey(PadButtonKey(i));
+    _padAxes.fill(0.0f);
 }
 
 void InputState::FingerDown(int fingerId, const Vector2& position) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <span>
 #include <vector>
 
 #include "engine/core/Vector.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/PadAxis.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -13,7 +15,8 @@ namespace engine {
 // What the devices report for one frame: held keys with their edges, the pointer, and the
 // fingers on the screen. Sources write into it between BeginFrame calls; it keeps the rules
 // every source shares (no edge for a key already held, fingers never seen going down are
-// ignored, a finger lifted in the frame it landed still shows its Began phase first).
+// ignored, a finger lifted in the frame it landed still shows its Began phase first). Game
+// controllers share one set of pad keys and axes, whatever number of them is plugged in.
 class InputState {
 public:
     // Starts a new frame: clears edges and per-frame movement, drops lifted fingers and makes
@@ -22,8 +25,16 @@ public:
 
     void PressKey(KeyCode key);
     void ReleaseKey(KeyCode key);
-    // Every held key and mouse button reads released, every finger cancelled (focus lost).
+    // Every held key and mouse button reads released, every finger cancelled, the pad's axes
+    // centred (focus lost).
     void ReleaseAll();
+
+    // Kept within -1..1; not-a-number reads as 0. Axes hold their value until set again.
+    void SetPadAxis(PadAxis axis, float value);
+    // The number of controllers plugged in; when it drops to 0 the pad lets go of everything.
+    void SetPadCount(int count);
+    // Pad keys read released and the pad's axes centred.
+    void ReleasePad();
 
     void SetMousePosition(const Vector2& position) { _mousePosition = position; }
     void AddMouseDelta(const Vector2& delta) { _mouseDelta += delta; }
@@ -45,6 +56,8 @@ public:
     Vector2 MouseDelta() const { return _mouseDelta; }
     Vector2 ScrollDelta() const { return _scrollDelta; }
     std::span<const Touch> Touches() const { return _touches; }
+    float Pad(PadAxis axis) const { return _padAxes[static_cast<size_t>(axis)]; }
+    int PadCount() const { return _padCount; }
 
 private:
     struct Finger {
@@ -64,6 +77,8 @@ private:
     Vector2 _mousePosition{0.0f};
     Vector2 _mouseDelta{0.0f};
     Vector2 _scrollDelta{0.0f};
+    std::array<float, PAD_AXIS_COUNT> _padAxes{};
+    int _padCount = 0;
     // Parallel lists, in the order the fingers went down.
     std::vector<Touch> _touches;
     std::vector<Finger> _fingers;

@@ -1,5 +1,6 @@
 #include "engine/input/InputSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -33,6 +34,7 @@ void InputSystem::PollInput() {
     _source->Feed(_state);
     const float deltaTime = Time::UnscaledDeltaTime();
     for (AxisBinding& axis : _axes) UpdateAxis(axis, deltaTime);
+    for (auto& [name, button] : _buttons) UpdateButton(button);
 }
 
 float InputSystem::Axis(std::string_view name) const {
@@ -43,23 +45,37 @@ float InputSystem::AxisRaw(std::string_view name) const {
 }
 
 bool InputSystem::Button(std::string_view name) const {
-    return AnyHeld(FindButton(name));
+    const ButtonBinding& button = FindButton(name);
+    return button.padHeld || AnyHeld(button.keys);
 }
 
 bool InputSystem::ButtonDown(std::string_view name) const {
-    for (KeyCode key : FindButton(name)) {
+    const ButtonBinding& button = FindButton(name);
+    if (button.padHeld && !button.padWasHeld) return true;
+    for (KeyCode key : button.keys) {
         if (_state.Pressed(key)) return true;
     }
     return false;
 }
 
 bool InputSystem::ButtonUp(std::string_view name) const {
-    const std::vector<KeyCode>& keys = FindButton(name);
-    if (AnyHeld(keys)) return false;
-    for (KeyCode key : keys) {
+    const ButtonBinding& button = FindButton(name);
+    if (button.padHeld || AnyHeld(button.keys)) return false;
+    if (button.padWasHeld) return true;
+    for (KeyCode key : button.keys) {
         if (_state.Released(key)) return true;
     }
     return false;
+}
+
+bool InputSystem::HasAxis(std::string_view name) const {
+    if (!_bound) Bind();
+    return _axisIndex.contains(name);
+}
+
+bool InputSystem::HasButton(std::string_view name) const {
+    if (!_bound) Bind();
+    return _buttons.contains(name);
 }
 
 void InputSystem::Bind() const {
@@ -74,7 +90,12 @@ void InputSystem::Bind() const {
             Log::Warning("Input button '" + button.name + "' is defined twice; the first definition is used");
             continue;
         }
-        _buttons.emplace(button.name, ParseKeys("Input button '" + button.name + "'", button.keys));
+        const std::string owner = "Input button '" + button.name + "'";
+        ButtonBinding binding;
+        binding.keys = ParseKeys(owner, button.keys);
+        binding.pad = ParsePadAxis(owner, button.padAxis);
+        binding.threshold = button.padThreshold;
+        _buttons.emplace(button.name, std::move(binding));
     }
 }
 
@@ -97,6 +118,7 @@ void InputSystem::BindAxis(const InputAxisSettings& settings) const {
     }
     axis.negative = ParseKeys(owner, settings.negativeKeys);
     axis.positive = ParseKeys(owner, settings.positiveKeys);
+    axis.pad = ParsePadAxis(owner, settings.padAxis);
     _axisIndex.emplace(settings.name, _axes.size());
     _axes.push_back(std::move(axis));
 }
@@ -113,6 +135,13 @@ std::vector<KeyCode> InputSystem::ParseKeys(const std::string& owner, const std:
     return keys;
 }
 
+std::optional<PadAxis> InputSystem::ParsePadAxis(const std::string& owner, const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    const std::optional<PadAxis> axis = PadAxisFromName(name);
+    if (!axis) Log::Error(owner + ": unknown pad axis '" + name + "' is left out");
+    return axis;
+}
+
 const InputSystem::AxisBinding& InputSystem::FindAxis(std::string_view name) const {
     if (!_bound) Bind();
     const auto found = _axisIndex.find(name);
@@ -121,7 +150,7 @@ const InputSystem::AxisBinding& InputSystem::FindAxis(std::string_view name) con
     return _axes[found->second];
 }
 
-const std::vector<KeyCode>& InputSystem::FindButton(std::string_view name) const {
+const InputSystem::ButtonBinding& InputSystem::FindButton(std::string_view name) const {
     if (!_bound) Bind();
     const auto found = _buttons.find(name);
     if (found == _buttons.end()) {
@@ -150,16 +179,37 @@ void InputSystem::UpdateAxis(AxisBinding& axis, float deltaTime) const {
     }
     raw *= sign;
     if (std::abs(raw) < settings.deadZone) raw = 0.0f;
-    axis.raw = raw;
+    const float pad = PadReading(axis) * sign;
+    const auto further = [](float a, float b) { return std::abs(b) > std::abs(a) ? b : a; };
+    axis.raw = further(raw, pad);
     if (axis.source != AxisSource::Keys) {
-        axis.value = raw;
+        axis.value = axis.raw;
         return;
     }
-    // Keys ramp towards their target at `sensitivity` per second and fall back at `gravity`.
-    if (settings.snap && raw != 0.0f && axis.value * raw < 0.0f) axis.value = 0.0f;
+    // Keys ramp towards their target at `sensitivity` per second and fall back at `gravity`;
+    // a stick is already analogue and needs no ramp.
+    float& keys = axis.keyValue;
+    if (settings.snap && raw != 0.0f && keys * raw < 0.0f) keys = 0.0f;
     const float rate = raw != 0.0f ? settings.sensitivity : settings.gravity;
-    axis.value = Math::MoveTowards(axis.value, raw, rate * deltaTime);
-    if (std::abs(axis.value) < settings.deadZone) axis.value = 0.0f;
+    keys = Math::MoveTowards(keys, raw, rate * deltaTime);
+    if (std::abs(keys) < settings.deadZone) keys = 0.0f;
+    axis.value = further(keys, pad);
+}
+
+void InputSystem::UpdateButton(ButtonBinding& button) const {
+    button.padWasHeld = button.padHeld;
+    if (!button.pad) return;
+    const float reading = _state.Pad(*button.pad);
+    button.padHeld = button.threshold >= 0.0f ? reading > button.threshold : reading < button.threshold;
+}
+
+float InputSystem::PadReading(const AxisBinding& axis) const {
+    if (!axis.pad) return 0.0f;
+    const float reading = _state.Pad(*axis.pad);
+    const float deadZone = std::clamp(axis.settings.padDeadZone, 0.0f, 0.99f);
+    const float beyond = std::abs(reading) - deadZone;
+    if (beyond <= 0.0f) return 0.0f;
+    return std::copysign(beyond / (1.0f - deadZone), reading) * axis.settings.padSensitivity;
 }
 
 float InputSystem::KeyDirection(const AxisBinding& axis) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/InputState.h"
+#include "engine/input/PadAxis.h"
 
 namespace engine {
 
@@ -38,6 +40,8 @@ public:
     bool Button(std::string_view name) const;
     bool ButtonDown(std::string_view name) const;
     bool ButtonUp(std::string_view name) const;
+    bool HasAxis(std::string_view name) const;
+    bool HasButton(std::string_view name) const;
 
 private:
     enum class AxisSource { Keys, MouseX, MouseY, MouseWheel };
@@ -46,8 +50,19 @@ private:
         AxisSource source = AxisSource::Keys;
         std::vector<KeyCode> negative;
         std::vector<KeyCode> positive;
+        std::optional<PadAxis> pad;
         float raw = 0.0f;
         float value = 0.0f;
+        // The keys' own ramped value, apart from the pad's reading.
+        float keyValue = 0.0f;
+    };
+    struct ButtonBinding {
+        std::vector<KeyCode> keys;
+        std::optional<PadAxis> pad;
+        float threshold = 0.5f;
+        // Whether the pad axis holds the button this frame and did so the frame before.
+        bool padHeld = false;
+        bool padWasHeld = false;
     };
     struct StringHash {
         using is_transparent = void;
@@ -59,9 +74,12 @@ private:
     void Bind() const;
     void BindAxis(const InputAxisSettings& settings) const;
     static std::vector<KeyCode> ParseKeys(const std::string& owner, const std::vector<std::string>& names);
+    static std::optional<PadAxis> ParsePadAxis(const std::string& owner, const std::string& name);
     const AxisBinding& FindAxis(std::string_view name) const;
-    const std::vector<KeyCode>& FindButton(std::string_view name) const;
+    const ButtonBinding& FindButton(std::string_view name) const;
     void UpdateAxis(AxisBinding& axis, float deltaTime) const;
+    void UpdateButton(ButtonBinding& button) const;
+    float PadReading(const AxisBinding& axis) const;
     float KeyDirection(const AxisBinding& axis) const;
     bool AnyHeld(const std::vector<KeyCode>& keys) const;
 
@@ -72,7 +90,7 @@ private:
     mutable bool _bound = false;
     mutable std::vector<AxisBinding> _axes;
     mutable NameMap<size_t> _axisIndex;
-    mutable NameMap<std::vector<KeyCode>> _buttons;
+    mutable NameMap<ButtonBinding> _buttons;
 };
 
 }  // namespace engine

@@ -36,6 +36,21 @@ std::array<std::string, KEY_CODE_COUNT> BuildNames() {
         {KeyCode::Mouse0, "mouse 0"},
         {KeyCode::Mouse1, "mouse 1"},
         {KeyCode::Mouse2, "mouse 2"},
+        {KeyCode::PadA, "pad a"},
+        {KeyCode::PadB, "pad b"},
+        {KeyCode::PadX, "pad x"},
+        {KeyCode::PadY, "pad y"},
+        {KeyCode::PadBack, "pad back"},
+        {KeyCode::PadGuide, "pad guide"},
+        {KeyCode::PadStart, "pad start"},
+        {KeyCode::PadLeftStick, "pad left stick"},
+        {KeyCode::PadRightStick, "pad right stick"},
+        {KeyCode::PadLeftShoulder, "pad left shoulder"},
+        {KeyCode::PadRightShoulder, "pad right shoulder"},
+        {KeyCode::PadUp, "pad up"},
+        {KeyCode::PadDown, "pad down"},
+        {KeyCode::PadLeft, "pad left"},
+        {KeyCode::PadRight, "pad right"},
     };
     for (const auto& [key, name] : named) names[static_cast<int>(key)] = name;
     return names;
@@ -79,6 +94,11 @@ KeyCode MouseButtonKey(int button) {
         throw std::out_of_range("mouse button " + std::to_string(button) + " does not exist (0..2)");
     }
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
+}
+
+KeyCode PadButtonKey(int button) {
+    if (button < 0 || button >= PAD_BUTTON_COUNT) return KeyCode::None;
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::PadA) + button);
 }
 
 }  // namespace engine

@@ -74,6 +74,22 @@ enum class KeyCode {
     Mouse0,
     Mouse1,
     Mouse2,
+    // Game-controller buttons, in SDL's game-controller order; every connected pad drives them.
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadBack,
+    PadGuide,
+    PadStart,
+    PadLeftStick,
+    PadRightStick,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
     Count
 };
 
@@ -85,5 +101,13 @@ std::string_view KeyCodeName(KeyCode key);
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 // Mouse button 0..2 as a key; throws std::out_of_range for other numbers.
 KeyCode MouseButtonKey(int button);
+
+inline constexpr int PAD_BUTTON_COUNT =
+    static_cast<int>(KeyCode::PadRight) - static_cast<int>(KeyCode::PadA) + 1;
+inline constexpr bool IsPadKey(KeyCode key) {
+    return key >= KeyCode::PadA && key <= KeyCode::PadRight;
+}
+// Pad button 0..PAD_BUTTON_COUNT-1 (SDL's order) as a key; KeyCode::None outside that range.
+KeyCode PadButtonKey(int button);
 
 }  // namespace engine

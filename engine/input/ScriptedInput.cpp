@@ -60,6 +60,15 @@ void ScriptedInput::Apply(const Command& command, InputState& state) {
         case Kind::GainFocus:
             Engine::Current().SetApplicationPaused(false);
             break;
+        case Kind::PadPlug:
+            state.SetPadCount(state.PadCount() + 1);
+            break;
+        case Kind::PadUnplug:
+            state.SetPadCount(state.PadCount() - 1);
+            break;
+        case Kind::PadAxis:
+            state.SetPadAxis(static_cast<engine::PadAxis>(command.finger), command.value.x);
+            break;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Vector.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/KeyCode.h"
+#include "engine/input/PadAxis.h"
 
 namespace engine {
 
@@ -35,6 +36,15 @@ public:
     void FingerUp(int fingerId) { Queue({Kind::FingerUp, KeyCode::None, fingerId}); }
     void FingerCancel(int fingerId) { Queue({Kind::FingerCancel, KeyCode::None, fingerId}); }
 
+    // A scripted game controller: its buttons are the pad keys (PressKey(KeyCode::PadA)), its
+    // sticks and triggers hold the value set last. Scripted pads share one set of controls;
+    // unplugging the last one lets go of all of them, as pulling a real pad's cable does.
+    void PlugInPad() { Queue({Kind::PadPlug}); }
+    void UnplugPad() { Queue({Kind::PadUnplug}); }
+    void MovePadAxis(PadAxis axis, float value) {
+        Queue({Kind::PadAxis, KeyCode::None, static_cast<int>(axis), Vector2(value, 0.0f)});
+    }
+
     // As the window losing focus: everything held reads released and the application pauses.
     void LoseFocus() { Queue({Kind::LoseFocus}); }
     void GainFocus() { Queue({Kind::GainFocus}); }
@@ -52,7 +62,10 @@ private:
         FingerUp,
         FingerCancel,
         LoseFocus,
-        GainFocus
+        GainFocus,
+        PadPlug,
+        PadUnplug,
+        PadAxis
     };
     struct Command {
         Kind kind;

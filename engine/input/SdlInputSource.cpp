@@ -1,11 +1,14 @@
 #include "engine/input/SdlInputSource.h"
 
+#include <SDL.h>
 #include <SDL_keycode.h>
 #include <SDL_touch.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 
 namespace engine {
@@ -77,7 +80,35 @@ Vector2 NormalisedToScreen(float x, float y) {
     return {x * static_cast<float>(Screen::Width()), (1.0f - y) * static_cast<float>(Screen::Height())};
 }
 
+// SDL reports sticks with y downwards and values -32768..32767, triggers 0..32767.
+float PadReading(int axis, Sint16 value) {
+    const float reading = std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+    const bool vertical = axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY;
+    return vertical ? -reading : reading;
+}
+
 }  // namespace
+
+SdlInputSource::SdlInputSource() {
+    _padsAvailable = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!_padsAvailable) Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
+}
+
+SdlInputSource::~SdlInputSource() {
+    for (Pad& pad : _pads) SDL_GameControllerClose(pad.controller);
+    if (_padsAvailable) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+std::string SdlInputSource::DefaultMapping(const std::string& guid, const std::string& name) {
+    // Buttons in the game-controller order, the first hat as the d-pad, axes in order; a name
+    // may not hold the mapping's separator.
+    std::string label = name.empty() ? "Unknown pad" : name;
+    std::replace(label.begin(), label.end(), ',', ' ');
+    return guid + "," + label +
+           ",a:b0,b:b1,x:b2,y:b3,back:b4,guide:b5,start:b6,leftstick:b7,rightstick:b8,leftshoulder:b9,"
+           "rightshoulder:b10,dpup:h0.1,dpdown:h0.4,dpleft:h0.8,dpright:h0.2,leftx:a0,lefty:a1,rightx:a2,"
+           "righty:a3,lefttrigger:a4,righttrigger:a5,";
+}
 
 void SdlInputSource::Feed(InputState& state) {
     // Pause callbacks run game code, which may lead the window to push more events.
@@ -127,6 +158,26 @@ void SdlInputSource::Apply(const SDL_Event& event, InputState& state) {
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             SetPaused(false, state);
+            break;
+        case SDL_JOYDEVICEADDED:
+            AddJoystick(event.jdevice.which, state);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenPad(event.cdevice.which, state);
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            ClosePad(event.jdevice.which, state);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ClosePad(event.cdevice.which, state);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            SetPadButton(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN,
+                         state);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            SetPadAxis(event.caxis.which, event.caxis.axis, event.caxis.value, state);
             break;
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -200,6 +251,11 @@ void SdlInputSource::SetPaused(bool paused, InputState& state) {
         state.ReleaseAll();
         _fingerIds.clear();
         _mouseFingerDown = false;
+        // The state let go of the pad; its controls count as released until they move again.
+        for (Pad& pad : _pads) {
+            pad.buttons.fill(false);
+            pad.axes.fill(0.0f);
+        }
     }
     Engine::Current().SetApplicationPaused(paused);
 }
@@ -225,6 +281,90 @@ int SdlInputSource::ReleaseFingerId(SDL_FingerID finger) {
     const int id = entry->second;
     _fingerIds.erase(entry);
     return id;
+}
+
+void SdlInputSource::AddJoystick(int deviceIndex, InputState& state) {
+    if (!_padsAvailable) return;
+    if (!SDL_IsGameController(deviceIndex)) {
+        char guid[64] = {};
+        SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), guid, sizeof guid);
+        const char* sdlName = SDL_JoystickNameForIndex(deviceIndex);
+        const std::string name = sdlName ? sdlName : "";
+        if (SDL_GameControllerAddMapping(DefaultMapping(guid, name).c_str()) < 0) {
+            Log::Warning("Game controller '" + name + "' cannot be mapped: " + SDL_GetError());
+            return;
+        }
+        Log::Warning("Game controller '" + name + "' (" + guid +
+                     ") has a layout SDL does not know; it uses SDL's default mapping");
+    }
+    OpenPad(deviceIndex, state);
+}
+
+void SdlInputSource::OpenPad(int deviceIndex, InputState& state) {
+    if (!_padsAvailable || FindPad(SDL_JoystickGetDeviceInstanceID(deviceIndex))) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        Log::Warning(std::string("A game controller cannot be opened: ") + SDL_GetError());
+        return;
+    }
+    Pad pad;
+    pad.controller = controller;
+    pad.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    const char* name = SDL_GameControllerName(controller);
+    Log::Info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+    _pads.push_back(pad);
+    MergePads(state);
+}
+
+void SdlInputSource::ClosePad(SDL_JoystickID id, InputState& state) {
+    const auto found = std::find_if(_pads.begin(), _pads.end(), [&](const Pad& pad) { return pad.id == id; });
+    if (found == _pads.end()) return;
+    SDL_GameControllerClose(found->controller);
+    _pads.erase(found);
+    Log::Info("Game controller disconnected");
+    MergePads(state);
+}
+
+void SdlInputSource::SetPadButton(SDL_JoystickID id, int button, bool down, InputState& state) {
+    Pad* pad = FindPad(id);
+    if (!pad || button < 0 || button >= PAD_BUTTON_COUNT) return;
+    pad->buttons[static_cast<size_t>(button)] = down;
+    MergePads(state);
+}
+
+void SdlInputSource::SetPadAxis(SDL_JoystickID id, int axis, Sint16 value, InputState& state) {
+    Pad* pad = FindPad(id);
+    if (!pad || axis < 0 || axis >= PAD_AXIS_COUNT) return;
+    pad->axes[static_cast<size_t>(axis)] = PadReading(axis, value);
+    MergePads(state);
+}
+
+void SdlInputSource::MergePads(InputState& state) const {
+    for (int i = 0; i < PAD_BUTTON_COUNT; ++i) {
+        const bool held = std::any_of(_pads.begin(), _pads.end(),
+                                      [&](const Pad& pad) { return pad.buttons[static_cast<size_t>(i)]; });
+        if (held) {
+            state.PressKey(PadButtonKey(i));
+        } else {
+            state.ReleaseKey(PadButtonKey(i));
+        }
+    }
+    for (int i = 0; i < PAD_AXIS_COUNT; ++i) {
+        float furthest = 0.0f;
+        for (const Pad& pad : _pads) {
+            const float reading = pad.axes[static_cast<size_t>(i)];
+            if (std::abs(reading) > std::abs(furthest)) furthest = reading;
+        }
+        state.SetPadAxis(static_cast<PadAxis>(i), furthest);
+    }
+    state.SetPadCount(static_cast<int>(_pads.size()));
+}
+
+SdlInputSource::Pad* SdlInputSource::FindPad(SDL_JoystickID id) {
+    for (Pad& pad : _pads) {
+        if (pad.id == id) return &pad;
+    }
+    return nullptr;
 }
 
 }  // namespace engine

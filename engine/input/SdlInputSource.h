@@ -1,7 +1,10 @@
 #pragma once
 
 #include <SDL_events.h>
+#include <SDL_gamecontroller.h>
 
+#include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,8 +17,21 @@ namespace engine {
 // minimising or going to the background pauses the application (and releases everything held),
 // coming back resumes it, and a quit event asks the engine to quit. Positions are flipped to
 // the engine's screen convention (origin bottom left) using Screen's height.
+//
+// Game controllers are opened as SDL reports them and closed when they are unplugged; all of them
+// drive the one set of pad keys and axes (a button is held while any pad holds it, an axis reads
+// the pad pushed furthest), so unplugging a pad lets go of what only it held. A joystick whose
+// layout SDL does not know gets SDL's default mapping, said once in the log.
 class SdlInputSource final : public InputSource {
 public:
+    SdlInputSource();
+    ~SdlInputSource() override;
+    SdlInputSource(const SdlInputSource&) = delete;
+    SdlInputSource& operator=(const SdlInputSource&) = delete;
+
+    // The mapping a joystick of unknown layout gets, for SDL_GameControllerAddMapping.
+    static std::string DefaultMapping(const std::string& guid, const std::string& name);
+
     void Push(const SDL_Event& event) { _queue.push_back(event); }
 
     // In touch mode the left mouse button acts as finger 0 instead of mouse button 0, so a
@@ -31,6 +47,13 @@ private:
     void ApplyMouseButton(const SDL_MouseButtonEvent& event, bool down, InputState& state);
     void ApplyFinger(const SDL_TouchFingerEvent& event, InputState& state);
     void SetPaused(bool paused, InputState& state);
+    void AddJoystick(int deviceIndex, InputState& state);
+    void OpenPad(int deviceIndex, InputState& state);
+    void ClosePad(SDL_JoystickID id, InputState& state);
+    void SetPadButton(SDL_JoystickID id, int button, bool down, InputState& state);
+    void SetPadAxis(SDL_JoystickID id, int axis, Sint16 value, InputState& state);
+    // Writes what all open pads hold together into the state.
+    void MergePads(InputState& state) const;
     // Small finger ids for SDL's large ones; the lowest id no listed finger uses.
     int FingerIdFor(SDL_FingerID finger, const InputState& state);
     int ReleaseFingerId(SDL_FingerID finger);
@@ -40,6 +63,16 @@ private:
     std::vector<std::pair<SDL_FingerID, int>> _fingerIds;
     bool _mouseAsTouch = false;
     bool _mouseFingerDown = false;
+
+    struct Pad {
+        SDL_GameController* controller = nullptr;
+        SDL_JoystickID id = -1;
+        std::array<bool, PAD_BUTTON_COUNT> buttons{};
+        std::array<float, PAD_AXIS_COUNT> axes{};
+    };
+    Pad* FindPad(SDL_JoystickID id);
+    bool _padsAvailable = false;
+    std::vector<Pad> _pads;
 };
 
 }  // namespace engine

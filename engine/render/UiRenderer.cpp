@@ -14,6 +14,7 @@
 #include "engine/render/QuadBatch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -23,6 +24,9 @@ namespace {
 
 // World canvases bake their letters at this size whatever their scale.
 constexpr float WorldTextPixels = 48.0f;
+// The selection's frame: warm and opaque so it reads on light and dark buttons alike.
+const Color SELECTION_FRAME{1.0f, 0.78f, 0.15f, 1.0f};
+const Color SELECTION_WASH{1.0f, 1.0f, 1.0f, 0.22f};
 
 // Sprites store their top row first, so the rectangle's top samples v = 0.
 Vector2 SpriteUv(const Rect& rect, const Vector2& point) {
@@ -55,9 +59,12 @@ void UiRenderer::DrawScreenCanvases(int width, int height) {
                      [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
     const Matrix4 pixels =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    const EventSystem* events = EventSystem::Current();
+    _selection = events && events->ShowsSelection() ? events->SelectedGameObject() : nullptr;
     _batch.Begin(pixels, BlendMode::Alpha);
     for (const Canvas* canvas : _canvases) DrawTree(*canvas->GetGameObject(), Placement{});
     _batch.Flush();
+    _selection = nullptr;
 }
 
 void UiRenderer::DrawWorldCanvases(const CameraView& view, int width, int height) {
@@ -116,6 +123,25 @@ void UiRenderer::DrawTree(const GameObject& object, const Placement& placement) 
     }
     for (const Transform* child : object.GetTransform()->Children())
         DrawTree(*child->GetGameObject(), placement);
+    if (&object == _selection && !placement.World) DrawSelection(object);
+}
+
+void UiRenderer::DrawSelection(const GameObject& object) {
+    const RectTransform* rectTransform = object.GetComponent<RectTransform>();
+    if (!rectTransform) return;
+    const Rect rect = rectTransform->ScreenRect();
+    const float width = std::clamp(std::min(rect.Width(), rect.Height()) * 0.08f, 3.0f, 8.0f);
+    const Rect uv{Vector2(0.0f), Vector2(1.0f)};
+    _batch.Quad(rect, uv, SELECTION_WASH, QuadMode::Plain);
+    const Vector2 lo = rect.Min - width;
+    const Vector2 hi = rect.Max + width;
+    const Rect sides[] = {
+        {lo, {hi.x, rect.Min.y}},
+        {{lo.x, rect.Max.y}, hi},
+        {{lo.x, rect.Min.y}, {rect.Min.x, rect.Max.y}},
+        {{rect.Max.x, rect.Min.y}, {hi.x, rect.Max.y}},
+    };
+    for (const Rect& side : sides) _batch.Quad(side, uv, SELECTION_FRAME, QuadMode::Plain);
 }
 
 void UiRenderer::DrawImage(const Image& image, const Placement& placement) {

@@ -48,6 +48,8 @@ private:
     void DrawRadial(const Rect& rect, const Image& image, const Color& colour, bool textured,
                     const Placement& placement);
     void DrawText(const Text& text, const Placement& placement);
+    // The mark of the control keys or a pad have selected: a frame around it and a light wash.
+    void DrawSelection(const GameObject& object);
 
     QuadBatch& _batch;
     TextureCache& _textures;
@@ -58,6 +60,7 @@ private:
     std::vector<LabelLayout::Wanted> _wanted;
     std::vector<Placement> _natural;
     std::vector<Rect> _shown;
+    const GameObject* _selection = nullptr;
     LabelLayout _labels{LabelLayout::Rules{}};
 };
 

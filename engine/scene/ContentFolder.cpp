@@ -7,6 +7,7 @@
 #include "engine/core/CanonicalJson.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/JsonText.h"
+#include "engine/scene/ContentReads.h"
 
 namespace engine {
 
@@ -46,6 +47,8 @@ std::string ContentFolder::Describe(std::string_view path) {
 
 Json ContentFolder::Read(std::string_view path) {
     const std::filesystem::path file = Resolve(path);
+    // Noted before reading, so that a file missing or broken now is watched until it is usable.
+    ContentReads::Note(path);
     std::error_code error;
     if (std::filesystem::is_directory(file, error))
         throw ContentError(Describe(path) + ": is a folder, not a file");

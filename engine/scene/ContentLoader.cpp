@@ -1,5 +1,6 @@
 #include "engine/scene/ContentLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/ContentError.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ContentFolder.h"
 #include "engine/scene/ContentReader.h"
+#include "engine/scene/ContentReads.h"
 
 namespace engine {
 
@@ -41,13 +43,17 @@ void ContentLoader::Report(const std::string& line) {
 GameObject* ContentLoader::LoadTemplate(std::string_view path) {
     const std::string key = Key(path);
     if (const auto cached = _templates.find(key); cached != _templates.end()) {
-        if (GameObject* root = cached->second.Get()) return root;
+        if (GameObject* root = cached->second.Root.Get()) {
+            ContentReads::Note(cached->second.Files);
+            return root;
+        }
         _templates.erase(cached);
     }
     if (const auto loading = _loading.find(key); loading != _loading.end()) {
         if (loading->second) return loading->second;
         throw ContentError(ContentFolder::Describe(key) + " contains an instance of itself");
     }
+    const ContentReads::Recorder reads;
     const Json file = ContentFolder::Read(key);
     GameObject* root = nullptr;
     {
@@ -58,8 +64,33 @@ GameObject* ContentLoader::LoadTemplate(std::string_view path) {
         _loading[key] = root;
         reader.ReadFields();
     }
-    _templates[key] = Ref<GameObject>(root);
+    _templates[key] = CachedTemplate{Ref<GameObject>(root), reads.Paths()};
     return root;
+}
+
+std::vector<std::string> ContentLoader::ForgetTemplates(const std::set<std::string>& files) {
+    std::vector<std::string> forgotten;
+    for (auto it = _templates.begin(); it != _templates.end();) {
+        const std::set<std::string>& made = it->second.Files;
+        const bool stale = std::any_of(files.begin(), files.end(),
+                                       [&](const std::string& file) { return made.count(file) > 0; });
+        if (stale) {
+            forgotten.push_back(it->first);
+            it = _templates.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return forgotten;
+}
+
+void ContentLoader::RestoreTemplates(TemplateCache saved) {
+    for (const auto& [key, cached] : _templates) {
+        const auto kept = saved.find(key);
+        GameObject* root = cached.Root.Get();
+        if (root && (kept == saved.end() || kept->second.Root.Get() != root)) _engine.DestroyImmediate(root);
+    }
+    _templates = std::move(saved);
 }
 
 Json ContentLoader::LoadScene(std::string_view path, Scene& scene) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,13 +39,28 @@ public:
     // The scene's name: the file's "name", or the file name without its extension.
     static std::string SceneName(std::string_view path, const Json& file);
 
+    struct CachedTemplate {
+        Ref<GameObject> Root;
+        // The template's own file and those of the templates it instances.
+        std::set<std::string> Files;
+    };
+    using TemplateCache = std::unordered_map<std::string, CachedTemplate>;
+
+    // Templates made from any of `files` are read again on their next use; returns their paths.
+    // Objects already copied from them, and fields that hold them, keep the old template.
+    std::vector<std::string> ForgetTemplates(const std::set<std::string>& files);
+    // What the cache holds now, to go back to with RestoreTemplates when a trial read fails;
+    // templates read since are destroyed then.
+    TemplateCache SavedTemplates() const { return _templates; }
+    void RestoreTemplates(TemplateCache saved);
+
     // Logs one content error line.
     void Report(const std::string& line);
     int ErrorCount() const { return _errors; }
 
 private:
     Engine& _engine;
-    std::unordered_map<std::string, Ref<GameObject>> _templates;
+    TemplateCache _templates;
     // Templates being read: null until their objects exist, so that their own fields can refer
     // to them while the fields are read.
     std::unordered_map<std::string, GameObject*> _loading;

@@ -1,17 +1,28 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/ContentFolder.h"
+#include "engine/scene/ContentReads.h"
+#include "engine/scene/ContentWatch.h"
 
 namespace engine {
 
 SceneManager::SceneManager(Engine& engine) : _engine(engine), _loader(engine) {
     if (!engine.Settings().scenes.empty()) LoadScene(0);
+}
+
+SceneManager::~SceneManager() = default;
+
+ContentWatch& SceneManager::WatchContent() {
+    if (!_watch) _watch = std::make_unique<ContentWatch>(*this);
+    return *_watch;
 }
 
 SceneManager& SceneManager::Current() {
@@ -37,6 +48,7 @@ void SceneManager::LoadScene(std::string path) {
 }
 
 void SceneManager::BeginFrame() {
+    if (_watch) _watch->Poll(Time::UnscaledDeltaTime());
     if (!_request) return;
     const Request request = std::move(*_request);
     _request.reset();
@@ -48,6 +60,7 @@ void SceneManager::BeginFrame() {
 }
 
 void SceneManager::Load(const Request& request) {
+    const ContentReads::Recorder reads;
     Json file;
     try {
         file = ContentFolder::Read(request.path);
@@ -65,6 +78,9 @@ void SceneManager::Load(const Request& request) {
     Scene& scene = _engine.CreateScene(ContentLoader::SceneName(request.path, file), request.buildIndex);
     _engine.SetActiveScene(scene);
     _engine.PlaceInScene(_loader.BuildScene(request.path, file), scene);
+    _loaded =
+        Request{std::filesystem::path(request.path).lexically_normal().generic_string(), request.buildIndex};
+    _loadedFiles = reads.Paths();
     SceneLoaded.Raise(scene, file);
 }
 

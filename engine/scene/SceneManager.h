@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/EngineModule.h"
@@ -10,6 +12,7 @@
 
 namespace engine {
 
+class ContentWatch;
 class Engine;
 class Scene;
 
@@ -21,6 +24,7 @@ class SceneManager final : public EngineModule {
 public:
     // Asks for build index 0 when the project's build list has scenes.
     explicit SceneManager(Engine& engine);
+    ~SceneManager() override;
 
     // The scene manager of the current engine; throws when it has none.
     static SceneManager& Current();
@@ -33,6 +37,18 @@ public:
     bool LoadPending() const { return _request.has_value(); }
 
     ContentLoader& Loader() { return _loader; }
+
+    // The scene loaded last, and every content file it was built from (its own, its templates',
+    // its assets'), cached or read anew.
+    bool HasLoaded() const { return _loaded.has_value(); }
+    const std::string& LoadedPath() const { return _loaded->path; }
+    int LoadedBuildIndex() const { return _loaded->buildIndex; }
+    const std::set<std::string>& LoadedFiles() const { return _loadedFiles; }
+
+    // From now on, content files read are watched and their changes applied at frame starts,
+    // before a requested load takes effect (see ContentWatch). Calling it again returns the same
+    // watch.
+    ContentWatch& WatchContent();
 
     // Raised after a loaded scene's objects have been created and activated and before any of
     // them starts, with the scene and its file (navigation builds its mesh from it here).
@@ -51,6 +67,9 @@ private:
     Engine& _engine;
     ContentLoader _loader;
     std::optional<Request> _request;
+    std::optional<Request> _loaded;
+    std::set<std::string> _loadedFiles;
+    std::unique_ptr<ContentWatch> _watch;
 };
 
 }  // namespace engine

@@ -15,10 +15,15 @@ void RegisterSceneTypes(Registry& registry) {
         .Field("sensitivity", &InputAxisSettings::sensitivity)
         .Field("deadZone", &InputAxisSettings::deadZone)
         .Field("snap", &InputAxisSettings::snap)
-        .Field("invert", &InputAxisSettings::invert);
+        .Field("invert", &InputAxisSettings::invert)
+        .Field("padAxis", &InputAxisSettings::padAxis)
+        .Field("padSensitivity", &InputAxisSettings::padSensitivity)
+        .Field("padDeadZone", &InputAxisSettings::padDeadZone);
     registry.Record<InputButtonSettings>("InputButton")
         .Field("name", &InputButtonSettings::name)
-        .Field("keys", &InputButtonSettings::keys);
+        .Field("keys", &InputButtonSettings::keys)
+        .Field("padAxis", &InputButtonSettings::padAxis)
+        .Field("padThreshold", &InputButtonSettings::padThreshold);
 }
 
 }  // namespace engine

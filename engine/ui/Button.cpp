@@ -20,6 +20,10 @@ void Button::OnPointerClick(PointerEventData& data) {
     if (IsInteractable()) OnClick.Invoke();
 }
 
+void Button::Click() {
+    if (IsInteractable()) OnClick.Invoke();
+}
+
 void Button::OnDisable() {
     _clickPointer.reset();
     if (_pressed) Release();

@@ -22,6 +22,9 @@ public:
     SceneEvent<> OnRelease;
 
     bool IsPressed() const { return _pressed; }
+    // Clicks the button as a pointer would (the event system's submit); nothing when it is not
+    // interactable.
+    void Click();
 
     void OnPointerDown(PointerEventData& data) override;
     void OnPointerUp(PointerEventData& data) override;

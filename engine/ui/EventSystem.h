@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -13,12 +14,31 @@ namespace engine {
 // Update: a press goes to the topmost element under the pointer (or its nearest ancestor that
 // handles it); that pointer's release, drags and click then go to the objects that took the
 // press. The most recently enabled event system is the current one.
+//
+// Keys and game controllers work the UI through a selection: the named axes move it to the
+// nearest control in that direction (held, they repeat), submit clicks it, back clicks the
+// nearest BackAction's button. Only controls that can be reached count: interactable, with
+// automatic navigation, and not covered by another element at their centre. The selection is
+// shown from the first use of those inputs (or a pad being plugged in) until a pointer is used;
+// while it is shown and nothing is selected, the highest reachable control is picked.
 class EventSystem : public Behaviour {
 public:
     // Pixels a pointer moves before a drag begins (unless the press handler waives it).
     float DragThreshold = 5.0f;
+    // Names of the project's input axes and buttons for moving, pressing and going back; an
+    // event system whose names the settings lack leaves the selection alone (said once).
+    std::string HorizontalAxis = "Horizontal";
+    std::string VerticalAxis = "Vertical";
+    std::string SubmitButton = "Submit";
+    std::string BackButton = "Back";
 
     static EventSystem* Current() { return _current; }
+
+    GameObject* SelectedGameObject() const { return _selected.Get(); }
+    // Any object, or none; a selection that cannot be reached is dropped at the next update.
+    void SetSelectedGameObject(GameObject* object);
+    // True while keys or a pad work the UI and something is selected: the renderer marks it.
+    bool ShowsSelection() const { return _navigating && _selected.Get(); }
 
     // Every raycast target under the screen position, topmost first.
     void RaycastAll(const Vector2& screenPosition, std::vector<RaycastResult>& results) const;
@@ -41,8 +61,20 @@ private:
         bool seen = true;
     };
 
+    enum class Direction { None, Left, Right, Down, Up };
+
     void ProcessTouches();
     void ProcessMouse();
+    void ProcessNavigation();
+    bool NavigationNamesSet();
+    Direction HeldDirection() const;
+    bool PointerUsed() const;
+    bool Reachable(GameObject* object);
+    std::vector<GameObject*> ReachableControls();
+    GameObject* FirstControl();
+    void Navigate(Direction direction);
+    void Submit();
+    void Back();
     void Press(int pointerId, const Vector2& position);
     void Move(const Pointer& pointer, const Vector2& position);
     void Release(int pointerId, const Vector2& position, bool canceled);
@@ -53,6 +85,15 @@ private:
 
     std::vector<Pointer> _pointers;
     std::vector<RaycastResult> _hits;
+
+    Ref<GameObject> _selected;
+    bool _navigating = false;
+    int _padCount = 0;
+    Direction _held = Direction::None;
+    float _nextRepeat = 0.0f;
+    float _nextSearch = 0.0f;
+    // Unknown until the first update that has an input system; then whether navigation works.
+    int _namesChecked = -1;
 };
 
 }  // namespace engine

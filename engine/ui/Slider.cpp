@@ -57,6 +57,14 @@ void Slider::FollowPointer(const PointerEventData& data) {
     SetNormalizedValue(IsReversed() ? 1.0f - normalized : normalized);
 }
 
+bool Slider::Step(bool horizontal, int towards) {
+    if (horizontal != IsHorizontal() || towards == 0) return false;
+    const float step = WholeNumbers ? 1.0f : (MaxValue - MinValue) * 0.1f;
+    const float sign = (towards > 0) != IsReversed() ? 1.0f : -1.0f;
+    SetValue(_value + sign * step);
+    return true;
+}
+
 void Slider::UpdateVisuals() const {
     const float normalized = NormalizedValue();
     const int axis = IsHorizontal() ? 0 : 1;

@@ -30,6 +30,10 @@ public:
     // 0 at MinValue, 1 at MaxValue.
     float NormalizedValue() const;
     void SetNormalizedValue(float normalized);
+    // One step of keys or a pad along the slider, towards +1 (right or up on the screen) or -1:
+    // one whole number, or a tenth of the range. False when the slider runs along the other
+    // screen axis and nothing moved.
+    bool Step(bool horizontal, int towards);
 
     void Awake() override;
     void OnPointerDown(PointerEventData& data) override;

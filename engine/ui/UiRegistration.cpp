@@ -1,6 +1,7 @@
 #include "engine/ui/UiRegistration.h"
 
 #include "engine/core/Registry.h"
+#include "engine/ui/BackAction.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -40,6 +41,7 @@ void RegisterEnums(Registry& registry) {
                                     {"RightToLeft", SliderDirection::RightToLeft},
                                     {"BottomToTop", SliderDirection::BottomToTop},
                                     {"TopToBottom", SliderDirection::TopToBottom}});
+    registry.Enum<Navigation>({{"Automatic", Navigation::Automatic}, {"None", Navigation::None}});
     registry.Enum<JoystickType>({{"Fixed", JoystickType::Fixed}, {"Variable", JoystickType::Variable}});
 }
 
@@ -64,7 +66,12 @@ void RegisterLayout(Registry& registry) {
         .Field("IgnoreParentGroups", &CanvasGroup::IgnoreParentGroups);
     registry.Component<EventSystem>("EventSystem")
         .Field("DragThreshold", &EventSystem::DragThreshold)
+        .Field("HorizontalAxis", &EventSystem::HorizontalAxis)
+        .Field("VerticalAxis", &EventSystem::VerticalAxis)
+        .Field("SubmitButton", &EventSystem::SubmitButton)
+        .Field("BackButton", &EventSystem::BackButton)
         .ExecutionOrder(EVENT_SYSTEM_ORDER);
+    registry.Component<BackAction>("BackAction").Field("Target", &BackAction::Target);
 }
 
 }  // namespace
@@ -99,7 +106,9 @@ void UiTypeRegistration::Graphics(Registry& registry) {
 }
 
 void UiTypeRegistration::Controls(Registry& registry) {
-    registry.Component<Selectable>("Selectable").Field("Interactable", &Selectable::Interactable);
+    registry.Component<Selectable>("Selectable")
+        .Field("Interactable", &Selectable::Interactable)
+        .Field("Navigation", &Selectable::Navigation);
     registry.Component<Button>("Button")
         .Base<Selectable>()
         .Field("OnClick", &Button::OnClick)

@@ -113,6 +113,35 @@ TEST_F(ArenaTest, SpawnersGiveEverySlotItsOwnNameAndPointAndRespawnsKeepTheSlot)
     EXPECT_EQ(FieldOf<engine::Ref<engine::Text>>(*after.Bot, "_killsText")->Value, "3");
 }
 
+// The player's death pauses the match (Died) and a result ends it: a bot removed in the pause
+// comes back, one removed after the end does not.
+TEST_F(ArenaTest, AFallenBotReturnsWhenRemovedWhileThePlayerIsDownButNotAfterTheMatch) {
+    const struct {
+        Veltrum::GameStateID state;
+        bool returns;
+    } cases[] = {{Veltrum::GameStateID::Died, true}, {Veltrum::GameStateID::Win, false}};
+    Veltrum::Bootstrap& framework = *Veltrum::Bootstrap::Instance();
+    int slot = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        framework.ChangeGameState(Veltrum::GameStateID::Game);
+        BotData& entry = Data().CommandosBots[static_cast<size_t>(slot)];
+        ASSERT_TRUE(entry.Bot);
+        const uint64_t before = entry.Bot->InstanceId();
+        BodyPart::HitData shot;
+        shot.BodyType = BodyPart::BodyType::Head;
+        entry.Bot->OnHit(shot);
+        entry.Bot->OnHit(shot);
+        framework.ChangeGameState(c.state);
+        RunFor(3.5f);
+        framework.ChangeGameState(Veltrum::GameStateID::Game);
+        RunFor(1.0f);
+        const BotMachineGun* after = Data().CommandosBots[static_cast<size_t>(slot)].Bot.Get();
+        EXPECT_EQ(after != nullptr && after->InstanceId() != before, c.returns);
+        ++slot;
+    }
+}
+
 TEST_F(ArenaTest, AnEnemyHitByThePlayerTurnsOnItAndCountsTheHit) {
     CharacterHealth* player = PlayerStandIn();
     BotMachineGun* enemy = Data().EnemiesBots[0].Bot.Get();

@@ -171,6 +171,44 @@ TEST_F(AnimatorTest, PosesMoveTheKeyedChildren) {
     EXPECT_NEAR(magazine->LocalPosition().y, -0.4f, 0.02f);
 }
 
+// Shows its object and nothing else.
+class Picture : public Behaviour {
+public:
+    bool OnlyDraws() const override { return true; }
+};
+class Reader : public Behaviour {};
+
+// Where nothing draws, a keyed part is left still only when everything at and below it is a
+// picture; a bare point or any other part below still follows the pose.
+TEST_F(AnimatorTest, WhereNothingDrawsOnlyPartsThatAreOnlyDrawnStayStill) {
+    enum class Below { Bare, Picture, PictureAndReader, PivotOverPicture, PivotOverBare };
+    const struct {
+        Below below;
+        bool moves;
+    } cases[] = {{Below::Bare, true},
+                 {Below::Picture, false},
+                 {Below::PictureAndReader, true},
+                 {Below::PivotOverPicture, false},
+                 {Below::PivotOverBare, true}};
+    world.GetEngine().GetModule<AnimationSystem>()->SetPosesDrawn(false);
+    for (const auto& c : cases) {
+        GameObject* object = world.CreateObject("Rifle");
+        Transform* arms = world.CreateObject("Arms", object->GetTransform())->GetTransform();
+        Transform* magazine = world.CreateObject("Magazine", arms)->GetTransform();
+        GameObject& part = *magazine->GetGameObject();
+        if (c.below == Below::Picture || c.below == Below::PictureAndReader) part.AddComponent<Picture>();
+        if (c.below == Below::PictureAndReader) part.AddComponent<Reader>();
+        if (c.below == Below::PivotOverPicture) world.CreateObject("Body", magazine)->AddComponent<Picture>();
+        if (c.below == Below::PivotOverBare) world.CreateObject("Point", magazine);
+        Animator* own = object->AddComponent<Animator>();
+        own->Controller = animator->Controller;
+        world.Step();
+        own->Play("Reload Out Of Ammo");
+        world.StepSeconds(0.87f);
+        EXPECT_EQ(magazine->LocalPosition().y < -0.3f, c.moves) << static_cast<int>(c.below);
+    }
+}
+
 TEST_F(AnimatorTest, UnknownNamesWarnOnceAndChangeNothing) {
     animator->SetBool("Crouch", true);
     animator->SetBool("Crouch", true);

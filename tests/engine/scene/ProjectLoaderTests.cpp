@@ -35,12 +35,18 @@ TEST(ProjectFile, TheGamesProjectFileLoadsCleanly) {
     for (const InputAxisSettings& axis : settings.axes) axes.push_back(axis.name + ":" + axis.source);
     EXPECT_EQ(axes, (std::vector<std::string>{"Horizontal:keys", "Vertical:keys", "Mouse X:mouseX",
                                               "Mouse Y:mouseY"}));
-    EXPECT_EQ(settings.axes[0].negativeKeys, (std::vector<std::string>{"a", "left"}));
-    EXPECT_EQ(settings.axes[1].positiveKeys, (std::vector<std::string>{"w", "up"}));
+    EXPECT_EQ(settings.axes[0].negativeKeys, (std::vector<std::string>{"a", "left", "pad left"}));
+    EXPECT_EQ(settings.axes[1].positiveKeys, (std::vector<std::string>{"w", "up", "pad up"}));
+    EXPECT_EQ(settings.axes[1].padAxis, "left y");
     std::vector<std::string> buttons;
     for (const InputButtonSettings& button : settings.buttons) buttons.push_back(button.name);
-    EXPECT_EQ(buttons, (std::vector<std::string>{"Fire1", "Fire2", "Fire3", "Jump", "Cancel"}));
+    EXPECT_EQ(buttons,
+              (std::vector<std::string>{"Fire1", "Fire2", "Fire3", "Jump", "Cancel", "Reload", "Grenade",
+                                        "Weapon 1", "Weapon 2", "Switch Weapon", "Submit", "Back"}));
     EXPECT_EQ(settings.buttons[0].keys, (std::vector<std::string>{"mouse 0", "left ctrl"}));
+    // Running on the pad is the stick pushed forward past the on-screen stick's threshold.
+    EXPECT_EQ(settings.buttons[2].padAxis, "left y");
+    EXPECT_FLOAT_EQ(settings.buttons[2].padThreshold, 0.8f);
 }
 
 class ProjectLoaderTest : public ContentTest {};
