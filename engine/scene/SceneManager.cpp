@@ -48,9 +48,11 @@ void SceneManager::BeginFrame() {
 }
 
 void SceneManager::Load(const Request& request) {
+    std::string text;
     Json file;
     try {
-        file = ContentFolder::Read(request.path);
+        text = ContentFolder::ReadText(request.path);
+        file = ContentFolder::Parse(request.path, text);
     } catch (const ContentError& error) {
         // The scenes that are loaded stay: a broken file must not leave the game with nothing.
         _loader.Report(std::string(error.what()) + " (scene load skipped)");
@@ -64,7 +66,10 @@ void SceneManager::Load(const Request& request) {
     for (Scene* scene : old) _engine.UnloadScene(*scene);
     Scene& scene = _engine.CreateScene(ContentLoader::SceneName(request.path, file), request.buildIndex);
     _engine.SetActiveScene(scene);
-    _engine.PlaceInScene(_loader.BuildScene(request.path, file), scene);
+    _document.reset();
+    SceneEntries entries;
+    _engine.PlaceInScene(_loader.BuildScene(request.path, file, &entries), scene);
+    _document = std::make_unique<SceneDocument>(_loader, request.path, std::move(text), file, entries);
     SceneLoaded.Raise(scene, file);
 }
 

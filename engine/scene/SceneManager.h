@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Json.h"
 #include "engine/scene/ContentLoader.h"
+#include "engine/scene/SceneDocument.h"
 
 namespace engine {
 
@@ -33,6 +35,9 @@ public:
     bool LoadPending() const { return _request.has_value(); }
 
     ContentLoader& Loader() { return _loader; }
+    // The file of the scene loaded last, kept for editing it while it runs; null before the first
+    // load and after a failed one.
+    SceneDocument* Document() { return _document.get(); }
 
     // Raised after a loaded scene's objects have been created and activated and before any of
     // them starts, with the scene and its file (navigation builds its mesh from it here).
@@ -51,6 +56,7 @@ private:
     Engine& _engine;
     ContentLoader _loader;
     std::optional<Request> _request;
+    std::unique_ptr<SceneDocument> _document;
 };
 
 }  // namespace engine
