@@ -46,6 +46,10 @@ std::string ContentFolder::Describe(std::string_view path) {
 }
 
 Json ContentFolder::Read(std::string_view path) {
+    return Parse(path, ReadText(path));
+}
+
+std::string ContentFolder::ReadText(std::string_view path) {
     const std::filesystem::path file = Resolve(path);
     // Noted before reading, so that a file missing or broken now is watched until it is usable.
     ContentReads::Note(path);
@@ -57,8 +61,12 @@ Json ContentFolder::Read(std::string_view path) {
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) throw ContentError(Describe(path) + ": cannot read the file");
+    return text.str();
+}
+
+Json ContentFolder::Parse(std::string_view path, std::string_view text) {
     try {
-        return JsonText::Parse(text.str());
+        return JsonText::Parse(text);
     } catch (const ContentError& invalid) {
         throw ContentError(Describe(path) + ": invalid JSON: " + invalid.what());
     }

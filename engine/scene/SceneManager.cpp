@@ -61,9 +61,11 @@ void SceneManager::BeginFrame() {
 
 void SceneManager::Load(const Request& request) {
     const ContentReads::Recorder reads;
+    std::string text;
     Json file;
     try {
-        file = ContentFolder::Read(request.path);
+        text = ContentFolder::ReadText(request.path);
+        file = ContentFolder::Parse(request.path, text);
     } catch (const ContentError& error) {
         // The scenes that are loaded stay: a broken file must not leave the game with nothing.
         _loader.Report(std::string(error.what()) + " (scene load skipped)");
@@ -77,7 +79,10 @@ void SceneManager::Load(const Request& request) {
     for (Scene* scene : old) _engine.UnloadScene(*scene);
     Scene& scene = _engine.CreateScene(ContentLoader::SceneName(request.path, file), request.buildIndex);
     _engine.SetActiveScene(scene);
-    _engine.PlaceInScene(_loader.BuildScene(request.path, file), scene);
+    _document.reset();
+    SceneEntries entries;
+    _engine.PlaceInScene(_loader.BuildScene(request.path, file, &entries), scene);
+    _document = std::make_unique<SceneDocument>(_loader, request.path, std::move(text), file, entries);
     _loaded =
         Request{std::filesystem::path(request.path).lexically_normal().generic_string(), request.buildIndex};
     _loadedFiles = reads.Paths();
