@@ -87,6 +87,12 @@ float PadReading(int axis, Sint16 value) {
     return vertical ? -reading : reading;
 }
 
+std::string GuidText(const SDL_JoystickGUID& guid) {
+    char text[64] = {};
+    SDL_JoystickGetGUIDString(guid, text, sizeof text);
+    return text;
+}
+
 }  // namespace
 
 SdlInputSource::SdlInputSource() {
@@ -286,15 +292,21 @@ int SdlInputSource::ReleaseFingerId(SDL_FingerID finger) {
 void SdlInputSource::AddJoystick(int deviceIndex, InputState& state) {
     if (!_padsAvailable) return;
     if (!SDL_IsGameController(deviceIndex)) {
-        char guid[64] = {};
-        SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), guid, sizeof guid);
         const char* sdlName = SDL_JoystickNameForIndex(deviceIndex);
         const std::string name = sdlName ? sdlName : "";
-        if (SDL_GameControllerAddMapping(DefaultMapping(guid, name).c_str()) < 0) {
+        SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(deviceIndex);
+        const std::string text = GuidText(guid);
+        SDL_GameControllerAddMapping(DefaultMapping(text, name).c_str());
+        if (!SDL_IsGameController(deviceIndex)) {
+            // Some SDL versions match a mapping only without the GUID's checksum (bytes 2 and 3).
+            guid.data[2] = guid.data[3] = 0;
+            SDL_GameControllerAddMapping(DefaultMapping(GuidText(guid), name).c_str());
+        }
+        if (!SDL_IsGameController(deviceIndex)) {
             Log::Warning("Game controller '" + name + "' cannot be mapped: " + SDL_GetError());
             return;
         }
-        Log::Warning("Game controller '" + name + "' (" + guid +
+        Log::Warning("Game controller '" + name + "' (" + text +
                      ") has a layout SDL does not know; it uses SDL's default mapping");
     }
     OpenPad(deviceIndex, state);
