@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     engine::ContentLoader loader(engine);
     const std::vector<std::string> files = JsonFiles(folder);
     std::set<std::string> scenes;
-    for (const std::string& path : engine.Settings().scenes) {
+    for (const std::string& path : engine.Settings().Scenes) {
         if (!path.empty()) scenes.insert(std::filesystem::path(path).lexically_normal().generic_string());
     }
     for (const std::string& path : files) {

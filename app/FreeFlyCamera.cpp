@@ -16,15 +16,15 @@ using engine::KeyCode;
 
 void FreeFlyCamera::Start() {
     const engine::Vector3 forward = GetTransform()->Forward();
-    _yaw = std::atan2(forward.x, forward.z) * engine::Math::Rad2Deg;
-    _pitch = -std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * engine::Math::Rad2Deg;
+    _yaw = std::atan2(forward.x, forward.z) * engine::Math::RAD_TO_DEG;
+    _pitch = -std::asin(std::clamp(forward.y, -1.0f, 1.0f)) * engine::Math::RAD_TO_DEG;
     FindLevelBounds();
 }
 
 void FreeFlyCamera::FindLevelBounds() {
     _bounds.reset();
     for (const engine::Collider* collider : engine::Engine::Current().FindObjectsOfType<engine::Collider>()) {
-        if (collider->isTrigger || !collider->IsActiveAndEnabled()) continue;
+        if (collider->IsTrigger || !collider->IsActiveAndEnabled()) continue;
         if (_bounds) {
             _bounds->Encapsulate(collider->GetBounds());
         } else {
@@ -67,7 +67,7 @@ void FreeFlyCamera::Move() {
     engine::Transform* transform = GetTransform();
     direction += transform->Forward() * axis(KeyCode::S, KeyCode::W);
     direction += transform->Right() * axis(KeyCode::A, KeyCode::D);
-    direction += engine::VectorUp * axis(KeyCode::Q, KeyCode::E);
+    direction += engine::VECTOR_UP * axis(KeyCode::Q, KeyCode::E);
     if (glm::dot(direction, direction) < 1e-6f) return;
     const bool fast = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
     const float speed = Speed * (fast ? FastFactor : 1.0f) * engine::Time::UnscaledDeltaTime();

@@ -63,15 +63,15 @@ std::string Where(const std::string& scene, const Transform& point) {
 // The first spawn of a side that stands on the mesh: the place that side walks from.
 const Transform* Origin(const engine::NavMeshSystem& mesh, const std::vector<const Transform*>& spawns) {
     for (const Transform* spawn : spawns) {
-        if (mesh.SamplePosition(spawn->Position(), MapPointRules::POINT_REACH).hit) return spawn;
+        if (mesh.SamplePosition(spawn->Position(), MapPointRules::POINT_REACH).Hit) return spawn;
     }
     return nullptr;
 }
 
 bool Inside(const engine::BoxCollider& box, const Vector3& point) {
-    const Vector3 local = box.GetTransform()->InverseTransformPoint(point) - box.center;
-    return std::abs(local.x) <= box.size.x * 0.5f && std::abs(local.y) <= box.size.y * 0.5f &&
-           std::abs(local.z) <= box.size.z * 0.5f;
+    const Vector3 local = box.GetTransform()->InverseTransformPoint(point) - box.Center;
+    return std::abs(local.x) <= box.Size.x * 0.5f && std::abs(local.y) <= box.Size.y * 0.5f &&
+           std::abs(local.z) <= box.Size.z * 0.5f;
 }
 
 // A fighter appears this far above its spawn point and falls onto it.
@@ -102,7 +102,7 @@ std::vector<std::string> MapPointRules::Faults(const std::vector<engine::GameObj
     for (const std::vector<const Transform*>* group : {&points.commandos, &points.enemy, &points.patrol}) {
         for (const Transform* point : *group) {
             const Vector3 p = point->Position();
-            if (!mesh->SamplePosition(p, POINT_REACH).hit) {
+            if (!mesh->SamplePosition(p, POINT_REACH).Hit) {
                 faults.push_back(Where(scene, *point) + "off the navigation mesh");
             } else if ((commandos && !mesh->Connects(commandos->Position(), p, POINT_REACH)) ||
                        (enemy && !mesh->Connects(enemy->Position(), p, POINT_REACH))) {

@@ -144,8 +144,8 @@ engine::Json MatchFlow::Summary(int number, int matchId) {
     engine::Json errors = engine::Json::array();
     for (size_t i = _logSeen; i < _log.Entries().size(); ++i) {
         const engine::LogCapture::Entry& entry = _log.Entries()[i];
-        if (entry.level == engine::LogLevel::Warning) warnings.push_back(entry.message);
-        if (entry.level == engine::LogLevel::Error) errors.push_back(entry.message);
+        if (entry.Level == engine::LogLevel::Warning) warnings.push_back(entry.Message);
+        if (entry.Level == engine::LogLevel::Error) errors.push_back(entry.Message);
     }
     _logSeen = _log.Entries().size();
     summary["warnings"] = warnings;

@@ -116,7 +116,7 @@ int Run(const ToolCommandLine& commandLine, const Arguments& arguments) {
         return commandLine.Fail(options.ContentDir.string() +
                                 "/project.json: the project settings have errors");
     const std::string scene =
-        ResolveScene(arguments.scene, options.ContentDir, game.GetEngine().Settings().scenes);
+        ResolveScene(arguments.scene, options.ContentDir, game.GetEngine().Settings().Scenes);
     const auto started = std::chrono::steady_clock::now();
     game.LoadScene(scene);
     game.Step();

@@ -137,7 +137,7 @@ int Run(const ToolCommandLine& commandLine, Options options) {
         return commandLine.Fail(engine::ContentFolder::Describe("project.json") +
                                 ": the project settings have errors");
     const std::string scene =
-        ResolveScene(options.scene, engine::ContentFolder::Path(), engine.Settings().scenes);
+        ResolveScene(options.scene, engine::ContentFolder::Path(), engine.Settings().Scenes);
     engine::SceneManager& scenes = AddSimulationModules(engine, screenshot);
 
     engine::WindowOptions window;

@@ -32,7 +32,7 @@ public:
     GameObject* Box(const Vector3& position, const Vector3& size) {
         GameObject* object = world.CreateObject("box");
         object->GetTransform()->SetPosition(position);
-        object->AddComponent<BoxCollider>()->size = size;
+        object->AddComponent<BoxCollider>()->Size = size;
         return object;
     }
 
@@ -57,11 +57,11 @@ void BM_RaycastClosestHitIntoLevelMesh(benchmark::State& state) {
     auto* mesh = level->AddComponent<MeshCollider>();
     const Matrix4 identity(1.0f);
     BoxCollider::AppendBox(glm::translate(identity, Vector3(0.0f, -0.5f, 0.0f)), Vector3(60.0f, 1.0f, 60.0f),
-                           mesh->vertices, mesh->indices);
-    while (mesh->indices.size() / 3 < 2000) {
+                           mesh->Vertices, mesh->Indices);
+    while (mesh->Indices.size() / 3 < 2000) {
         const Vector3 at(Random::Shared().Range(-28.0f, 28.0f), 1.0f, Random::Shared().Range(-28.0f, 28.0f));
-        BoxCollider::AppendBox(glm::translate(identity, at), Vector3(1.0f, 2.0f, 1.0f), mesh->vertices,
-                               mesh->indices);
+        BoxCollider::AppendBox(glm::translate(identity, at), Vector3(1.0f, 2.0f, 1.0f), mesh->Vertices,
+                               mesh->Indices);
     }
     std::vector<std::pair<Vector3, Vector3>> rays;
     for (int i = 0; i < 256; ++i) {
@@ -79,7 +79,7 @@ void BM_RaycastClosestHitIntoLevelMesh(benchmark::State& state) {
         hits += Physics::Raycast(origin, direction, hit);
         benchmark::DoNotOptimize(hit);
     }
-    state.counters["triangles"] = static_cast<double>(mesh->indices.size() / 3);
+    state.counters["triangles"] = static_cast<double>(mesh->Indices.size() / 3);
     state.counters["hitShare"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RaycastClosestHitIntoLevelMesh);
@@ -93,14 +93,14 @@ void BM_StepThirtyBodiesAndTenBullets(benchmark::State& state) {
             arena.Box(Vector3(Random::Shared().Range(-20.0f, 20.0f), Random::Shared().Range(1.0f, 6.0f),
                               Random::Shared().Range(-20.0f, 20.0f)),
                       Vector3(0.8f));
-        crate->AddComponent<Rigidbody>()->mass = 5.0f;
+        crate->AddComponent<Rigidbody>()->Mass = 5.0f;
     }
     for (int i = 0; i < 10; ++i) {
         GameObject* bullet = arena.world.CreateObject("bullet");
-        bullet->AddComponent<SphereCollider>()->radius = 0.03f;
+        bullet->AddComponent<SphereCollider>()->Radius = 0.03f;
         auto* body = bullet->AddComponent<Rigidbody>();
-        body->mass = 0.02f;
-        body->collisionDetectionMode = CollisionDetectionMode::Continuous;
+        body->Mass = 0.02f;
+        body->CollisionDetectionMode = CollisionDetectionMode::Continuous;
         bullets.push_back(body);
     }
     const auto fire = [&] {
@@ -138,7 +138,7 @@ void BM_CrowdOfTwentyAgentsPerFrame(benchmark::State& state) {
             .SamplePosition(
                 Vector3(Random::Shared().Range(-28.0f, 28.0f), 0.0f, Random::Shared().Range(-28.0f, 28.0f)),
                 4.0f)
-            .position;
+            .Position;
     };
     for (int i = 0; i < 20; ++i) {
         GameObject* bot = arena.world.CreateObject("bot");

@@ -80,7 +80,7 @@ bool BlastSweep::ShotByPlayer(const Settings& settings) {
 
 void BlastSweep::SpawnOnGround(const engine::GameObject* effect, const engine::Vector3& from) {
     engine::RaycastHit hit;
-    if (!effect || !engine::Physics::Raycast(from, -engine::VectorUp, hit, GROUND_RAY_LENGTH)) return;
-    engine::Object::Instantiate(*effect, hit.point,
-                                engine::Math::FromToRotation(engine::VectorForward, hit.normal));
+    if (!effect || !engine::Physics::Raycast(from, -engine::VECTOR_UP, hit, GROUND_RAY_LENGTH)) return;
+    engine::Object::Instantiate(*effect, hit.Point,
+                                engine::Math::FromToRotation(engine::VECTOR_FORWARD, hit.Normal));
 }

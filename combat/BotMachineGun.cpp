@@ -154,7 +154,7 @@ void BotMachineGun::SetKills(int kills) {
 }
 
 uint32_t BotMachineGun::SightLayers() {
-    return engine::Physics::DefaultRaycastLayers &
+    return engine::Physics::DEFAULT_RAYCAST_LAYERS &
            ~engine::Engine::Current().Settings().LayerMask({"Debris"});
 }
 
@@ -167,19 +167,19 @@ bool BotMachineGun::CastSight(const Vector3& point, engine::RaycastHit& hit) con
     const float nearby = engine::Math::Distance(origin, point) + SIGHT_REACH_PAST_POINT;
     return engine::Physics::Raycast(origin, direction, hit, nearby, layers) ||
            engine::Physics::Raycast(origin + engine::Math::Normalize(direction) * nearby, direction, hit,
-                                    engine::Physics::Unlimited, layers);
+                                    engine::Physics::UNLIMITED, layers);
 }
 
 engine::Transform* BotMachineGun::SightRay(const Vector3& point, bool& tooFar) const {
     tooFar = false;
     engine::RaycastHit hit;
     if (!CastSight(point, hit)) return nullptr;
-    if (engine::Math::Distance(hit.transform->Position(), GetTransform()->Position()) >
+    if (engine::Math::Distance(hit.Transform->Position(), GetTransform()->Position()) >
         _maxShootingDistance) {
         tooFar = true;
         return nullptr;
     }
-    return hit.transform->Root();
+    return hit.Transform->Root();
 }
 
 CharacterHealth* BotMachineGun::FindTarget() {
@@ -211,7 +211,7 @@ bool BotMachineGun::IsTargetInSight() const {
     if (!_target || !_bulletSpawnPoint) return false;
     engine::RaycastHit hit;
     if (!CastSight(_target->GetTransform()->Position(), hit)) return false;
-    return hit.transform->Root() == _target->GetTransform()->Root();
+    return hit.Transform->Root() == _target->GetTransform()->Root();
 }
 
 Quaternion BotMachineGun::AimingRotation() const {
@@ -234,7 +234,7 @@ float BotMachineGun::DistanceToDestination() const {
 
 engine::Routine BotMachineGun::Patrol(Vector3 point) {
     _engaging = false;
-    _navMeshAgent->updateRotation = true;
+    _navMeshAgent->UpdateRotation = true;
     while (true) {
         if (IsDead()) {
             _navMeshAgent->SetDestination(GetTransform()->Position());
@@ -263,13 +263,13 @@ engine::Routine BotMachineGun::Patrol(Vector3 point) {
 }
 
 bool BotMachineGun::SideStepArrived() const {
-    return DistanceToDestination() <= std::max(SIDE_STEP_ARRIVAL, _navMeshAgent->stoppingDistance);
+    return DistanceToDestination() <= std::max(SIDE_STEP_ARRIVAL, _navMeshAgent->StoppingDistance);
 }
 
 engine::Routine BotMachineGun::Engage() {
     // The bot faces its target while it side-steps and fires; its walk must not turn it away.
     _engaging = true;
-    _navMeshAgent->updateRotation = false;
+    _navMeshAgent->UpdateRotation = false;
     while (_target && _target->Health() != 0) {
         engine::Random& random = engine::Random::Shared();
         const float rx = random.Range(-SIDE_STEP, SIDE_STEP);

@@ -31,7 +31,7 @@ void BulletScript::ApplyLifetime() {
 
 void BulletScript::OnCollisionEnter(const engine::Collision& collision) {
     ApplyLifetime();
-    engine::GameObject& struck = *collision.gameObject;
+    engine::GameObject& struck = *collision.GameObject;
     const std::string& tag = struck.Tag();
     if (tag == "Player") {
         HitPlayer(collision);
@@ -66,9 +66,9 @@ void BulletScript::OnCollisionEnter(const engine::Collision& collision) {
 
 void BulletScript::HitPlayer(const engine::Collision& collision) {
     engine::Log::Warning("Hitted the player");
-    if (auto* health = collision.gameObject->GetComponent<CharacterHealth>()) health->OnHit(0);
+    if (auto* health = collision.GameObject->GetComponent<CharacterHealth>()) health->OnHit(0);
     // Later contacts with the same collider pass through.
-    engine::Physics::IgnoreCollision(GetComponent<engine::Collider>(), collision.collider);
+    engine::Physics::IgnoreCollision(GetComponent<engine::Collider>(), collision.Collider);
 }
 
 void BulletScript::SpawnImpact(const std::vector<engine::Ref<engine::GameObject>>& templates,
@@ -77,7 +77,7 @@ void BulletScript::SpawnImpact(const std::vector<engine::Ref<engine::GameObject>
     const auto pick =
         static_cast<size_t>(engine::Random::Shared().Range(0, static_cast<int>(templates.size())));
     const engine::Vector3 normal =
-        collision.contacts.empty() ? -GetTransform()->Forward() : collision.contacts[0].normal;
+        collision.Contacts.empty() ? -GetTransform()->Forward() : collision.Contacts[0].Normal;
     Instantiate(*templates[pick], GetTransform()->Position(), engine::Math::LookRotation(normal));
 }
 
@@ -85,12 +85,12 @@ void BulletScript::HitBodyPart(const engine::Collision& collision) {
     if (_particle) Instantiate(*_particle, GetTransform()->Position(), GetTransform()->Rotation());
     BodyPart::HitData data;
     // The direction of flight as the bullet met the body, before the contact turned it away.
-    data.Velocity = engine::Math::Normalize(-collision.relativeVelocity);
+    data.Velocity = engine::Math::Normalize(-collision.RelativeVelocity);
     data.WeaponType = _weaponType;
     data.HitterType = ShooterType;
     data.Shooter = Shooter;
     data.BodyType = BodyPart::BodyType::Head;
-    if (auto* part = collision.gameObject->GetComponent<BodyPart>()) part->Hit(data);
+    if (auto* part = collision.GameObject->GetComponent<BodyPart>()) part->Hit(data);
 }
 
 bool BulletScript::FiredByPlayer() const {

@@ -22,8 +22,8 @@ void CharacterRagdoll::TurnOff() {
 void CharacterRagdoll::Switch(bool simulated) {
     for (const auto& body : _rigidbodies) {
         if (!body) continue;
-        body->useGravity = simulated;
-        body->isKinematic = !simulated;
+        body->UseGravity = simulated;
+        body->IsKinematic = !simulated;
     }
     // The simulation reads field changes at its next step; a push given right after switching on
     // must find the bones already dynamic.

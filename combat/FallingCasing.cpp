@@ -18,9 +18,9 @@ void FallingCasing::Start() {
     // Only the level's own geometry: not the fighter that ejected it, nor other debris.
     const uint32_t level = engine::Engine::Current().Settings().LayerMask({"Default"});
     engine::RaycastHit floor;
-    if (engine::Physics::Raycast(start, -engine::VectorUp, floor, FLOOR_SEARCH, level,
+    if (engine::Physics::Raycast(start, -engine::VECTOR_UP, floor, FLOOR_SEARCH, level,
                                  engine::QueryTriggerInteraction::Ignore)) {
-        _floorHeight = floor.point.y + _restHeight;
+        _floorHeight = floor.Point.y + _restHeight;
     } else {
         _floorHeight = start.y - FLOOR_SEARCH;
     }

@@ -30,7 +30,7 @@ void GasTankScript::OnCollisionEnter(const engine::Collision&) {
 void GasTankScript::Burn(float deltaTime) {
     randomRotationValue = std::min(randomRotationValue + deltaTime, maxRotationSpeed);
     if (engine::Rigidbody* body = GetComponent<engine::Rigidbody>()) {
-        body->AddRelativeForce(-engine::VectorUp * moveSpeed * 50.0f * deltaTime);
+        body->AddRelativeForce(-engine::VECTOR_UP * moveSpeed * 50.0f * deltaTime);
     }
     GetTransform()->Rotate(
         engine::Math::Euler(randomRotationValue, 0.0f, randomValue * rotationSpeed * deltaTime));

@@ -14,7 +14,7 @@ void GrenadeScript::Awake() {
 }
 
 void GrenadeScript::Start() {
-    if (_body) _body->AddRelativeForce(engine::VectorForward * throwForce);
+    if (_body) _body->AddRelativeForce(engine::VECTOR_FORWARD * throwForce);
     StartCoroutine(Fuse());
 }
 

@@ -45,8 +45,8 @@ void CameraInstaller::AddCamera(engine::Camera* camera, bool autoResize) {
 
 float CameraInstaller::AdaptedFieldOfView(float vertical, float referenceAspect, float screenAspect) {
     const float horizontal =
-        2.0f * std::atan(std::tan(vertical * engine::Math::Deg2Rad / 2.0f) * referenceAspect);
-    return 2.0f * std::atan(std::tan(horizontal / 2.0f) / screenAspect) * engine::Math::Rad2Deg;
+        2.0f * std::atan(std::tan(vertical * engine::Math::DEG_TO_RAD / 2.0f) * referenceAspect);
+    return 2.0f * std::atan(std::tan(horizontal / 2.0f) / screenAspect) * engine::Math::RAD_TO_DEG;
 }
 
 void CameraInstaller::Resize() {

@@ -15,11 +15,11 @@ engine::Ref<engine::Transform> PlacementOf(const engine::Collider* collider) {
 }  // namespace
 
 void CollisionListener::OnCollisionEnter(const engine::Collision& collision) {
-    CollisionEnterEvent.Raise(PlacementOf(collision.gameObject));
+    CollisionEnterEvent.Raise(PlacementOf(collision.GameObject));
 }
 
 void CollisionListener::OnCollisionExit(const engine::Collision& collision) {
-    CollisionExitEvent.Raise(PlacementOf(collision.gameObject));
+    CollisionExitEvent.Raise(PlacementOf(collision.GameObject));
 }
 
 void CollisionListener::OnTriggerEnter(engine::Collider* other) {

@@ -26,7 +26,7 @@ void FollowCamera::Start() {
 
 void FollowCamera::LateUpdate() {
     if (const engine::Transform* camera = _camera.Get())
-        GetTransform()->SetRotation(engine::Math::LookRotation(camera->Forward(), engine::VectorUp));
+        GetTransform()->SetRotation(engine::Math::LookRotation(camera->Forward(), engine::VECTOR_UP));
 }
 
 }  // namespace Tessivar

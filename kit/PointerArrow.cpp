@@ -43,7 +43,7 @@ void PointerArrow::Follow(const engine::Vector3& player, const engine::Vector3& 
     const engine::Vector3 direction = distance < 0.00001f ? engine::Vector3(0.0f) : toTarget / distance;
     const engine::Vector3 position = player + direction * _distanceToPlayer + _positionOffset;
     const engine::Vector3 ahead = target - position;
-    float heading = std::atan2(ahead.x, ahead.z) * engine::Math::Rad2Deg;
+    float heading = std::atan2(ahead.x, ahead.z) * engine::Math::RAD_TO_DEG;
     if (heading < 0.0f) heading += 360.0f;
     GetTransform()->SetPosition(position);
     GetTransform()->SetEulerAngles(

@@ -9,11 +9,11 @@
 namespace Tessivar {
 
 void Trigger::OnCollisionEnter(const engine::Collision& collision) {
-    Enter(collision.gameObject);
+    Enter(collision.GameObject);
 }
 
 void Trigger::OnCollisionExit(const engine::Collision& collision) {
-    Exit(collision.gameObject);
+    Exit(collision.GameObject);
 }
 
 void Trigger::OnTriggerEnter(engine::Collider* other) {

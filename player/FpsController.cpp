@@ -136,7 +136,7 @@ void FpsController::Start() {
         !PlayerGame::Require(*this, TYPE, arms, "its arms")) {
         return;
     }
-    _rigidbody->constraints = engine::RigidbodyConstraints::FreezeRotation;
+    _rigidbody->Constraints = engine::RigidbodyConstraints::FreezeRotation;
     arms->SetPositionAndRotation(GetTransform()->Position(), GetTransform()->Rotation());
     _audioSource->Clip = walkingSound;
     _audioSource->Loop = true;
@@ -173,7 +173,7 @@ void FpsController::Update() {
     PlaceArms();
     if (_isGrounded && input.Jump()) {
         _isGrounded = false;
-        _rigidbody->AddForce(engine::VectorUp * jumpForce, engine::ForceMode::Impulse);
+        _rigidbody->AddForce(engine::VECTOR_UP * jumpForce, engine::ForceMode::Impulse);
     }
     Footsteps();
 }
@@ -217,7 +217,7 @@ void FpsController::RotateCameraAndCharacter() {
     const float a = _rotationX.Update(RotationXRaw(), mobileRotationSmoothness);
     const float b = RestrictVerticalRotation(_rotationY.Update(RotationYRaw(), mobileRotationSmoothness));
     _rotationY.SetCurrent(b);
-    const Vector3 up = arms->InverseTransformDirection(engine::VectorUp);
+    const Vector3 up = arms->InverseTransformDirection(engine::VECTOR_UP);
     const engine::Quaternion q = arms->Rotation() * engine::Math::AngleAxis(a, up) *
                                  engine::Math::AngleAxis(b, Vector3(-1.0f, 0.0f, 0.0f));
     GetTransform()->SetRotation(engine::Math::Euler(0.0f, engine::Math::EulerAngles(q).y, 0.0f));
@@ -252,7 +252,7 @@ void FpsController::MoveCharacter() {
 
 bool FpsController::HitsOther(std::span<engine::RaycastHit> hits, int count) const {
     const bool found = std::any_of(hits.begin(), hits.begin() + count, [this](const engine::RaycastHit& hit) {
-        return hit.collider && hit.collider != _collider.Get();
+        return hit.Collider && hit.Collider != _collider.Get();
     });
     // Stale entries must never be read by a later step.
     if (found) std::fill(hits.begin(), hits.end(), engine::RaycastHit{});
@@ -261,11 +261,11 @@ bool FpsController::HitsOther(std::span<engine::RaycastHit> hits, int count) con
 
 bool FpsController::CheckCollisionsWithWalls(const Vector3& velocity) {
     if (_isGrounded) return false;
-    const float half = _collider->height * 0.5f - _collider->radius;
-    const Vector3 c = _collider->GetBounds().center;
+    const float half = _collider->Height * 0.5f - _collider->Radius;
+    const Vector3 c = _collider->GetBounds().Center;
     const int count = engine::Physics::CapsuleCastNonAlloc(
-        c + Vector3(0.0f, half, 0.0f), c - Vector3(0.0f, half, 0.0f), _collider->radius, Direction(velocity),
-        _wallCastResults, _collider->radius * 0.04f, engine::Physics::AllLayers,
+        c + Vector3(0.0f, half, 0.0f), c - Vector3(0.0f, half, 0.0f), _collider->Radius, Direction(velocity),
+        _wallCastResults, _collider->Radius * 0.04f, engine::Physics::ALL_LAYERS,
         engine::QueryTriggerInteraction::Ignore);
     return HitsOther(_wallCastResults, count);
 }
@@ -273,10 +273,10 @@ bool FpsController::CheckCollisionsWithWalls(const Vector3& velocity) {
 void FpsController::OnCollisionStay(const engine::Collision&) {
     if (!_ready) return;
     const engine::Bounds bounds = _collider->GetBounds();
-    const float radius = bounds.extents.x - 0.01f;
+    const float radius = bounds.Extents.x - 0.01f;
     const int count = engine::Physics::SphereCastNonAlloc(
-        bounds.center, radius, -engine::VectorUp, _groundCastResults, bounds.extents.y - radius * 0.5f,
-        engine::Physics::AllLayers, engine::QueryTriggerInteraction::Ignore);
+        bounds.Center, radius, -engine::VECTOR_UP, _groundCastResults, bounds.Extents.y - radius * 0.5f,
+        engine::Physics::ALL_LAYERS, engine::QueryTriggerInteraction::Ignore);
     if (HitsOther(_groundCastResults, count)) _isGrounded = true;
 }
 

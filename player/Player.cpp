@@ -23,13 +23,13 @@ void Player::OnEnable() {
 void Player::OnChangeHealth(int health) {
     if (PlayerGame::HasData()) PlayerGame::Data().OnDamage.Raise(health);
     // A frozen body is already dead: later zero-health changes announce nothing.
-    if (health != 0 || _rb->isKinematic) return;
-    _rb->isKinematic = true;
+    if (health != 0 || _rb->IsKinematic) return;
+    _rb->IsKinematic = true;
     OnDied.Raise();
 }
 
 void Player::OnRelive() {
-    _rb->isKinematic = false;
+    _rb->IsKinematic = false;
     _health->SetHealth(CharacterHealth::FULL_HEALTH);
     _health->OnChange.Raise(CharacterHealth::FULL_HEALTH);
     GetGameObject()->SetLayer(SPAWN_SHIELD_LAYER);

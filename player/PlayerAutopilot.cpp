@@ -70,11 +70,11 @@ enum Slot {
 };
 
 float Yaw(const Vector3& d) {
-    return std::atan2(d.x, d.z) * engine::Math::Rad2Deg;
+    return std::atan2(d.x, d.z) * engine::Math::RAD_TO_DEG;
 }
 
 float Pitch(const Vector3& d) {
-    return std::asin(std::clamp(d.y, -1.0f, 1.0f)) * engine::Math::Rad2Deg;
+    return std::asin(std::clamp(d.y, -1.0f, 1.0f)) * engine::Math::RAD_TO_DEG;
 }
 
 bool Playing() {
@@ -120,7 +120,7 @@ CharacterHealth* PlayerAutopilot::NearestInSight(const engine::Transform& eye) c
     CharacterHealth* nearest = nullptr;
     float best = SIGHT_RANGE;
     const uint32_t layers =
-        engine::Physics::DefaultRaycastLayers & ~engine::Engine::Current().Settings().LayerMask({"Debris"});
+        engine::Physics::DEFAULT_RAYCAST_LAYERS & ~engine::Engine::Current().Settings().LayerMask({"Debris"});
     for (const BotData& slot : PlayerGame::Data().EnemiesBots) {
         BotMachineGun* bot = slot.Bot.Get();
         CharacterHealth* health = bot ? bot->GetComponent<CharacterHealth>() : nullptr;
@@ -131,7 +131,7 @@ CharacterHealth* PlayerAutopilot::NearestInSight(const engine::Transform& eye) c
         engine::RaycastHit hit;
         if (!engine::Physics::Raycast(eye.Position(), point - eye.Position(), hit, distance + 1.0f, layers))
             continue;
-        if (hit.transform->Root() != bot->GetTransform()->Root()) continue;
+        if (hit.Transform->Root() != bot->GetTransform()->Root()) continue;
         nearest = health;
         best = distance;
     }

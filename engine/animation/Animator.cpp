@@ -116,31 +116,31 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (const int i = Parameter(name, AnimatorParameterType::Bool); i >= 0) _values[i].b = value;
+    if (const int i = Parameter(name, AnimatorParameterType::Bool); i >= 0) _values[i].B = value;
 }
 void Animator::SetTrigger(std::string_view name) {
-    if (const int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) _values[i].b = true;
+    if (const int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) _values[i].B = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (const int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) _values[i].b = false;
+    if (const int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) _values[i].B = false;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-    if (const int i = Parameter(name, AnimatorParameterType::Float); i >= 0) _values[i].f = value;
+    if (const int i = Parameter(name, AnimatorParameterType::Float); i >= 0) _values[i].F = value;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    if (const int i = Parameter(name, AnimatorParameterType::Int); i >= 0) _values[i].i = value;
+    if (const int i = Parameter(name, AnimatorParameterType::Int); i >= 0) _values[i].I = value;
 }
 bool Animator::GetBool(std::string_view name) const {
     const int i = Parameter(name, AnimatorParameterType::Bool);
-    return i >= 0 && _values[i].b;
+    return i >= 0 && _values[i].B;
 }
 float Animator::GetFloat(std::string_view name) const {
     const int i = Parameter(name, AnimatorParameterType::Float);
-    return i >= 0 ? _values[i].f : 0.0f;
+    return i >= 0 ? _values[i].F : 0.0f;
 }
 int Animator::GetInteger(std::string_view name) const {
     const int i = Parameter(name, AnimatorParameterType::Int);
-    return i >= 0 ? _values[i].i : 0;
+    return i >= 0 ? _values[i].I : 0;
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
@@ -168,49 +168,49 @@ int Animator::GetLayerIndex(std::string_view name) const {
 }
 
 float Animator::GetLayerWeight(int layer) const {
-    return layer >= 0 && layer < LayerCount() ? _layers[layer].weight : 0.0f;
+    return layer >= 0 && layer < LayerCount() ? _layers[layer].Weight : 0.0f;
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
-    if (layer >= 0 && layer < LayerCount()) _layers[layer].weight = Math::Clamp01(weight);
+    if (layer >= 0 && layer < LayerCount()) _layers[layer].Weight = Math::Clamp01(weight);
 }
 
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
     if (layer < 0 || layer >= LayerCount()) return {};
     const LayerRun& run = _layers[layer];
-    return {&_built->Layers()[layer].States[run.state], run.time};
+    return {&_built->Layers()[layer].States[run.State], run.Time};
 }
 
 bool Animator::Holds(const AnimatorCondition& condition) const {
     const Value& value = _values[condition.Parameter];
     const bool integer = _built->Parameters()[condition.Parameter].Type == AnimatorParameterType::Int;
-    const float number = integer ? static_cast<float>(value.i) : value.f;
+    const float number = integer ? static_cast<float>(value.I) : value.F;
     switch (condition.Mode) {
         case AnimatorConditionMode::If:
-            return value.b;
+            return value.B;
         case AnimatorConditionMode::IfNot:
-            return !value.b;
+            return !value.B;
         case AnimatorConditionMode::Greater:
             return number > condition.Threshold;
         case AnimatorConditionMode::Less:
             return number < condition.Threshold;
         case AnimatorConditionMode::Equals:
-            return value.i == static_cast<int>(std::lround(condition.Threshold));
+            return value.I == static_cast<int>(std::lround(condition.Threshold));
         case AnimatorConditionMode::NotEqual:
-            return value.i != static_cast<int>(std::lround(condition.Threshold));
+            return value.I != static_cast<int>(std::lround(condition.Threshold));
     }
     return false;
 }
 
 bool Animator::Passes(const AnimatorTransition& transition, const AnimatorLayer& layer, const LayerRun& run,
                       float before) const {
-    if (transition.From < 0 && transition.To == run.state && !transition.CanTransitionToSelf) return false;
+    if (transition.From < 0 && transition.To == run.State && !transition.CanTransitionToSelf) return false;
     if (transition.HasExitTime) {
         // A looping state offers its exit time once per pass; a single pass from then on.
-        const bool loop = layer.States[run.state].Loop;
+        const bool loop = layer.States[run.State].Loop;
         const bool reached =
-            loop ? std::floor(before - transition.ExitTime) < std::floor(run.time - transition.ExitTime)
-                 : run.time >= transition.ExitTime;
+            loop ? std::floor(before - transition.ExitTime) < std::floor(run.Time - transition.ExitTime)
+                 : run.Time >= transition.ExitTime;
         if (!reached) return false;
     }
     return std::all_of(transition.Conditions.begin(), transition.Conditions.end(),
@@ -223,21 +223,21 @@ const AnimatorTransition* Animator::FindTransition(const AnimatorLayer& layer, c
         if (Passes(transition, layer, run, before)) return &transition;
     }
     for (const AnimatorTransition& transition : layer.Transitions) {
-        if (transition.From == run.state && Passes(transition, layer, run, before)) return &transition;
+        if (transition.From == run.State && Passes(transition, layer, run, before)) return &transition;
     }
     return nullptr;
 }
 
 void Animator::Enter(int layer, int state, float normalizedTime) {
     LayerRun& run = _layers[layer];
-    run.state = state;
-    run.time = normalizedTime;
-    run.enterPending = true;
+    run.State = state;
+    run.Time = normalizedTime;
+    run.EnterPending = true;
 }
 
 void Animator::RunEnterHooks(int layer) {
-    _layers[layer].enterPending = false;
-    const AnimatorState& state = _built->Layers()[layer].States[_layers[layer].state];
+    _layers[layer].EnterPending = false;
+    const AnimatorState& state = _built->Layers()[layer].States[_layers[layer].State];
     const AnimatorStateInfo info = GetCurrentStateInfo(layer);
     for (const AnimatorHookEntry& entry : state.Hooks) {
         try {
@@ -247,7 +247,7 @@ void Animator::RunEnterHooks(int layer) {
                        "': " + error.what());
         }
         // A hook may have replaced the controller or played another state.
-        if (_built != Controller.get() || _layers[layer].enterPending) return;
+        if (_built != Controller.get() || _layers[layer].EnterPending) return;
     }
 }
 
@@ -256,16 +256,16 @@ void Animator::Advance(float deltaTime, bool posesDrawn) {
     const auto& layers = _built->Layers();
     for (size_t i = 0; i < _layers.size() && _built == Controller.get(); ++i) {
         const int layer = static_cast<int>(i);
-        if (_layers[i].enterPending) RunEnterHooks(layer);
+        if (_layers[i].EnterPending) RunEnterHooks(layer);
         if (_built != Controller.get()) return;
         LayerRun& run = _layers[i];
-        const AnimatorState& state = layers[i].States[run.state];
-        const float before = run.time;
-        run.time += state.Duration > 0.0f ? deltaTime * Speed * state.Speed / state.Duration : 1.0f;
+        const AnimatorState& state = layers[i].States[run.State];
+        const float before = run.Time;
+        run.Time += state.Duration > 0.0f ? deltaTime * Speed * state.Speed / state.Duration : 1.0f;
         if (const AnimatorTransition* transition = FindTransition(layers[i], run, before)) {
             for (const AnimatorCondition& condition : transition->Conditions) {
                 if (_built->Parameters()[condition.Parameter].Type == AnimatorParameterType::Trigger) {
-                    _values[condition.Parameter].b = false;
+                    _values[condition.Parameter].B = false;
                 }
             }
             Enter(layer, transition->To, 0.0f);
@@ -278,10 +278,10 @@ void Animator::Advance(float deltaTime, bool posesDrawn) {
 void Animator::ApplyPoses(bool posesDrawn) {
     const auto& layers = _built->Layers();
     for (size_t i = 0; i < _layers.size(); ++i) {
-        const float weight = i == 0 ? 1.0f : _layers[i].weight;
+        const float weight = i == 0 ? 1.0f : _layers[i].Weight;
         if (weight <= 0.0f) continue;
-        const AnimatorState& state = layers[i].States[_layers[i].state];
-        const float time = _layers[i].time;
+        const AnimatorState& state = layers[i].States[_layers[i].State];
+        const float time = _layers[i].Time;
         const float local = state.Loop ? time - std::floor(time) : Math::Clamp01(time);
         for (const PoseTrack& track : state.Poses) {
             if (posesDrawn || !_onlyDrawn[track.Slot]) ApplyTrack(track, local, weight);

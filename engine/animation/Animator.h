@@ -55,15 +55,15 @@ private:
     friend class AnimationSystem;
 
     struct Value {
-        float f = 0.0f;
-        int i = 0;
-        bool b = false;
+        float F = 0.0f;
+        int I = 0;
+        bool B = false;
     };
     struct LayerRun {
-        int state = 0;
-        float time = 0.0f;
-        float weight = 1.0f;
-        bool enterPending = true;
+        int State = 0;
+        float Time = 0.0f;
+        float Weight = 1.0f;
+        bool EnterPending = true;
     };
 
     // Builds the runtime for the current controller when it changed; false without one.

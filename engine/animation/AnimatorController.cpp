@@ -170,7 +170,8 @@ AnimatorState AnimatorController::ReadState(const Json& json, const AssetResolve
     AnimatorState state;
     state.Name = detail::ReadString(Member(json, "name"));
     return Within("state '" + state.Name + "'", [&] {
-        if (state.Name == AnyStateName) throw ContentError("the name is reserved for any-state transitions");
+        if (state.Name == ANY_STATE_NAME)
+            throw ContentError("the name is reserved for any-state transitions");
         state.Duration = FloatOr(json, "duration", 1.0f);
         if (state.Duration < 0.0f) throw ContentError("negative duration");
         state.Speed = FloatOr(json, "speed", 1.0f);
@@ -208,8 +209,8 @@ AnimatorTransition AnimatorController::ReadTransition(const Json& json, const An
     const std::string to = detail::ReadString(Member(json, "to"));
     return Within("transition " + from + " -> " + to, [&] {
         AnimatorTransition transition;
-        transition.From = from == AnyStateName ? -1 : layer.FindState(from);
-        if (from != AnyStateName && transition.From < 0) throw ContentError("no state '" + from + "'");
+        transition.From = from == ANY_STATE_NAME ? -1 : layer.FindState(from);
+        if (from != ANY_STATE_NAME && transition.From < 0) throw ContentError("no state '" + from + "'");
         transition.To = layer.FindState(to);
         if (transition.To < 0) throw ContentError("no state '" + to + "'");
         if (json.contains("exitTime")) {

@@ -28,7 +28,7 @@ namespace engine {
 //                      {"from": "AnyState", "to": "Run", ...}]}]}
 class AnimatorController final : public Asset {
 public:
-    static constexpr std::string_view AnyStateName = "AnyState";
+    static constexpr std::string_view ANY_STATE_NAME = "AnyState";
 
     // Reads a controller file; the id is "animator:" + path. Errors name the file.
     static std::shared_ptr<const AnimatorController> Load(const std::filesystem::path& path,

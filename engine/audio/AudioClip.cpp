@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr int Rate = AudioClip::DefaultSampleRate;
+constexpr int RATE = AudioClip::DEFAULT_SAMPLE_RATE;
 
 uint64_t Seed(std::string_view name) {
     uint64_t hash = 1469598103934665603ull;
@@ -18,7 +18,7 @@ uint64_t Seed(std::string_view name) {
 }
 
 SoundSynth Gunshot(std::string_view name, float length, float body, float crack, float smoothing) {
-    SoundSynth synth(Rate, length, Seed(name));
+    SoundSynth synth(RATE, length, Seed(name));
     synth.Noise(0.0f, length, crack, 18.0f, smoothing).Tone(0.0f, length, body * 1.6f, body, 0.8f, 14.0f);
     return synth;
 }
@@ -35,16 +35,16 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
         {"silenced_shot",
          [](auto n) { return Gunshot(n, 0.18f, 180.0f, 0.5f, 0.8f).Click(0.0f, 0.4f).Finish(0.6f); }},
         {"empty_click",
-         [](auto n) { return SoundSynth(Rate, 0.08f, Seed(n)).Click(0.0f, 1.0f).Finish(0.7f); }},
+         [](auto n) { return SoundSynth(RATE, 0.08f, Seed(n)).Click(0.0f, 1.0f).Finish(0.7f); }},
         {"rifle_aim",
-         [](auto n) { return SoundSynth(Rate, 0.3f, Seed(n)).Swell(0.0f, 0.3f, 1.0f, 0.9f).Finish(0.4f); }},
+         [](auto n) { return SoundSynth(RATE, 0.3f, Seed(n)).Swell(0.0f, 0.3f, 1.0f, 0.9f).Finish(0.4f); }},
         {"rifle_bolt",
          [](auto n) {
-             return SoundSynth(Rate, 0.35f, Seed(n)).Click(0.0f, 1.0f).Click(0.18f, 0.9f).Finish(0.8f);
+             return SoundSynth(RATE, 0.35f, Seed(n)).Click(0.0f, 1.0f).Click(0.18f, 0.9f).Finish(0.8f);
          }},
         {"reload_ammo_left",
          [](auto n) {
-             return SoundSynth(Rate, 1.6f, Seed(n))
+             return SoundSynth(RATE, 1.6f, Seed(n))
                  .Click(0.1f, 0.8f)
                  .Swell(0.2f, 0.4f, 0.3f, 0.9f)
                  .Click(0.9f, 1.0f)
@@ -53,7 +53,7 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
          }},
         {"reload_out_of_ammo",
          [](auto n) {
-             return SoundSynth(Rate, 2.2f, Seed(n))
+             return SoundSynth(RATE, 2.2f, Seed(n))
                  .Click(0.1f, 0.8f)
                  .Swell(0.2f, 0.4f, 0.3f, 0.9f)
                  .Click(0.9f, 1.0f)
@@ -63,28 +63,28 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
          }},
         {"weapon_inspect",
          [](auto n) {
-             return SoundSynth(Rate, 1.2f, Seed(n))
+             return SoundSynth(RATE, 1.2f, Seed(n))
                  .Swell(0.0f, 1.0f, 0.5f, 0.95f)
                  .Click(0.6f, 0.5f)
                  .Finish(0.5f);
          }},
         {"grenade_throw",
          [](auto n) {
-             return SoundSynth(Rate, 0.6f, Seed(n))
+             return SoundSynth(RATE, 0.6f, Seed(n))
                  .Click(0.0f, 0.7f)
                  .Swell(0.15f, 0.45f, 1.0f, 0.85f)
                  .Finish(0.6f);
          }},
         {"footstep",
          [](auto n) {
-             return SoundSynth(Rate, 0.16f, Seed(n))
+             return SoundSynth(RATE, 0.16f, Seed(n))
                  .Noise(0.0f, 0.16f, 1.0f, 30.0f, 0.92f)
                  .Tone(0.0f, 0.1f, 90, 60, 0.5f, 40)
                  .Finish(0.5f);
          }},
         {"impact_metal",
          [](auto n) {
-             return SoundSynth(Rate, 0.5f, Seed(n))
+             return SoundSynth(RATE, 0.5f, Seed(n))
                  .Click(0.0f, 1.0f)
                  .Tone(0.0f, 0.5f, 820, 800, 0.5f, 9.0f)
                  .Tone(0.0f, 0.5f, 1290, 1270, 0.35f, 12.0f)
@@ -93,25 +93,25 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
          }},
         {"impact_concrete",
          [](auto n) {
-             return SoundSynth(Rate, 0.25f, Seed(n))
+             return SoundSynth(RATE, 0.25f, Seed(n))
                  .Noise(0.0f, 0.25f, 1.0f, 25.0f, 0.5f)
                  .Click(0.0f, 0.6f)
                  .Finish(0.7f);
          }},
         {"impact_dirt",
          [](auto n) {
-             return SoundSynth(Rate, 0.22f, Seed(n)).Noise(0.0f, 0.22f, 1.0f, 22.0f, 0.85f).Finish(0.6f);
+             return SoundSynth(RATE, 0.22f, Seed(n)).Noise(0.0f, 0.22f, 1.0f, 22.0f, 0.85f).Finish(0.6f);
          }},
         {"impact_body",
          [](auto n) {
-             return SoundSynth(Rate, 0.2f, Seed(n))
+             return SoundSynth(RATE, 0.2f, Seed(n))
                  .Noise(0.0f, 0.2f, 0.7f, 30.0f, 0.9f)
                  .Tone(0.0f, 0.2f, 120, 70, 1.0f, 25)
                  .Finish(0.8f);
          }},
         {"explosion",
          [](auto n) {
-             return SoundSynth(Rate, 2.0f, Seed(n))
+             return SoundSynth(RATE, 2.0f, Seed(n))
                  .Noise(0.0f, 2.0f, 1.0f, 2.2f, 0.93f)
                  .Noise(0.0f, 0.3f, 0.6f, 12.0f, 0.3f)
                  .Tone(0.0f, 1.5f, 70, 35, 0.9f, 2.5f)
@@ -119,24 +119,24 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
          }},
         {"ui_click",
          [](auto n) {
-             return SoundSynth(Rate, 0.05f, Seed(n)).Tone(0.0f, 0.05f, 1400, 1000, 1.0f, 60).Finish(0.5f);
+             return SoundSynth(RATE, 0.05f, Seed(n)).Tone(0.0f, 0.05f, 1400, 1000, 1.0f, 60).Finish(0.5f);
          }},
         {"countdown_beep",
          [](auto n) {
-             return SoundSynth(Rate, 0.18f, Seed(n)).Tone(0.0f, 0.18f, 880, 880, 1.0f, 8).Finish(0.5f);
+             return SoundSynth(RATE, 0.18f, Seed(n)).Tone(0.0f, 0.18f, 880, 880, 1.0f, 8).Finish(0.5f);
          }},
         {"player_hurt",
          [](auto n) {
-             return SoundSynth(Rate, 0.3f, Seed(n))
+             return SoundSynth(RATE, 0.3f, Seed(n))
                  .Tone(0.0f, 0.3f, 300, 180, 1.0f, 8)
                  .Noise(0.0f, 0.15f, 0.4f, 20, 0.8f)
                  .Finish(0.6f);
          }},
         {"jump",
-         [](auto n) { return SoundSynth(Rate, 0.2f, Seed(n)).Swell(0.0f, 0.2f, 1.0f, 0.9f).Finish(0.4f); }},
+         [](auto n) { return SoundSynth(RATE, 0.2f, Seed(n)).Swell(0.0f, 0.2f, 1.0f, 0.9f).Finish(0.4f); }},
         {"land",
          [](auto n) {
-             return SoundSynth(Rate, 0.2f, Seed(n))
+             return SoundSynth(RATE, 0.2f, Seed(n))
                  .Noise(0.0f, 0.2f, 1.0f, 24.0f, 0.94f)
                  .Tone(0.0f, 0.12f, 80, 50, 0.7f, 30)
                  .Finish(0.6f);
@@ -154,7 +154,7 @@ std::shared_ptr<const AudioClip> AudioClip::Synthesize(std::string_view name) {
     if (name.starts_with("clip:")) name.remove_prefix(5);
     const auto found = Recipes().find(name);
     if (found == Recipes().end()) throw ContentError("no sound generator named '" + std::string(name) + "'");
-    return std::make_shared<AudioClip>("clip:" + std::string(name), Rate, found->second(name));
+    return std::make_shared<AudioClip>("clip:" + std::string(name), RATE, found->second(name));
 }
 
 std::vector<std::string> AudioClip::GeneratorNames() {

@@ -13,7 +13,7 @@ namespace engine {
 // they are first needed (no sound files), the same on every run.
 class AudioClip final : public Asset {
 public:
-    static constexpr int DefaultSampleRate = 22050;
+    static constexpr int DEFAULT_SAMPLE_RATE = 22050;
 
     AudioClip(std::string id, int sampleRate, std::vector<float> samples);
 

@@ -93,7 +93,7 @@ void AudioSource::CollectVoices(std::vector<AudioVoice>& out) const {
         out.back().Loop = Loop;
     }
     for (const OneShot& shot : _oneShots)
-        out.push_back(Voice(shot.id, shot.clip, shot.cursor, shot.volumeScale));
+        out.push_back(Voice(shot.Id, shot.Clip, shot.Cursor, shot.VolumeScale));
 }
 
 void AudioSource::AdvancePlayback(float deltaTime) {
@@ -112,8 +112,8 @@ void AudioSource::AdvancePlayback(float deltaTime) {
             }
         }
     }
-    for (OneShot& shot : _oneShots) shot.cursor += step;
-    std::erase_if(_oneShots, [](const OneShot& shot) { return shot.cursor >= shot.clip->Length(); });
+    for (OneShot& shot : _oneShots) shot.Cursor += step;
+    std::erase_if(_oneShots, [](const OneShot& shot) { return shot.Cursor >= shot.Clip->Length(); });
 }
 
 }  // namespace engine

@@ -51,10 +51,10 @@ private:
     friend class AudioSystem;
 
     struct OneShot {
-        uint64_t id;
-        std::shared_ptr<const AudioClip> clip;
-        double cursor;
-        float volumeScale;
+        uint64_t Id;
+        std::shared_ptr<const AudioClip> Clip;
+        double Cursor;
+        float VolumeScale;
     };
 
     bool CanPlay(const char* what) const;

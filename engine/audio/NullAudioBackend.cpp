@@ -62,20 +62,20 @@ void NullAudioBackend::MixVoice(const AudioVoice& voice, float gain) const {
         }
         // A stretch where every sample and its successor lie inside the clip, stepped in 32.32
         // fixed point so the loop is integer work only.
-        constexpr double One = 4294967296.0;
+        constexpr double ONE = 4294967296.0;
         int run = std::min(frames - i, static_cast<int>(std::ceil((lastPair - position) / step)));
-        uint64_t at = static_cast<uint64_t>(position * One);
-        const uint64_t increment = static_cast<uint64_t>(step * One);
+        uint64_t at = static_cast<uint64_t>(position * ONE);
+        const uint64_t increment = static_cast<uint64_t>(step * ONE);
         if (run > 0 &&
             ((at + increment * static_cast<uint64_t>(run - 1)) >> 32) >= static_cast<uint64_t>(count - 1))
             --run;
         for (int k = 0; k < run; ++k, ++i, at += increment) {
             const auto index = static_cast<size_t>(at >> 32);
             const float fraction =
-                static_cast<float>(static_cast<uint32_t>(at)) * static_cast<float>(1.0 / One);
+                static_cast<float>(static_cast<uint32_t>(at)) * static_cast<float>(1.0 / ONE);
             out[i] += (samples[index] + (samples[index + 1] - samples[index]) * fraction) * gain;
         }
-        position = static_cast<double>(at) / One;
+        position = static_cast<double>(at) / ONE;
         // Rounding left the position a hair short of the last pair: treat it as reached.
         if (run == 0) position = lastPair;
     }

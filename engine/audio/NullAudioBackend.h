@@ -12,7 +12,7 @@ namespace engine {
 // recording is on), so runs nobody hears cost no mixing; the voice bookkeeping goes on either way.
 class NullAudioBackend final : public AudioBackend {
 public:
-    explicit NullAudioBackend(int sampleRate = AudioClip::DefaultSampleRate) : _rate(sampleRate) {}
+    explicit NullAudioBackend(int sampleRate = AudioClip::DEFAULT_SAMPLE_RATE) : _rate(sampleRate) {}
 
     const char* Name() const override { return "null"; }
     void Mix(std::span<const AudioVoice> voices, const AudioEar& ear, float deltaTime) override;

@@ -72,8 +72,8 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(const std::string& deviceName
 
 OpenAlBackend::~OpenAlBackend() {
     for (const auto& [id, playing] : _playing) {
-        alSourceStop(playing.source);
-        alDeleteSources(1, &playing.source);
+        alSourceStop(playing.Source);
+        alDeleteSources(1, &playing.Source);
     }
     for (const auto& [clip, buffer] : _buffers) alDeleteBuffers(1, &buffer.second);
     alcMakeContextCurrent(nullptr);
@@ -122,25 +122,25 @@ void OpenAlBackend::Mix(std::span<const AudioVoice> voices, const AudioEar& ear,
     alcMakeContextCurrent(Context(_context));
     alListenerf(AL_GAIN, ear.Volume);
     alListener3f(AL_POSITION, ear.Position.x, ear.Position.y, -ear.Position.z);
-    const Vector3 forward = ear.Rotation * VectorForward;
-    const Vector3 up = ear.Rotation * VectorUp;
+    const Vector3 forward = ear.Rotation * VECTOR_FORWARD;
+    const Vector3 up = ear.Rotation * VECTOR_UP;
     const float orientation[6] = {forward.x, forward.y, -forward.z, up.x, up.y, -up.z};
     alListenerfv(AL_ORIENTATION, orientation);
 
-    for (auto& [id, playing] : _playing) playing.seen = false;
+    for (auto& [id, playing] : _playing) playing.Seen = false;
     for (const AudioVoice& voice : voices) {
         const auto found = _playing.find(voice.Id);
         if (found == _playing.end()) {
             _playing.emplace(voice.Id, Playing{Start(voice), true});
         } else {
-            Update(found->second.source, voice);
-            found->second.seen = true;
+            Update(found->second.Source, voice);
+            found->second.Seen = true;
         }
     }
     std::erase_if(_playing, [](const auto& entry) {
-        if (entry.second.seen) return false;
-        alSourceStop(entry.second.source);
-        alDeleteSources(1, &entry.second.source);
+        if (entry.second.Seen) return false;
+        alSourceStop(entry.second.Source);
+        alDeleteSources(1, &entry.second.Source);
         return true;
     });
 }

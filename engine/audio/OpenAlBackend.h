@@ -24,8 +24,8 @@ public:
 
 private:
     struct Playing {
-        unsigned source = 0;
-        bool seen = false;
+        unsigned Source = 0;
+        bool Seen = false;
     };
 
     // The device and context, kept opaque so this header does not depend on OpenAL's.

@@ -37,7 +37,7 @@ SoundSynth& SoundSynth::Tone(float start, float length, float fromHz, float toHz
     for (int i = from; i < to; ++i) {
         const float t = static_cast<float>(i - from) / static_cast<float>(_rate);
         const float hz = Math::Lerp(fromHz, toHz, t / length);
-        phase += 2.0 * Math::Pi * hz / _rate;
+        phase += 2.0 * Math::PI * hz / _rate;
         _samples[i] += static_cast<float>(std::sin(phase)) * amplitude * std::exp(-decay * t);
     }
     return *this;
@@ -55,7 +55,7 @@ SoundSynth& SoundSynth::Swell(float start, float length, float amplitude, float 
     for (int i = from; i < to; ++i) {
         const float t = static_cast<float>(i - from) / static_cast<float>(std::max(1, to - from));
         filtered += (1.0f - smoothing) * (_random.Range(-1.0f, 1.0f) - filtered);
-        _samples[i] += filtered * amplitude * std::sin(Math::Pi * t);
+        _samples[i] += filtered * amplitude * std::sin(Math::PI * t);
     }
     return *this;
 }

@@ -41,7 +41,7 @@ Coroutine Component::StartCoroutine(Routine routine) {
 }
 
 void Component::StopCoroutine(const Coroutine& routine) {
-    if (RoutineTask* task = routine.Task(); task && task->owner == this)
+    if (RoutineTask* task = routine.Task(); task && task->Owner == this)
         Engine::Current().Routines().Stop(routine);
 }
 

@@ -11,19 +11,19 @@ class GameObject;
 class Rigidbody;
 
 struct ContactPoint {
-    Vector3 point{};
+    Vector3 Point{};
     // Points from the other collider towards this one.
-    Vector3 normal{};
-    float separation = 0.0f;
+    Vector3 Normal{};
+    float Separation = 0.0f;
 };
 
 // What a collision callback receives: the other party and where they touch.
 struct Collision {
-    Collider* collider = nullptr;
-    GameObject* gameObject = nullptr;
-    Rigidbody* rigidbody = nullptr;
-    Vector3 relativeVelocity{};
-    std::span<const ContactPoint> contacts;
+    engine::Collider* Collider = nullptr;
+    engine::GameObject* GameObject = nullptr;
+    engine::Rigidbody* Rigidbody = nullptr;
+    Vector3 RelativeVelocity{};
+    std::span<const ContactPoint> Contacts;
 };
 
 }  // namespace engine

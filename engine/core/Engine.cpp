@@ -14,9 +14,9 @@ namespace engine {
 Engine* Engine::_current = nullptr;
 
 namespace {
-constexpr CallbackSet kPerFrame = Callback::Start | Callback::FixedUpdate;
-constexpr CallbackSet kNeedsStart =
-    kPerFrame | static_cast<CallbackSet>(Callback::Update) | static_cast<CallbackSet>(Callback::LateUpdate);
+constexpr CallbackSet PER_FRAME = Callback::Start | Callback::FixedUpdate;
+constexpr CallbackSet NEEDS_START =
+    PER_FRAME | static_cast<CallbackSet>(Callback::Update) | static_cast<CallbackSet>(Callback::LateUpdate);
 
 std::string Describe(std::exception_ptr error) {
     try {
@@ -178,7 +178,7 @@ void Engine::RefreshComponent(Component& component) {
     if (enabled) {
         if (component._started) {
             JoinLists(component);
-        } else if ((type.Callbacks() & kNeedsStart) == 0) {
+        } else if ((type.Callbacks() & NEEDS_START) == 0) {
             component._started = true;
         } else if (!component._startQueued) {
             component._startQueued = true;
@@ -443,8 +443,8 @@ void Engine::RunDelayedDestroys() {
     size_t kept = 0;
     for (size_t i = 0; i < _delayedDestroys.size(); ++i) {
         DelayedDestroy& entry = _delayedDestroys[i];
-        if (entry.due <= Time::_time) {
-            _pendingDestroys.push_back(std::move(entry.target));
+        if (entry.Due <= Time::_time) {
+            _pendingDestroys.push_back(std::move(entry.Target));
         } else {
             _delayedDestroys[kept++] = std::move(entry);
         }
@@ -606,7 +606,7 @@ GameObject* Engine::CopyWithFields(const GameObject& original, Transform* parent
 GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, const Pose* pose) {
     Scene* scene = parent ? parent->GetGameObject()->GetScene() : _activeScene;
     GameObject* copy = CopyWithFields(original, parent, scene);
-    if (pose) copy->_transform->SetPositionAndRotation(pose->position, pose->rotation);
+    if (pose) copy->_transform->SetPositionAndRotation(pose->Position, pose->Rotation);
     // The copy is complete before any of its callbacks runs.
     copy->_activeInHierarchy = false;
     RefreshObject(*copy);

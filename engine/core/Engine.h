@@ -27,8 +27,8 @@ namespace engine {
 class Engine final : private RoutineHost {
 public:
     struct Pose {
-        Vector3 position;
-        Quaternion rotation;
+        Vector3 Position;
+        Quaternion Rotation;
     };
 
     Engine();
@@ -170,8 +170,8 @@ private:
     RoutineScheduler _routines;
 
     struct DelayedDestroy {
-        Ref<Object> target;
-        double due;
+        Ref<Object> Target;
+        double Due;
     };
     std::vector<Ref<Object>> _pendingDestroys;
     std::vector<DelayedDestroy> _delayedDestroys;

@@ -32,7 +32,7 @@ public:
     template <class C>
     void AddListener(C* owner, void (C::*method)(Args...)) {
         Listener listener = Make(owner, method);
-        listener.call = [owner, method](Args... args) { (owner->*method)(args...); };
+        listener.Call = [owner, method](Args... args) { (owner->*method)(args...); };
         Add(std::move(listener));
     }
 
@@ -42,22 +42,22 @@ public:
         const Listener probe = Make(owner, method);
         // The probe's own handle on the owner's token goes with the probe.
         return RemoveLast([&](const Listener& l) {
-            return l.owner == probe.owner && l.methodSize == probe.methodSize &&
-                   std::memcmp(l.method.data(), probe.method.data(), probe.methodSize) == 0;
+            return l.Owner == probe.Owner && l.MethodSize == probe.MethodSize &&
+                   std::memcmp(l.Method.data(), probe.Method.data(), probe.MethodSize) == 0;
         });
     }
 
     template <class F, class = std::enable_if_t<std::is_invocable_v<F, Args...>>>
     ListenerId AddListener(F&& call) {
         Listener listener;
-        listener.id = ++_nextId;
-        listener.call = std::forward<F>(call);
+        listener.Id = ++_nextId;
+        listener.Call = std::forward<F>(call);
         Add(std::move(listener));
         return _nextId;
     }
 
     bool RemoveListener(ListenerId id) {
-        return RemoveLast([id](const Listener& l) { return l.id == id; });
+        return RemoveLast([id](const Listener& l) { return l.Id == id; });
     }
 
     void RemoveAllListeners() { Writable().clear(); }
@@ -66,8 +66,8 @@ public:
         if (!_listeners || _listeners->empty()) return;
         const std::shared_ptr<std::vector<Listener>> snapshot = _listeners;
         for (const Listener& listener : *snapshot) {
-            if (listener.token && !listener.token->target) continue;
-            listener.call(args...);
+            if (listener.Token && !listener.Token->Target) continue;
+            listener.Call(args...);
         }
     }
     void operator()(Args... args) const { Raise(args...); }
@@ -76,57 +76,57 @@ public:
 
 private:
     struct Listener {
-        const void* owner = nullptr;
-        LifeToken* token = nullptr;
-        std::array<unsigned char, 24> method{};
-        size_t methodSize = 0;
-        ListenerId id = 0;
-        std::function<void(Args...)> call;
+        const void* Owner = nullptr;
+        LifeToken* Token = nullptr;
+        std::array<unsigned char, 24> Method{};
+        size_t MethodSize = 0;
+        ListenerId Id = 0;
+        std::function<void(Args...)> Call;
 
         Listener() = default;
         Listener(const Listener& other)
-            : owner(other.owner),
-              token(other.token),
-              method(other.method),
-              methodSize(other.methodSize),
-              id(other.id),
-              call(other.call) {
-            LifeToken::Retain(token);
+            : Owner(other.Owner),
+              Token(other.Token),
+              Method(other.Method),
+              MethodSize(other.MethodSize),
+              Id(other.Id),
+              Call(other.Call) {
+            LifeToken::Retain(Token);
         }
         Listener(Listener&& other) noexcept
-            : owner(other.owner),
-              token(std::exchange(other.token, nullptr)),
-              method(other.method),
-              methodSize(other.methodSize),
-              id(other.id),
-              call(std::move(other.call)) {}
+            : Owner(other.Owner),
+              Token(std::exchange(other.Token, nullptr)),
+              Method(other.Method),
+              MethodSize(other.MethodSize),
+              Id(other.Id),
+              Call(std::move(other.Call)) {}
         Listener& operator=(Listener&& other) noexcept {
             if (this != &other) {
-                LifeToken::Release(token);
-                owner = other.owner;
-                token = std::exchange(other.token, nullptr);
-                method = other.method;
-                methodSize = other.methodSize;
-                id = other.id;
-                call = std::move(other.call);
+                LifeToken::Release(Token);
+                Owner = other.Owner;
+                Token = std::exchange(other.Token, nullptr);
+                Method = other.Method;
+                MethodSize = other.MethodSize;
+                Id = other.Id;
+                Call = std::move(other.Call);
             }
             return *this;
         }
         Listener& operator=(const Listener&) = delete;
-        ~Listener() { LifeToken::Release(token); }
+        ~Listener() { LifeToken::Release(Token); }
     };
 
     template <class C>
     static Listener Make(C* owner, void (C::*method)(Args...)) {
         static_assert(sizeof(method) <= 24, "member function pointer too large");
         Listener listener;
-        listener.owner = owner;
+        listener.Owner = owner;
         if constexpr (std::is_base_of_v<Object, C>) {
-            listener.token = TokenOf(owner);
-            LifeToken::Retain(listener.token);
+            listener.Token = TokenOf(owner);
+            LifeToken::Retain(listener.Token);
         }
-        std::memcpy(listener.method.data(), &method, sizeof(method));
-        listener.methodSize = sizeof(method);
+        std::memcpy(listener.Method.data(), &method, sizeof(method));
+        listener.MethodSize = sizeof(method);
         return listener;
     }
 

@@ -11,8 +11,8 @@ namespace engine {
 namespace {
 
 // Generous bounds that still keep a typo such as "{0,99999999}" from allocating gigabytes.
-constexpr int kMaxWidth = 10000;
-constexpr int kMaxPrecision = 99;
+constexpr int MAX_WIDTH = 10000;
+constexpr int MAX_PRECISION = 99;
 
 [[noreturn]] void Fail(std::string_view format, std::string_view reason) {
     std::string message = "bad format \"";
@@ -25,9 +25,9 @@ constexpr int kMaxPrecision = 99;
 enum class SpecKind { None, Pattern, Decimal, Fixed, Number };
 
 struct Spec {
-    SpecKind kind = SpecKind::None;
-    int integerDigits = 1;  // minimum digits before the point, zero-padded
-    int decimals = 0;
+    SpecKind Kind = SpecKind::None;
+    int IntegerDigits = 1;  // minimum digits before the point, zero-padded
+    int Decimals = 0;
 };
 
 bool AllDigits(std::string_view text) {
@@ -50,14 +50,14 @@ Spec ParseSpec(std::string_view text, std::string_view format) {
     char letter = static_cast<char>(text[0] & ~0x20);  // upper case
     if (letter == 'D' || letter == 'F' || letter == 'N') {
         std::string_view digits = text.substr(1);
-        int precision = digits.empty() ? -1 : ParseCount(digits, kMaxPrecision);
+        int precision = digits.empty() ? -1 : ParseCount(digits, MAX_PRECISION);
         if (!digits.empty() && precision < 0) Fail(format, "bad precision in specifier");
         if (letter == 'D') {
-            spec.kind = SpecKind::Decimal;
-            spec.integerDigits = std::max(precision, 1);
+            spec.Kind = SpecKind::Decimal;
+            spec.IntegerDigits = std::max(precision, 1);
         } else {
-            spec.kind = letter == 'F' ? SpecKind::Fixed : SpecKind::Number;
-            spec.decimals = precision < 0 ? 2 : precision;
+            spec.Kind = letter == 'F' ? SpecKind::Fixed : SpecKind::Number;
+            spec.Decimals = precision < 0 ? 2 : precision;
         }
         return spec;
     }
@@ -68,33 +68,33 @@ Spec ParseSpec(std::string_view text, std::string_view format) {
     auto zeros = [](std::string_view part) { return part.find_first_not_of('0') == std::string_view::npos; };
     bool valid = !whole.empty() && zeros(whole) && zeros(fraction) &&
                  (point == std::string_view::npos || !fraction.empty());
-    if (!valid || whole.size() > kMaxPrecision || fraction.size() > kMaxPrecision) {
+    if (!valid || whole.size() > MAX_PRECISION || fraction.size() > MAX_PRECISION) {
         Fail(format, "unknown specifier \"" + std::string(text) + "\"");
     }
-    spec.kind = SpecKind::Pattern;
-    spec.integerDigits = static_cast<int>(whole.size());
-    spec.decimals = static_cast<int>(fraction.size());
+    spec.Kind = SpecKind::Pattern;
+    spec.IntegerDigits = static_cast<int>(whole.size());
+    spec.Decimals = static_cast<int>(fraction.size());
     return spec;
 }
 
 // A number as decimal digits: value = 0.digits * 10^point, e.g. 12.5 is {"125", 2}.
 struct Digits {
-    bool negative = false;
-    std::string digits;
-    int point = 0;
+    bool Negative = false;
+    std::string Digits;
+    int Point = 0;
 };
 
 template <typename Integer>
 Digits FromInteger(Integer value) {
     Digits result;
-    result.negative = value < 0;
+    result.Negative = value < 0;
     // Through the unsigned type so that the most negative value has a magnitude.
     auto magnitude = static_cast<std::make_unsigned_t<Integer>>(value);
-    if (result.negative) magnitude = 0 - magnitude;
+    if (result.Negative) magnitude = 0 - magnitude;
     char buffer[24];
     auto end = std::to_chars(buffer, buffer + sizeof(buffer), magnitude).ptr;
-    result.digits.assign(buffer, end);
-    result.point = static_cast<int>(result.digits.size());
+    result.Digits.assign(buffer, end);
+    result.Point = static_cast<int>(result.Digits.size());
     return result;
 }
 
@@ -106,62 +106,62 @@ Digits FromReal(Real value) {
     std::string_view text(buffer, static_cast<size_t>(end - buffer));
     Digits result;
     if (!text.empty() && text[0] == '-') {
-        result.negative = true;
+        result.Negative = true;
         text.remove_prefix(1);
     }
     size_t e = text.find('e');
     for (char c : text.substr(0, e))
-        if (c != '.') result.digits += c;
+        if (c != '.') result.Digits += c;
     std::string_view exponent = text.substr(e + 1);
     if (!exponent.empty() && exponent[0] == '+') exponent.remove_prefix(1);
     int power = 0;
     std::from_chars(exponent.data(), exponent.data() + exponent.size(), power);
-    result.point = power + 1;
+    result.Point = power + 1;
     return result;
 }
 
 // Rounds to the given number of decimals, halves away from zero.
 void Round(Digits& number, int decimals) {
-    int keep = number.point + decimals;
-    if (keep >= static_cast<int>(number.digits.size())) return;
+    int keep = number.Point + decimals;
+    if (keep >= static_cast<int>(number.Digits.size())) return;
     if (keep < 0) {
-        number.digits = "0";
-        number.point = 1;
+        number.Digits = "0";
+        number.Point = 1;
         return;
     }
-    bool up = number.digits[static_cast<size_t>(keep)] >= '5';
-    number.digits.resize(static_cast<size_t>(keep));
+    bool up = number.Digits[static_cast<size_t>(keep)] >= '5';
+    number.Digits.resize(static_cast<size_t>(keep));
     if (!up) return;
     int i = keep - 1;
-    while (i >= 0 && number.digits[static_cast<size_t>(i)] == '9')
-        number.digits[static_cast<size_t>(i--)] = '0';
+    while (i >= 0 && number.Digits[static_cast<size_t>(i)] == '9')
+        number.Digits[static_cast<size_t>(i--)] = '0';
     if (i < 0) {
-        number.digits.insert(number.digits.begin(), '1');
-        ++number.point;
+        number.Digits.insert(number.Digits.begin(), '1');
+        ++number.Point;
     } else {
-        ++number.digits[static_cast<size_t>(i)];
+        ++number.Digits[static_cast<size_t>(i)];
     }
 }
 
 std::string Render(const Digits& number, int integerDigits, int decimals, bool grouping) {
     auto digitAt = [&](int i) {
-        return i >= 0 && i < static_cast<int>(number.digits.size()) ? number.digits[static_cast<size_t>(i)]
+        return i >= 0 && i < static_cast<int>(number.Digits.size()) ? number.Digits[static_cast<size_t>(i)]
                                                                     : '0';
     };
     std::string whole;
-    for (int i = 0; i < number.point; ++i) whole += digitAt(i);
+    for (int i = 0; i < number.Point; ++i) whole += digitAt(i);
     size_t firstSignificant = whole.find_first_not_of('0');
     whole.erase(0, firstSignificant == std::string::npos ? whole.size() : firstSignificant);
     if (static_cast<int>(whole.size()) < integerDigits) {
         whole.insert(0, static_cast<size_t>(integerDigits) - whole.size(), '0');
     }
     std::string fraction;
-    for (int i = 0; i < decimals; ++i) fraction += digitAt(number.point + i);
+    for (int i = 0; i < decimals; ++i) fraction += digitAt(number.Point + i);
 
     // No "-0.00": a value that rounds to zero prints without a sign.
     bool isZero = whole.find_first_not_of('0') == std::string::npos &&
                   fraction.find_first_not_of('0') == std::string::npos;
-    std::string result = number.negative && !isZero ? "-" : "";
+    std::string result = number.Negative && !isZero ? "-" : "";
     if (grouping) {
         for (size_t i = 0; i < whole.size(); ++i) {
             if (i > 0 && (whole.size() - i) % 3 == 0) result += ',';
@@ -175,18 +175,18 @@ std::string Render(const Digits& number, int integerDigits, int decimals, bool g
 }
 
 std::string RenderShortest(Digits number) {
-    size_t last = number.digits.find_last_not_of('0');
+    size_t last = number.Digits.find_last_not_of('0');
     if (last == std::string::npos) return "0";
-    number.digits.resize(last + 1);
-    int exponent = number.point - 1;
+    number.Digits.resize(last + 1);
+    int exponent = number.Point - 1;
     if (exponent >= -5 && exponent < 15) {
-        int decimals = std::max(0, static_cast<int>(number.digits.size()) - number.point);
+        int decimals = std::max(0, static_cast<int>(number.Digits.size()) - number.Point);
         return Render(number, 1, decimals, false);
     }
     // Very large or small magnitudes read better in scientific form: 1.5E+20.
-    std::string result = number.negative ? "-" : "";
-    result += number.digits[0];
-    if (number.digits.size() > 1) result += '.' + number.digits.substr(1);
+    std::string result = number.Negative ? "-" : "";
+    result += number.Digits[0];
+    if (number.Digits.size() > 1) result += '.' + number.Digits.substr(1);
     result += exponent < 0 ? "E-" : "E+";
     std::string power = std::to_string(std::abs(exponent));
     if (power.size() < 2) power.insert(0, "0");
@@ -194,17 +194,17 @@ std::string RenderShortest(Digits number) {
 }
 
 std::string FormatNumber(const Digits& number, const Spec& spec) {
-    switch (spec.kind) {
+    switch (spec.Kind) {
         case SpecKind::None:
             return RenderShortest(number);
         case SpecKind::Decimal:
-            return Render(number, spec.integerDigits, 0, false);
+            return Render(number, spec.IntegerDigits, 0, false);
         case SpecKind::Pattern:
         case SpecKind::Fixed:
         case SpecKind::Number: {
             Digits rounded = number;
-            Round(rounded, spec.decimals);
-            return Render(rounded, spec.integerDigits, spec.decimals, spec.kind == SpecKind::Number);
+            Round(rounded, spec.Decimals);
+            return Render(rounded, spec.IntegerDigits, spec.Decimals, spec.Kind == SpecKind::Number);
         }
     }
     return {};
@@ -218,7 +218,7 @@ std::string FormatValue(const FormatArgument::Value& value, std::string_view spe
             using T = decltype(v);
             if constexpr (std::is_same_v<T, std::string_view> || std::is_same_v<T, bool> ||
                           std::is_same_v<T, char>) {
-                if (spec.kind != SpecKind::None) {
+                if (spec.Kind != SpecKind::None) {
                     Fail(format, "specifier \"" + std::string(specText) + "\" needs a number");
                 }
                 if constexpr (std::is_same_v<T, bool>)
@@ -228,7 +228,7 @@ std::string FormatValue(const FormatArgument::Value& value, std::string_view spe
                 else
                     return std::string(v);
             } else if constexpr (std::is_floating_point_v<T>) {
-                if (spec.kind == SpecKind::Decimal) {
+                if (spec.Kind == SpecKind::Decimal) {
                     Fail(format, "specifier \"" + std::string(specText) + "\" needs an integer");
                 }
                 if (std::isnan(v)) return "NaN";
@@ -236,7 +236,7 @@ std::string FormatValue(const FormatArgument::Value& value, std::string_view spe
                 return FormatNumber(FromReal(v), spec);
             } else {
                 Digits number = FromInteger(v);
-                return spec.kind == SpecKind::None ? Render(number, 1, 0, false) : FormatNumber(number, spec);
+                return spec.Kind == SpecKind::None ? Render(number, 1, 0, false) : FormatNumber(number, spec);
             }
         },
         value);
@@ -300,7 +300,7 @@ std::string FormatArguments(std::string_view format, std::initializer_list<Forma
             std::string_view widthText = head.substr(comma + 1);
             bool left = !widthText.empty() && widthText[0] == '-';
             if (left) widthText.remove_prefix(1);
-            width = ParseCount(widthText, kMaxWidth);
+            width = ParseCount(widthText, MAX_WIDTH);
             if (width < 0) Fail(format, "bad width in \"{" + std::string(item) + "}\"");
             if (left) width = -width;
         }

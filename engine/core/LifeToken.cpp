@@ -3,7 +3,7 @@
 namespace engine {
 
 void LifeToken::Release(LifeToken* token) {
-    if (token && --token->handles == 0) delete token;
+    if (token && --token->Handles == 0) delete token;
 }
 
 }  // namespace engine

@@ -14,13 +14,13 @@ void LogCapture::Write(LogLevel level, std::string_view message) {
 
 int LogCapture::Count(LogLevel level) const {
     int count = 0;
-    for (const Entry& entry : _entries) count += entry.level == level ? 1 : 0;
+    for (const Entry& entry : _entries) count += entry.Level == level ? 1 : 0;
     return count;
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     for (const Entry& entry : _entries) {
-        if (entry.level == level && entry.message.find(text) != std::string::npos) return true;
+        if (entry.Level == level && entry.Message.find(text) != std::string::npos) return true;
     }
     return false;
 }
@@ -28,8 +28,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view text) const {
 std::string LogCapture::Dump(LogLevel level) const {
     std::string out;
     for (const Entry& entry : _entries) {
-        if (entry.level != level) continue;
-        out += entry.message;
+        if (entry.Level != level) continue;
+        out += entry.Message;
         out += '\n';
     }
     return out;

@@ -12,8 +12,8 @@ namespace engine {
 class LogCapture : public LogSink {
 public:
     struct Entry {
-        LogLevel level;
-        std::string message;
+        LogLevel Level;
+        std::string Message;
     };
 
     LogCapture();

@@ -8,11 +8,11 @@ namespace engine {
 namespace {
 
 // Below this length a vector is treated as having no direction.
-constexpr float kMinDirectionLength = 1e-5f;
+constexpr float MIN_DIRECTION_LENGTH = 1e-5f;
 // When cos(pitch) drops below this, yaw and roll turn about the same axis and cannot be told apart.
-constexpr float kGimbalCosine = 5e-4f;
+constexpr float GIMBAL_COSINE = 5e-4f;
 // Orientations closer than this (as a dot product) are blended linearly to avoid dividing by ~0.
-constexpr float kSlerpLinearThreshold = 0.9995f;
+constexpr float SLERP_LINEAR_THRESHOLD = 0.9995f;
 
 Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     float cosTheta = glm::dot(a, b);
@@ -20,7 +20,7 @@ Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
         b = -b;
         cosTheta = -cosTheta;
     }
-    if (cosTheta > kSlerpLinearThreshold) return glm::normalize(a + (b - a) * t);
+    if (cosTheta > SLERP_LINEAR_THRESHOLD) return glm::normalize(a + (b - a) * t);
     float theta = std::acos(cosTheta);
     float sinTheta = std::sin(theta);
     float weightA = std::sin((1.0f - t) * theta) / sinTheta;
@@ -37,13 +37,13 @@ float WrapDegrees(float degrees) {
 
 Quaternion Math::LookRotation(Vector3 forward, Vector3 up) {
     float forwardLength = glm::length(forward);
-    if (forwardLength < kMinDirectionLength) return QuaternionIdentity();
+    if (forwardLength < MIN_DIRECTION_LENGTH) return QuaternionIdentity();
     Vector3 f = forward / forwardLength;
     Vector3 right = glm::cross(up, f);
     float rightLength = glm::length(right);
     float upLength = glm::length(up);
-    if (upLength < kMinDirectionLength || rightLength < 1e-6f * upLength) {
-        return FromToRotation(VectorForward, f);
+    if (upLength < MIN_DIRECTION_LENGTH || rightLength < 1e-6f * upLength) {
+        return FromToRotation(VECTOR_FORWARD, f);
     }
     right /= rightLength;
     Vector3 trueUp = glm::cross(f, right);
@@ -51,9 +51,9 @@ Quaternion Math::LookRotation(Vector3 forward, Vector3 up) {
 }
 
 Quaternion Math::Euler(Vector3 degrees) {
-    Quaternion qx = glm::angleAxis(degrees.x * Deg2Rad, VectorRight);
-    Quaternion qy = glm::angleAxis(degrees.y * Deg2Rad, VectorUp);
-    Quaternion qz = glm::angleAxis(degrees.z * Deg2Rad, VectorForward);
+    Quaternion qx = glm::angleAxis(degrees.x * DEG_TO_RAD, VECTOR_RIGHT);
+    Quaternion qy = glm::angleAxis(degrees.y * DEG_TO_RAD, VECTOR_UP);
+    Quaternion qz = glm::angleAxis(degrees.z * DEG_TO_RAD, VECTOR_FORWARD);
     return qy * qx * qz;
 }
 
@@ -65,7 +65,7 @@ Vector3 Math::EulerAngles(Quaternion rotation) {
     float x = std::atan2(-m[2][1], cosX);
     float y;
     float z;
-    if (cosX > kGimbalCosine) {
+    if (cosX > GIMBAL_COSINE) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
@@ -73,13 +73,13 @@ Vector3 Math::EulerAngles(Quaternion rotation) {
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
-    return {WrapDegrees(x * Rad2Deg), WrapDegrees(y * Rad2Deg), WrapDegrees(z * Rad2Deg)};
+    return {WrapDegrees(x * RAD_TO_DEG), WrapDegrees(y * RAD_TO_DEG), WrapDegrees(z * RAD_TO_DEG)};
 }
 
 Quaternion Math::AngleAxis(float degrees, Vector3 axis) {
     float length = glm::length(axis);
-    if (length < kMinDirectionLength) return QuaternionIdentity();
-    return glm::angleAxis(degrees * Deg2Rad, axis / length);
+    if (length < MIN_DIRECTION_LENGTH) return QuaternionIdentity();
+    return glm::angleAxis(degrees * DEG_TO_RAD, axis / length);
 }
 
 Quaternion Math::FromToRotation(Vector3 from, Vector3 to) {
@@ -89,9 +89,9 @@ Quaternion Math::FromToRotation(Vector3 from, Vector3 to) {
     float cosine = glm::dot(a, b);
     if (cosine < -1.0f + 1e-6f) {
         // Opposite directions: any perpendicular axis works; prefer one that keeps up as up.
-        Vector3 axis = Normalize(ProjectOnPlane(VectorUp, a));
-        if (axis == Vector3(0.0f)) axis = Normalize(ProjectOnPlane(VectorRight, a));
-        return glm::angleAxis(Pi, axis);
+        Vector3 axis = Normalize(ProjectOnPlane(VECTOR_UP, a));
+        if (axis == Vector3(0.0f)) axis = Normalize(ProjectOnPlane(VECTOR_RIGHT, a));
+        return glm::angleAxis(PI, axis);
     }
     // Half-way quaternion: (1 + cos, a x b) normalises to the rotation by the angle between them.
     Vector3 axis = glm::cross(a, b);
@@ -106,12 +106,12 @@ float Math::Angle(Quaternion a, Quaternion b) {
     // atan2 of the relative rotation keeps small angles accurate, unlike acos of a dot product.
     Quaternion delta = glm::conjugate(a) * b;
     float sinHalf = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
-    return 2.0f * std::atan2(sinHalf, std::abs(delta.w)) * Rad2Deg;
+    return 2.0f * std::atan2(sinHalf, std::abs(delta.w)) * RAD_TO_DEG;
 }
 
 float Math::Angle(Vector3 from, Vector3 to) {
     if (glm::dot(from, from) == 0.0f || glm::dot(to, to) == 0.0f) return 0.0f;
-    return std::atan2(glm::length(glm::cross(from, to)), glm::dot(from, to)) * Rad2Deg;
+    return std::atan2(glm::length(glm::cross(from, to)), glm::dot(from, to)) * RAD_TO_DEG;
 }
 
 Quaternion Math::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
@@ -211,7 +211,7 @@ Vector3 Math::ClampMagnitude(Vector3 vector, float maxLength) {
 
 Vector3 Math::ProjectOnPlane(Vector3 vector, Vector3 planeNormal) {
     float normalSquared = glm::dot(planeNormal, planeNormal);
-    if (normalSquared < kMinDirectionLength * kMinDirectionLength) return vector;
+    if (normalSquared < MIN_DIRECTION_LENGTH * MIN_DIRECTION_LENGTH) return vector;
     return vector - planeNormal * (glm::dot(vector, planeNormal) / normalSquared);
 }
 
@@ -221,7 +221,7 @@ float Math::Distance(Vector3 a, Vector3 b) {
 
 Vector3 Math::Normalize(Vector3 vector) {
     float length = glm::length(vector);
-    if (length < kMinDirectionLength) return Vector3(0.0f);
+    if (length < MIN_DIRECTION_LENGTH) return Vector3(0.0f);
     return vector / length;
 }
 

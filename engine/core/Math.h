@@ -11,16 +11,16 @@ namespace engine {
 // positive yaw turns forward towards right and a positive pitch turns forward downwards.
 class Math {
 public:
-    static constexpr float Pi = 3.14159265358979323846f;
-    static constexpr float Deg2Rad = Pi / 180.0f;
-    static constexpr float Rad2Deg = 180.0f / Pi;
-    static constexpr float Infinity = std::numeric_limits<float>::infinity();
+    static constexpr float PI = 3.14159265358979323846f;
+    static constexpr float DEG_TO_RAD = PI / 180.0f;
+    static constexpr float RAD_TO_DEG = 180.0f / PI;
+    static constexpr float POSITIVE_INFINITY = std::numeric_limits<float>::infinity();
 
     // Rotations.
     // Rotation whose +Z points along forward and whose +Y is as close to up as possible.
     // Zero forward gives identity; forward parallel to up (or zero up) turns +Z onto forward
     // along the shortest arc instead.
-    static Quaternion LookRotation(Vector3 forward, Vector3 up = VectorUp);
+    static Quaternion LookRotation(Vector3 forward, Vector3 up = VECTOR_UP);
     static Quaternion Euler(Vector3 degrees);
     static Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
     // Each angle in [0, 360). Near straight up or down, roll is folded into yaw and returned as 0.
@@ -60,9 +60,9 @@ public:
     static float MoveTowardsAngle(float current, float target, float maxDelta);
     // Critically damped spring towards target; currentVelocity is carried between calls.
     static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                            float deltaTime, float maxSpeed = Infinity);
+                            float deltaTime, float maxSpeed = POSITIVE_INFINITY);
     static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
-                                 float deltaTime, float maxSpeed = Infinity);
+                                 float deltaTime, float maxSpeed = POSITIVE_INFINITY);
 
     // Vectors.
     static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * Clamp01(t); }

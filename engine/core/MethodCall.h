@@ -30,14 +30,14 @@ constexpr ArgumentKind KindOf() {
 template <class A>
 std::remove_cvref_t<A> ArgumentAs(const MethodArgument& argument) {
     using D = std::remove_cvref_t<A>;
-    constexpr ArgumentKind kind = KindOf<A>();
-    if constexpr (kind == ArgumentKind::Bool) {
+    constexpr ArgumentKind KIND = KindOf<A>();
+    if constexpr (KIND == ArgumentKind::Bool) {
         return std::get<bool>(argument);
-    } else if constexpr (kind == ArgumentKind::Int) {
+    } else if constexpr (KIND == ArgumentKind::Int) {
         return static_cast<D>(std::get<int>(argument));
-    } else if constexpr (kind == ArgumentKind::Float) {
+    } else if constexpr (KIND == ArgumentKind::Float) {
         return std::get<float>(argument);
-    } else if constexpr (kind == ArgumentKind::String) {
+    } else if constexpr (KIND == ArgumentKind::String) {
         return std::get<std::string>(argument);
     } else {
         Object* object = std::get<Object*>(argument);
@@ -59,14 +59,14 @@ TypeHolder<A> MethodArgumentType(R (C::*)(A) const);
 template <class T, class Method>
 MethodInfo MakeMethod(std::string name, Method method) {
     MethodInfo info;
-    info.name = std::move(name);
+    info.Name = std::move(name);
     if constexpr (std::is_invocable_v<Method, T*>) {
-        info.invoke = [method](void* self, const MethodArgument&) { (static_cast<T*>(self)->*method)(); };
+        info.Invoke = [method](void* self, const MethodArgument&) { (static_cast<T*>(self)->*method)(); };
     } else {
         using Traits = decltype(MethodArgumentType(method));
         using A = typename Traits::type;
-        info.argument = KindOf<A>();
-        info.invoke = [method](void* self, const MethodArgument& argument) {
+        info.Argument = KindOf<A>();
+        info.Invoke = [method](void* self, const MethodArgument& argument) {
             (static_cast<T*>(self)->*method)(ArgumentAs<A>(argument));
         };
     }

@@ -17,10 +17,10 @@ const char* ArgumentKindName(ArgumentKind kind);
 
 // A method of a component callable by name, as scene-set event listeners call it.
 struct MethodInfo {
-    std::string name;
-    ArgumentKind argument = ArgumentKind::None;
+    std::string Name;
+    ArgumentKind Argument = ArgumentKind::None;
     // `self` points at the class that declares the method.
-    std::function<void(void* self, const MethodArgument& argument)> invoke;
+    std::function<void(void* self, const MethodArgument& argument)> Invoke;
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ uint64_t nextInstanceId = 1;
 Object::Object() : _token(LifeToken::Create(this)), _instanceId(nextInstanceId++) {}
 
 Object::~Object() {
-    _token->target = nullptr;
+    _token->Target = nullptr;
     LifeToken::Release(_token);
 }
 
@@ -21,7 +21,7 @@ LifeToken* TokenOf(const Object* object) {
 }
 
 void Object::MarkDestroyed() {
-    _token->target = nullptr;
+    _token->Target = nullptr;
 }
 
 void Object::Destroy(Object* target, float delay) {

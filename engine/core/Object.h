@@ -22,7 +22,7 @@ public:
     Object& operator=(const Object&) = delete;
 
     // False once the object has been destroyed (its memory may still exist until frame end).
-    bool IsAlive() const { return _token->target != nullptr; }
+    bool IsAlive() const { return _token->Target != nullptr; }
     LifeToken* Token() const { return _token; }
     uint64_t InstanceId() const { return _instanceId; }
     virtual const std::string& GetName() const = 0;

@@ -13,7 +13,7 @@ const MethodInfo* GameObjectMethod(const std::string& name) {
                                       [](void* self, const MethodArgument& a) {
                                           static_cast<GameObject*>(self)->SetActive(std::get<bool>(a));
                                       }};
-    return name == setActive.name ? &setActive : nullptr;
+    return name == setActive.Name ? &setActive : nullptr;
 }
 
 bool Matches(ArgumentKind kind, const MethodArgument& value) {
@@ -47,24 +47,24 @@ const MethodInfo* PersistentListener::Find(Object* target, const std::string& me
 }
 
 void PersistentListener::Invoke(const MethodArgument& eventValue) const {
-    Object* object = target.Get();
+    Object* object = Target.Get();
     if (!object) {
-        Log::Warning("a scene-set listener for " + method + " has lost its target");
+        Log::Warning("a scene-set listener for " + Method + " has lost its target");
         return;
     }
     void* self = nullptr;
-    const MethodInfo* info = Find(object, method, self);
+    const MethodInfo* info = Find(object, Method, self);
     if (!info) {
-        Log::Error(object->GetName() + " has no method " + method + " for a scene-set listener");
+        Log::Error(object->GetName() + " has no method " + Method + " for a scene-set listener");
         return;
     }
-    const MethodArgument& value = hasArgument ? argument : eventValue;
-    if (!Matches(info->argument, value)) {
-        Log::Error("the listener " + object->GetName() + "." + method + " needs a " +
-                   ArgumentKindName(info->argument) + " argument");
+    const MethodArgument& value = HasArgument ? Argument : eventValue;
+    if (!Matches(info->Argument, value)) {
+        Log::Error("the listener " + object->GetName() + "." + Method + " needs a " +
+                   ArgumentKindName(info->Argument) + " argument");
         return;
     }
-    info->invoke(self, value);
+    info->Invoke(self, value);
 }
 
 }  // namespace engine
@@ -96,22 +96,22 @@ PersistentListener ReadListener(const Json& value, ValueContext& context) {
         throw ContentError("a listener needs \"target\" and \"method\"");
     }
     PersistentListener listener;
-    listener.target = context.ResolveReference(value["target"]);
-    listener.method = ReadString(value["method"]);
+    listener.Target = context.ResolveReference(value["target"]);
+    listener.Method = ReadString(value["method"]);
     void* self = nullptr;
-    const MethodInfo* method = PersistentListener::Find(listener.target.Get(), listener.method, self);
+    const MethodInfo* method = PersistentListener::Find(listener.Target.Get(), listener.Method, self);
     if (!method)
-        throw ContentError(listener.target->GetName() + " has no method \"" + listener.method + "\"");
+        throw ContentError(listener.Target->GetName() + " has no method \"" + listener.Method + "\"");
     if (value.contains("argument")) {
-        listener.argument = ReadArgument(value["argument"], method->argument, context);
-        listener.hasArgument = true;
+        listener.Argument = ReadArgument(value["argument"], method->Argument, context);
+        listener.HasArgument = true;
     }
     return listener;
 }
 
 Json WriteListener(const PersistentListener& listener) {
-    Json out{{"target", ObjectToJson(listener.target.Get())}, {"method", listener.method}};
-    if (listener.hasArgument) {
+    Json out{{"target", ObjectToJson(listener.Target.Get())}, {"method", listener.Method}};
+    if (listener.HasArgument) {
         std::visit(
             [&out](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
@@ -123,7 +123,7 @@ Json WriteListener(const PersistentListener& listener) {
                     out["argument"] = v;
                 }
             },
-            listener.argument);
+            listener.Argument);
     }
     return out;
 }

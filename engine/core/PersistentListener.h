@@ -11,10 +11,10 @@ namespace engine {
 // optional constant argument. Without a constant, a method that takes one argument receives the
 // event's own value.
 struct PersistentListener {
-    Ref<Object> target;
-    std::string method;
-    MethodArgument argument;
-    bool hasArgument = false;
+    Ref<Object> Target;
+    std::string Method;
+    MethodArgument Argument;
+    bool HasArgument = false;
 
     // Calls the method on the target; an empty target or a missing method is logged.
     void Invoke(const MethodArgument& eventValue) const;

@@ -8,23 +8,23 @@ void PhysicsSettings::SetLayersCollide(int a, int b, bool collide) {
     const uint32_t bitA = 1u << (a & 31);
     const uint32_t bitB = 1u << (b & 31);
     if (collide) {
-        collisionMatrix[a & 31] |= bitB;
-        collisionMatrix[b & 31] |= bitA;
+        CollisionMatrix[a & 31] |= bitB;
+        CollisionMatrix[b & 31] |= bitA;
     } else {
-        collisionMatrix[a & 31] &= ~bitB;
-        collisionMatrix[b & 31] &= ~bitA;
+        CollisionMatrix[a & 31] &= ~bitB;
+        CollisionMatrix[b & 31] &= ~bitA;
     }
 }
 
 int ProjectSettings::LayerByName(std::string_view name) const {
-    for (size_t i = 0; i < layers.size(); ++i) {
-        if (!layers[i].empty() && layers[i] == name) return static_cast<int>(i);
+    for (size_t i = 0; i < Layers.size(); ++i) {
+        if (!Layers[i].empty() && Layers[i] == name) return static_cast<int>(i);
     }
     return -1;
 }
 
 bool ProjectSettings::HasTag(std::string_view tag) const {
-    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+    return std::find(Tags.begin(), Tags.end(), tag) != Tags.end();
 }
 
 uint32_t ProjectSettings::LayerMask(std::initializer_list<std::string_view> names) const {

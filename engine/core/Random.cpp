@@ -23,14 +23,14 @@ uint64_t SplitMix64(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-constexpr int kFloatBits = 24;
-constexpr float kFloatSteps = static_cast<float>((1u << kFloatBits) - 1);
+constexpr int FLOAT_BITS = 24;
+constexpr float FLOAT_STEPS = static_cast<float>((1u << FLOAT_BITS) - 1);
 
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
     Restart(seed);
-    if (this == &Shared()) Presentation().Restart(seed ^ PresentationSalt);
+    if (this == &Shared()) Presentation().Restart(seed ^ PRESENTATION_SALT);
 }
 
 void Random::Restart(uint64_t seed) {
@@ -62,7 +62,7 @@ int Random::Range(int min, int max) {
 }
 
 float Random::Value() {
-    return static_cast<float>(NextBits() >> (64 - kFloatBits)) / kFloatSteps;
+    return static_cast<float>(NextBits() >> (64 - FLOAT_BITS)) / FLOAT_STEPS;
 }
 
 float Random::Range(float min, float max) {
@@ -73,8 +73,8 @@ float Random::Range(float min, float max) {
 }
 
 float Random::SignedUnit() {
-    auto steps = static_cast<int32_t>(NextBits() >> (64 - kFloatBits));
-    return static_cast<float>(2 * steps - static_cast<int32_t>(kFloatSteps)) / kFloatSteps;
+    auto steps = static_cast<int32_t>(NextBits() >> (64 - FLOAT_BITS));
+    return static_cast<float>(2 * steps - static_cast<int32_t>(FLOAT_STEPS)) / FLOAT_STEPS;
 }
 
 Vector3 Random::InsideUnitSphere() {
@@ -130,7 +130,7 @@ Random& Random::Shared() {
 }
 
 Random& Random::Presentation() {
-    static Random presentation(DefaultSeed ^ PresentationSalt);
+    static Random presentation(DEFAULT_SEED ^ PRESENTATION_SALT);
     return presentation;
 }
 

@@ -13,9 +13,9 @@ namespace engine {
 // Not thread-safe; give each thread its own instance.
 class Random {
 public:
-    static constexpr uint64_t DefaultSeed = 0x5EED'0000'0001ull;
+    static constexpr uint64_t DEFAULT_SEED = 0x5EED'0000'0001ull;
 
-    explicit Random(uint64_t seed = DefaultSeed) { Restart(seed); }
+    explicit Random(uint64_t seed = DEFAULT_SEED) { Restart(seed); }
 
     // Restarts the sequence.
     void Seed(uint64_t seed);
@@ -41,7 +41,7 @@ public:
     static Random& Presentation();
 
 private:
-    static constexpr uint64_t PresentationSalt = 0x9E3779B97F4A7C15ull;
+    static constexpr uint64_t PRESENTATION_SALT = 0x9E3779B97F4A7C15ull;
 
     void Restart(uint64_t seed);
     // Uniform in [-1, 1], from exact integer arithmetic and one division.

@@ -62,7 +62,7 @@ public:
     ~Ref() { LifeToken::Release(_token); }
 
     // The target, or nullptr when empty.
-    T* Get() const { return _token && _token->target ? _target : nullptr; }
+    T* Get() const { return _token && _token->Target ? _target : nullptr; }
     bool IsEmpty() const { return Get() == nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
 

@@ -19,7 +19,7 @@ const FieldInfo* ReflectedType::FindField(std::string_view name, void*& self) co
 
 const MethodInfo* ReflectedType::FindMethod(std::string_view name, void*& self) const {
     for (const MethodInfo& method : _methods) {
-        if (method.name == name) return &method;
+        if (method.Name == name) return &method;
     }
     if (!_base) return nullptr;
     void* baseSelf = self ? _baseCast(self) : nullptr;

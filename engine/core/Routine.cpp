@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 RoutineTask& TaskOf(Routine::Handle routine) {
-    return *routine.promise().task;
+    return *routine.promise().Task;
 }
 }  // namespace
 
@@ -24,51 +24,51 @@ Routine::~Routine() {
 
 bool Routine::ChildAwaiter::await_suspend(Handle parent) {
     RoutineTask& task = TaskOf(parent);
-    return task.scheduler->StartChild(&task, child);
+    return task.Scheduler->StartChild(&task, Child);
 }
 
 bool Coroutine::IsRunning() const {
-    return _task && _task->inUse && _task->generation == _generation && !_task->stopped;
+    return _task && _task->InUse && _task->Generation == _generation && !_task->Stopped;
 }
 
 bool Coroutine::Awaiter::await_ready() const noexcept {
-    return !Coroutine(awaited, generation).IsRunning();
+    return !Coroutine(Awaited, Generation).IsRunning();
 }
 
 bool Coroutine::Awaiter::await_suspend(Routine::Handle waiting) {
     RoutineTask& task = TaskOf(waiting);
-    return task.scheduler->AwaitTask(&task, awaited, generation);
+    return task.Scheduler->AwaitTask(&task, Awaited, Generation);
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle routine) const {
     RoutineTask& task = TaskOf(routine);
-    task.scheduler->ParkForSeconds(&task, seconds, false);
+    task.Scheduler->ParkForSeconds(&task, Seconds, false);
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle routine) const {
     RoutineTask& task = TaskOf(routine);
-    task.scheduler->ParkForSeconds(&task, seconds, true);
+    task.Scheduler->ParkForSeconds(&task, Seconds, true);
 }
 
 void NextFrame::await_suspend(Routine::Handle routine) const {
     RoutineTask& task = TaskOf(routine);
-    task.scheduler->Park(&task, RoutineWait::NextFrame);
+    task.Scheduler->Park(&task, RoutineWait::NextFrame);
 }
 
 void EndOfFrame::await_suspend(Routine::Handle routine) const {
     RoutineTask& task = TaskOf(routine);
-    task.scheduler->Park(&task, RoutineWait::EndOfFrame);
+    task.Scheduler->Park(&task, RoutineWait::EndOfFrame);
 }
 
 void WaitForFixedUpdate::await_suspend(Routine::Handle routine) const {
     RoutineTask& task = TaskOf(routine);
-    task.scheduler->Park(&task, RoutineWait::FixedStep);
+    task.Scheduler->Park(&task, RoutineWait::FixedStep);
 }
 
 namespace detail {
 void SuspendOnCondition(Routine::Handle routine, bool (*check)(void*), void* context) {
     RoutineTask& task = TaskOf(routine);
-    task.scheduler->ParkOnCondition(&task, check, context);
+    task.Scheduler->ParkOnCondition(&task, check, context);
 }
 }  // namespace detail
 

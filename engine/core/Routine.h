@@ -14,14 +14,14 @@ struct RoutineTask;
 class Routine {
 public:
     struct promise_type {
-        RoutineTask* task = nullptr;
-        std::exception_ptr error;
+        RoutineTask* Task = nullptr;
+        std::exception_ptr Error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
-        void unhandled_exception() noexcept { error = std::current_exception(); }
+        void unhandled_exception() noexcept { Error = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -37,7 +37,7 @@ public:
     // Awaiting a routine inside another starts it on the same owner and resumes the awaiting
     // routine when it finishes.
     struct ChildAwaiter {
-        Handle child;
+        Handle Child;
         bool await_ready() const noexcept { return false; }
         bool await_suspend(Handle parent);
         void await_resume() const noexcept {}
@@ -59,8 +59,8 @@ public:
     RoutineTask* Task() const { return IsRunning() ? _task : nullptr; }
 
     struct Awaiter {
-        RoutineTask* awaited;
-        uint32_t generation;
+        RoutineTask* Awaited;
+        uint32_t Generation;
         bool await_ready() const noexcept;
         bool await_suspend(Routine::Handle waiting);
         void await_resume() const noexcept {}
@@ -74,7 +74,7 @@ private:
 
 // Waits the given seconds of game time (scaled; frozen while the time scale is 0).
 struct WaitForSeconds {
-    float seconds;
+    float Seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle routine) const;
     void await_resume() const noexcept {}
@@ -82,7 +82,7 @@ struct WaitForSeconds {
 
 // Waits the given seconds of unscaled time.
 struct WaitForSecondsRealtime {
-    float seconds;
+    float Seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle routine) const;
     void await_resume() const noexcept {}
@@ -115,26 +115,26 @@ void SuspendOnCondition(Routine::Handle routine, bool (*check)(void*), void* con
 
 // Checks the predicate once a frame, from the next frame on, and resumes when it holds. The
 // awaiter lives in the routine's frame, so waiting allocates nothing.
-template <class Predicate>
+template <class Condition>
 struct WaitUntil {
-    Predicate predicate;
+    Condition Predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle routine) { detail::SuspendOnCondition(routine, &Check, this); }
     void await_resume() const noexcept {}
-    static bool Check(void* self) { return static_cast<WaitUntil*>(self)->predicate(); }
+    static bool Check(void* self) { return static_cast<WaitUntil*>(self)->Predicate(); }
 };
-template <class Predicate>
-WaitUntil(Predicate) -> WaitUntil<Predicate>;
+template <class Condition>
+WaitUntil(Condition) -> WaitUntil<Condition>;
 
-template <class Predicate>
+template <class Condition>
 struct WaitWhile {
-    Predicate predicate;
+    Condition Predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle routine) { detail::SuspendOnCondition(routine, &Check, this); }
     void await_resume() const noexcept {}
-    static bool Check(void* self) { return !static_cast<WaitWhile*>(self)->predicate(); }
+    static bool Check(void* self) { return !static_cast<WaitWhile*>(self)->Predicate(); }
 };
-template <class Predicate>
-WaitWhile(Predicate) -> WaitWhile<Predicate>;
+template <class Condition>
+WaitWhile(Condition) -> WaitWhile<Condition>;
 
 }  // namespace engine

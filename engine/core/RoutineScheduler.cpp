@@ -12,7 +12,7 @@ RoutineScheduler::RoutineScheduler(RoutineHost& host) : _host(host) {}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& task : _pool) {
-        if (task->inUse) task->handle.destroy();
+        if (task->InUse) task->Handle.destroy();
     }
 }
 
@@ -21,34 +21,34 @@ RoutineTask* RoutineScheduler::Acquire(Component* owner, Routine::Handle handle)
     if (_free.empty()) {
         _pool.push_back(std::make_unique<RoutineTask>());
         task = _pool.back().get();
-        task->scheduler = this;
+        task->Scheduler = this;
     } else {
         task = _free.back();
         _free.pop_back();
     }
-    task->handle = handle;
-    task->owner = owner;
-    task->awaitedBy = nullptr;
-    task->wait = RoutineWait::None;
-    task->inUse = true;
-    task->running = false;
-    task->stopped = false;
-    handle.promise().task = task;
+    task->Handle = handle;
+    task->Owner = owner;
+    task->AwaitedBy = nullptr;
+    task->Wait = RoutineWait::None;
+    task->InUse = true;
+    task->Running = false;
+    task->Stopped = false;
+    handle.promise().Task = task;
     ++owner->_routineCount;
     ++_running;
     return task;
 }
 
 void RoutineScheduler::Free(RoutineTask* task) {
-    task->handle.destroy();
-    task->handle = {};
-    --task->owner->_routineCount;
+    task->Handle.destroy();
+    task->Handle = {};
+    --task->Owner->_routineCount;
     --_running;
-    ++task->generation;
-    task->inUse = false;
+    ++task->Generation;
+    task->InUse = false;
     // Whoever awaited a routine that was stopped carries on in the next frame.
     if (RoutineTask* waiting = Waiter(*task)) Park(waiting, RoutineWait::NextFrame);
-    task->awaitedBy = nullptr;
+    task->AwaitedBy = nullptr;
     _free.push_back(task);
 }
 
@@ -56,7 +56,7 @@ Coroutine RoutineScheduler::Start(Component* owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) throw std::logic_error("started an empty routine");
     RoutineTask* task = Acquire(owner, handle);
-    const Coroutine result(task, task->generation);
+    const Coroutine result(task, task->Generation);
     Resume(task);
     return result;
 }
@@ -66,32 +66,32 @@ void RoutineScheduler::Resume(RoutineTask* task) {
         Entry next{nullptr, 0};
         {
             const ScopedCount depth(_host.StepDepth());
-            task->wait = RoutineWait::None;
+            task->Wait = RoutineWait::None;
             {
-                const ScopedFlag running(task->running);
-                task->handle.resume();
+                const ScopedFlag running(task->Running);
+                task->Handle.resume();
             }
-            if (std::exception_ptr error = std::exchange(task->handle.promise().error, nullptr)) {
-                _host.ReportRoutineError(task->owner, error);
+            if (std::exception_ptr error = std::exchange(task->Handle.promise().Error, nullptr)) {
+                _host.ReportRoutineError(task->Owner, error);
             }
-            if (task->handle.done()) {
-                if (RoutineTask* waiting = Waiter(*task)) next = {waiting, waiting->generation};
-                task->awaitedBy = nullptr;
+            if (task->Handle.done()) {
+                if (RoutineTask* waiting = Waiter(*task)) next = {waiting, waiting->Generation};
+                task->AwaitedBy = nullptr;
                 Free(task);
-            } else if (task->stopped) {
+            } else if (task->Stopped) {
                 Free(task);
             }
         }
         _host.StepEnded();
-        task = next.task && IsCurrent(next) ? next.task : nullptr;
+        task = next.Task && IsCurrent(next) ? next.Task : nullptr;
     }
 }
 
 void RoutineScheduler::Stop(RoutineTask* task) {
-    if (!task->inUse || task->stopped) return;
-    task->stopped = true;
+    if (!task->InUse || task->Stopped) return;
+    task->Stopped = true;
     // A routine that stops itself is freed once its step returns.
-    if (!task->running) Free(task);
+    if (!task->Running) Free(task);
 }
 
 void RoutineScheduler::Stop(const Coroutine& routine) {
@@ -101,17 +101,17 @@ void RoutineScheduler::Stop(const Coroutine& routine) {
 void RoutineScheduler::StopAll(const Component* owner) {
     if (owner->_routineCount == 0) return;
     for (auto& task : _pool) {
-        if (task->inUse && task->owner == owner) Stop(task.get());
+        if (task->InUse && task->Owner == owner) Stop(task.get());
     }
 }
 
 void RoutineScheduler::Park(RoutineTask* task, RoutineWait wait, double wakeTime) {
-    task->wait = wait;
-    task->wakeTime = wakeTime;
-    const Entry entry{task, task->generation};
+    task->Wait = wait;
+    task->WakeTime = wakeTime;
+    const Entry entry{task, task->Generation};
     switch (wait) {
         case RoutineWait::FixedStep:
-            task->queuedAt = _host.FixedStepCount();
+            task->QueuedAt = _host.FixedStepCount();
             _fixedWaits.push_back(entry);
             break;
         case RoutineWait::EndOfFrame:
@@ -121,16 +121,16 @@ void RoutineScheduler::Park(RoutineTask* task, RoutineWait wait, double wakeTime
         case RoutineWait::None:
             break;
         default:
-            task->queuedAt = _host.FrameCount();
+            task->QueuedAt = _host.FrameCount();
             _frameWaits.push_back(entry);
             break;
     }
 }
 
 RoutineTask* RoutineScheduler::Waiter(const RoutineTask& task) {
-    RoutineTask* waiting = task.awaitedBy;
-    if (!waiting || !waiting->inUse || waiting->generation != task.awaitedByGeneration) return nullptr;
-    return waiting->stopped ? nullptr : waiting;
+    RoutineTask* waiting = task.AwaitedBy;
+    if (!waiting || !waiting->InUse || waiting->Generation != task.AwaitedByGeneration) return nullptr;
+    return waiting->Stopped ? nullptr : waiting;
 }
 
 void RoutineScheduler::ParkForSeconds(RoutineTask* task, float seconds, bool realtime) {
@@ -142,52 +142,52 @@ void RoutineScheduler::ParkForSeconds(RoutineTask* task, float seconds, bool rea
 }
 
 void RoutineScheduler::ParkOnCondition(RoutineTask* task, bool (*check)(void*), void* context) {
-    task->check = check;
-    task->checkContext = context;
+    task->Check = check;
+    task->CheckContext = context;
     Park(task, RoutineWait::Condition);
 }
 
 bool RoutineScheduler::StartChild(RoutineTask* parent, Routine::Handle child) {
-    RoutineTask* task = Acquire(parent->owner, child);
-    task->awaitedBy = parent;
-    task->awaitedByGeneration = parent->generation;
-    parent->wait = RoutineWait::Routine;
+    RoutineTask* task = Acquire(parent->Owner, child);
+    task->AwaitedBy = parent;
+    task->AwaitedByGeneration = parent->Generation;
+    parent->Wait = RoutineWait::Routine;
     // The child runs to its first wait inside the parent's step; the parent stays marked as
     // running so that a stop from inside the child waits until the parent's step returns.
     {
-        const ScopedFlag running(task->running);
+        const ScopedFlag running(task->Running);
         child.resume();
     }
-    if (std::exception_ptr error = std::exchange(child.promise().error, nullptr)) {
-        _host.ReportRoutineError(task->owner, error);
+    if (std::exception_ptr error = std::exchange(child.promise().Error, nullptr)) {
+        _host.ReportRoutineError(task->Owner, error);
     }
-    const bool ended = child.done() || task->stopped;
+    const bool ended = child.done() || task->Stopped;
     if (ended) {
-        task->awaitedBy = nullptr;
+        task->AwaitedBy = nullptr;
         Free(task);
     }
-    if (parent->stopped) return true;
+    if (parent->Stopped) return true;
     return !ended;
 }
 
 bool RoutineScheduler::AwaitTask(RoutineTask* waiting, RoutineTask* awaited, uint32_t generation) {
-    if (!awaited->inUse || awaited->generation != generation || awaited->stopped) return false;
+    if (!awaited->InUse || awaited->Generation != generation || awaited->Stopped) return false;
     if (Waiter(*awaited)) throw std::logic_error("a routine can be awaited by one routine only");
-    awaited->awaitedBy = waiting;
-    awaited->awaitedByGeneration = waiting->generation;
-    waiting->wait = RoutineWait::Routine;
+    awaited->AwaitedBy = waiting;
+    awaited->AwaitedByGeneration = waiting->Generation;
+    waiting->Wait = RoutineWait::Routine;
     return true;
 }
 
 bool RoutineScheduler::IsReady(const RoutineTask& task) const {
-    if (task.queuedAt >= _host.FrameCount()) return false;
-    switch (task.wait) {
+    if (task.QueuedAt >= _host.FrameCount()) return false;
+    switch (task.Wait) {
         case RoutineWait::GameTime:
-            return _host.GameTime() >= task.wakeTime;
+            return _host.GameTime() >= task.WakeTime;
         case RoutineWait::RealTime:
-            return _host.RealTime() >= task.wakeTime;
+            return _host.RealTime() >= task.WakeTime;
         case RoutineWait::Condition:
-            return task.check(task.checkContext);
+            return task.Check(task.CheckContext);
         default:
             return true;
     }
@@ -203,15 +203,15 @@ void RoutineScheduler::ResumeList(std::vector<Entry>& list, bool checkReady) {
         bool ready = true;
         if (checkReady) {
             try {
-                ready = IsReady(*entry.task);
+                ready = IsReady(*entry.Task);
             } catch (...) {
-                _host.ReportRoutineError(entry.task->owner, std::current_exception());
-                Stop(entry.task);
+                _host.ReportRoutineError(entry.Task->Owner, std::current_exception());
+                Stop(entry.Task);
                 continue;
             }
         }
         if (ready) {
-            Resume(entry.task);
+            Resume(entry.Task);
         } else {
             list.push_back(entry);
         }

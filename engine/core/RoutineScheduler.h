@@ -16,21 +16,21 @@ enum class RoutineWait { None, NextFrame, GameTime, RealTime, Condition, FixedSt
 
 // One running routine. Pooled and reused; handles compare generations to stay safe.
 struct RoutineTask {
-    RoutineScheduler* scheduler = nullptr;
-    Routine::Handle handle;
-    Component* owner = nullptr;
+    RoutineScheduler* Scheduler = nullptr;
+    Routine::Handle Handle;
+    Component* Owner = nullptr;
     // The routine waiting for this one to finish, if any.
-    RoutineTask* awaitedBy = nullptr;
-    uint32_t awaitedByGeneration = 0;
-    uint32_t generation = 0;
-    RoutineWait wait = RoutineWait::None;
-    double wakeTime = 0.0;
-    int64_t queuedAt = 0;
-    bool (*check)(void*) = nullptr;
-    void* checkContext = nullptr;
-    bool inUse = false;
-    bool running = false;
-    bool stopped = false;
+    RoutineTask* AwaitedBy = nullptr;
+    uint32_t AwaitedByGeneration = 0;
+    uint32_t Generation = 0;
+    RoutineWait Wait = RoutineWait::None;
+    double WakeTime = 0.0;
+    int64_t QueuedAt = 0;
+    bool (*Check)(void*) = nullptr;
+    void* CheckContext = nullptr;
+    bool InUse = false;
+    bool Running = false;
+    bool Stopped = false;
 };
 
 // What the scheduler needs from its engine: clocks, and a guard around every routine step.
@@ -79,8 +79,8 @@ public:
 
 private:
     struct Entry {
-        RoutineTask* task;
-        uint32_t generation;
+        RoutineTask* Task;
+        uint32_t Generation;
     };
 
     RoutineTask* Acquire(Component* owner, Routine::Handle handle);
@@ -92,7 +92,7 @@ private:
     // The routine waiting for `task`, if it is still running.
     static RoutineTask* Waiter(const RoutineTask& task);
     static bool IsCurrent(const Entry& entry) {
-        return entry.task->inUse && entry.task->generation == entry.generation && !entry.task->stopped;
+        return entry.Task->InUse && entry.Task->Generation == entry.Generation && !entry.Task->Stopped;
     }
     void ResumeList(std::vector<Entry>& list, bool checkReady);
 

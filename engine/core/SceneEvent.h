@@ -91,7 +91,7 @@ struct ValueTraits<SceneEvent<Args...>> {
                      const ObjectRemap& remap) {
         destination.Persistent = source.Persistent;
         for (PersistentListener& listener : destination.Persistent) {
-            if (Object* target = listener.target.Get()) listener.target = remap.Map(target);
+            if (Object* target = listener.Target.Get()) listener.Target = remap.Map(target);
         }
     }
 };

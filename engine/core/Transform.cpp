@@ -122,7 +122,7 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
     if (glm::dot(forward, forward) < 1e-12f) return;
     const Vector3 f = glm::normalize(forward);
     Vector3 r = glm::cross(up, f);
-    if (glm::dot(r, r) < 1e-12f) r = glm::cross(std::abs(f.y) < 0.99f ? VectorUp : VectorForward, f);
+    if (glm::dot(r, r) < 1e-12f) r = glm::cross(std::abs(f.y) < 0.99f ? VECTOR_UP : VECTOR_FORWARD, f);
     r = glm::normalize(r);
     const Vector3 u = glm::cross(f, r);
     SetRotation(glm::quat_cast(glm::mat3(r, u, f)));

@@ -39,9 +39,9 @@ public:
     Vector3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& degrees);
 
-    Vector3 Forward() const { return Rotation() * VectorForward; }
-    Vector3 Right() const { return Rotation() * VectorRight; }
-    Vector3 Up() const { return Rotation() * VectorUp; }
+    Vector3 Forward() const { return Rotation() * VECTOR_FORWARD; }
+    Vector3 Right() const { return Rotation() * VECTOR_RIGHT; }
+    Vector3 Up() const { return Rotation() * VECTOR_UP; }
 
     Matrix4 LocalToWorldMatrix() const;
     Matrix4 WorldToLocalMatrix() const;
@@ -53,7 +53,7 @@ public:
     void Translate(const Vector3& offset) { SetPosition(Position() + offset); }
     // Rotates by a rotation given in local space.
     void Rotate(const Quaternion& rotation) { SetLocalRotation(_localRotation * rotation); }
-    void LookAt(const Vector3& target, const Vector3& up = VectorUp);
+    void LookAt(const Vector3& target, const Vector3& up = VECTOR_UP);
 
     // A number that changes whenever the world pose or scale may have: a local value of this
     // transform or of an ancestor was set, or the parent changed. Equal numbers mean nothing

@@ -60,9 +60,9 @@ float ReadFloat(const Json& value) {
 float ReadFloat(const Json& value, ValueContext& context) {
     if (!value.is_number()) WrongType("a number", value);
     const double number = value.get<double>();
-    constexpr double largest = std::numeric_limits<float>::max();
-    if (std::fabs(number) <= largest) return static_cast<float>(number);
-    const float clamped = static_cast<float>(std::copysign(largest, number));
+    constexpr double LARGEST = std::numeric_limits<float>::max();
+    if (std::fabs(number) <= LARGEST) return static_cast<float>(number);
+    const float clamped = static_cast<float>(std::copysign(LARGEST, number));
     context.Warn(value.dump() + " is out of the range of a float; " + FloatToJson(clamped).dump() +
                  " is used");
     return clamped;

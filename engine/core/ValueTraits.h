@@ -83,11 +83,11 @@ struct ValueTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<
     static std::string Name() { return "int"; }
     static Json Write(V value) { return value; }
     static void Read(V& value, const Json& json, ValueContext& context) {
-        constexpr long long maximum = std::numeric_limits<V>::max() > std::numeric_limits<long long>::max()
+        constexpr long long MAXIMUM = std::numeric_limits<V>::max() > std::numeric_limits<long long>::max()
                                           ? std::numeric_limits<long long>::max()
                                           : static_cast<long long>(std::numeric_limits<V>::max());
         value = static_cast<V>(detail::ReadInteger(
-            json, static_cast<long long>(std::numeric_limits<V>::min()), maximum, context));
+            json, static_cast<long long>(std::numeric_limits<V>::min()), MAXIMUM, context));
     }
 };
 

@@ -15,9 +15,9 @@ using Matrix4 = glm::mat4;
 // Linear RGBA, each channel 0..1.
 using Color = glm::vec4;
 
-inline constexpr Vector3 VectorForward{0.0f, 0.0f, 1.0f};
-inline constexpr Vector3 VectorUp{0.0f, 1.0f, 0.0f};
-inline constexpr Vector3 VectorRight{1.0f, 0.0f, 0.0f};
+inline constexpr Vector3 VECTOR_FORWARD{0.0f, 0.0f, 1.0f};
+inline constexpr Vector3 VECTOR_UP{0.0f, 1.0f, 0.0f};
+inline constexpr Vector3 VECTOR_RIGHT{1.0f, 0.0f, 0.0f};
 
 inline Quaternion QuaternionIdentity() {
     return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);

@@ -39,7 +39,7 @@ Matrix4 Camera::ProjectionMatrix() const {
         const float half = OrthographicSize;
         return glm::orthoLH_NO(-half * aspect, half * aspect, -half, half, NearClipPlane, FarClipPlane);
     }
-    return glm::perspectiveLH_NO(FieldOfView * Math::Deg2Rad, aspect, NearClipPlane, FarClipPlane);
+    return glm::perspectiveLH_NO(FieldOfView * Math::DEG_TO_RAD, aspect, NearClipPlane, FarClipPlane);
 }
 
 Matrix4 Camera::WorldToCameraMatrix() const {

@@ -10,11 +10,11 @@ namespace engine {
 namespace {
 
 struct Look {
-    Color colour;
-    const char* texture;
-    bool lit;
+    Color Colour;
+    const char* Texture;
+    bool Lit;
     // Metres per texture repeat on world-mapped surfaces; 0 for the mesh's own coordinates.
-    float tile = 0.0f;
+    float Tile = 0.0f;
 };
 
 const std::map<std::string, Look, std::less<>>& Palette() {
@@ -75,7 +75,7 @@ std::shared_ptr<const Material> Material::Named(std::string_view name) {
     const auto found = Palette().find(name);
     if (found == Palette().end()) throw ContentError("no material named '" + std::string(name) + "'");
     const Look& look = found->second;
-    return std::make_shared<Material>(id, look.colour, look.texture, look.lit, look.tile);
+    return std::make_shared<Material>(id, look.Colour, look.Texture, look.Lit, look.Tile);
 }
 
 }  // namespace engine

@@ -9,8 +9,8 @@
 namespace engine {
 namespace {
 
-constexpr int Segments = 24;
-constexpr int Rings = 12;
+constexpr int SEGMENTS = 24;
+constexpr int RINGS = 12;
 
 }  // namespace
 
@@ -42,13 +42,13 @@ std::shared_ptr<const Mesh> Mesh::FromTriangles(std::string id, const std::vecto
 }
 
 Vector3 Mesh::BoundsMin() const {
-    Vector3 low(Vertices.empty() ? 0.0f : Math::Infinity);
+    Vector3 low(Vertices.empty() ? 0.0f : Math::POSITIVE_INFINITY);
     for (const Vector3& v : Vertices) low = glm::min(low, v);
     return low;
 }
 
 Vector3 Mesh::BoundsMax() const {
-    Vector3 high(Vertices.empty() ? 0.0f : -Math::Infinity);
+    Vector3 high(Vertices.empty() ? 0.0f : -Math::POSITIVE_INFINITY);
     for (const Vector3& v : Vertices) high = glm::max(high, v);
     return high;
 }
@@ -74,32 +74,32 @@ void Mesh::AddQuad(Vector3 corner, Vector3 right, Vector3 up) {
 // (capsule, sphere) or by flat caps (cylinder).
 void Mesh::AddLathe(float radius, float bottom, float top, int rings, int segments, bool hemispheres) {
     struct Profile {
-        float y, r, ny, nr, v;
+        float Y, R, Ny, Nr, V;
     };
     std::vector<Profile> profile;
     if (hemispheres) {
         for (int i = 0; i <= rings; ++i) {
-            const float a = -Math::Pi / 2 + Math::Pi / 2 * static_cast<float>(i) / rings;
+            const float a = -Math::PI / 2 + Math::PI / 2 * static_cast<float>(i) / rings;
             profile.push_back(
                 {bottom + radius * std::sin(a), radius * std::cos(a), std::sin(a), std::cos(a), 0});
         }
         for (int i = 0; i <= rings; ++i) {
-            const float a = Math::Pi / 2 * static_cast<float>(i) / rings;
+            const float a = Math::PI / 2 * static_cast<float>(i) / rings;
             profile.push_back(
                 {top + radius * std::sin(a), radius * std::cos(a), std::sin(a), std::cos(a), 0});
         }
     } else {
         profile = {{bottom, radius, 0, 1, 0}, {top, radius, 0, 1, 0}};
     }
-    const float low = profile.front().y;
-    const float high = profile.back().y;
+    const float low = profile.front().Y;
+    const float high = profile.back().Y;
     const auto base = static_cast<uint32_t>(Vertices.size());
     for (const Profile& p : profile) {
         for (int s = 0; s <= segments; ++s) {
-            const float a = 2.0f * Math::Pi * static_cast<float>(s) / segments;
+            const float a = 2.0f * Math::PI * static_cast<float>(s) / segments;
             const Vector3 around(std::sin(a), 0.0f, std::cos(a));
-            AddVertex(around * p.r + Vector3(0, p.y, 0), Math::Normalize(around * p.nr + Vector3(0, p.ny, 0)),
-                      {static_cast<float>(s) / segments, (p.y - low) / (high - low)});
+            AddVertex(around * p.R + Vector3(0, p.Y, 0), Math::Normalize(around * p.Nr + Vector3(0, p.Ny, 0)),
+                      {static_cast<float>(s) / segments, (p.Y - low) / (high - low)});
         }
     }
     const auto stride = static_cast<uint32_t>(segments + 1);
@@ -116,7 +116,7 @@ void Mesh::AddLathe(float radius, float bottom, float top, int rings, int segmen
         const auto centre = static_cast<uint32_t>(Vertices.size());
         AddVertex({0.0f, y, 0.0f}, normal, {0.5f, 0.5f});
         for (int s = 0; s <= segments; ++s) {
-            const float a = 2.0f * Math::Pi * static_cast<float>(s) / segments;
+            const float a = 2.0f * Math::PI * static_cast<float>(s) / segments;
             AddVertex({radius * std::sin(a), y, radius * std::cos(a)}, normal,
                       {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
         }
@@ -145,26 +145,26 @@ std::shared_ptr<const Mesh> Mesh::Cube() {
 
 std::shared_ptr<const Mesh> Mesh::Sphere() {
     auto mesh = std::make_shared<Mesh>("mesh:sphere");
-    mesh->AddLathe(0.5f, 0.0f, 0.0f, Rings / 2, Segments, true);
+    mesh->AddLathe(0.5f, 0.0f, 0.0f, RINGS / 2, SEGMENTS, true);
     return mesh;
 }
 
 std::shared_ptr<const Mesh> Mesh::SmallSphere() {
     // A quarter of the facets, for parts a few centimetres across (heads, hands).
     auto mesh = std::make_shared<Mesh>("mesh:sphere_small");
-    mesh->AddLathe(0.5f, 0.0f, 0.0f, Rings / 4, Segments / 2, true);
+    mesh->AddLathe(0.5f, 0.0f, 0.0f, RINGS / 4, SEGMENTS / 2, true);
     return mesh;
 }
 
 std::shared_ptr<const Mesh> Mesh::Capsule() {
     auto mesh = std::make_shared<Mesh>("mesh:capsule");
-    mesh->AddLathe(0.5f, -0.5f, 0.5f, Rings / 2, Segments, true);
+    mesh->AddLathe(0.5f, -0.5f, 0.5f, RINGS / 2, SEGMENTS, true);
     return mesh;
 }
 
 std::shared_ptr<const Mesh> Mesh::Cylinder() {
     auto mesh = std::make_shared<Mesh>("mesh:cylinder");
-    mesh->AddLathe(0.5f, -1.0f, 1.0f, 1, Segments, false);
+    mesh->AddLathe(0.5f, -1.0f, 1.0f, 1, SEGMENTS, false);
     return mesh;
 }
 

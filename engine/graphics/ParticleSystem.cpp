@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-constexpr float Gravity = 9.81f;
+constexpr float GRAVITY = 9.81f;
 
 }  // namespace
 
@@ -44,11 +44,11 @@ void ParticleSystem::Clear() {
 }
 
 Vector3 ParticleSystem::EmitDirection() {
-    const float spread = Math::Clamp(ConeAngle, 0.0f, 180.0f) * Math::Deg2Rad;
+    const float spread = Math::Clamp(ConeAngle, 0.0f, 180.0f) * Math::DEG_TO_RAD;
     // Uniform over the cone's cap of the unit sphere.
     const float cosTheta = 1.0f - _random.Value() * (1.0f - std::cos(spread));
     const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-    const float phi = _random.Range(0.0f, 2.0f * Math::Pi);
+    const float phi = _random.Range(0.0f, 2.0f * Math::PI);
     const Vector3 local(sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta);
     return GetTransform()->Rotation() * local;
 }
@@ -68,7 +68,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Simulate(float deltaTime) {
-    const Vector3 gravity(0.0f, -Gravity * GravityModifier, 0.0f);
+    const Vector3 gravity(0.0f, -GRAVITY * GravityModifier, 0.0f);
     for (Particle& particle : _particles) {
         particle.Age += deltaTime;
         particle.Velocity += gravity * deltaTime;

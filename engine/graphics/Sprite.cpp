@@ -11,23 +11,23 @@
 namespace engine {
 namespace {
 
-const Color White{1.0f, 1.0f, 1.0f, 1.0f};
-const Color Black{0.0f, 0.0f, 0.0f, 1.0f};
-const Color Grey{0.6f, 0.6f, 0.6f, 1.0f};
-const Color Red{0.85f, 0.1f, 0.1f, 1.0f};
+const Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+const Color BLACK{0.0f, 0.0f, 0.0f, 1.0f};
+const Color GREY{0.6f, 0.6f, 0.6f, 1.0f};
+const Color RED{0.85f, 0.1f, 0.1f, 1.0f};
 
 using Painter = std::function<void(Sprite&)>;
 
 struct Recipe {
-    int size;
-    Painter paint;
+    int Size;
+    Painter Paint;
 };
 
 const std::map<std::string, Recipe, std::less<>>& Recipes() {
     static const std::map<std::string, Recipe, std::less<>> recipes = {
-        {"white", {4, [](Sprite& s) { s.Fill(White); }}},
-        {"circle", {64, [](Sprite& s) { s.FillCircle(32, 32, 31, White); }}},
-        {"ring", {64, [](Sprite& s) { s.FillCircle(32, 32, 30, White, 3); }}},
+        {"white", {4, [](Sprite& s) { s.Fill(WHITE); }}},
+        {"circle", {64, [](Sprite& s) { s.FillCircle(32, 32, 31, WHITE); }}},
+        {"ring", {64, [](Sprite& s) { s.FillCircle(32, 32, 30, WHITE, 3); }}},
         {"button",
          {64,
           [](Sprite& s) {
@@ -52,7 +52,7 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
                                          {{32, 40}, {32, 56}},
                                          {{8, 32}, {24, 32}},
                                          {{40, 32}, {56, 32}}}) {
-                  s.Line(a, b, 2.5f, White);
+                  s.Line(a, b, 2.5f, WHITE);
               }
           }}},
         {"hit_marker",
@@ -62,62 +62,62 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
                                          {{50, 14}, {38, 26}},
                                          {{14, 50}, {26, 38}},
                                          {{50, 50}, {38, 38}}}) {
-                  s.Line(a, b, 3.0f, White);
+                  s.Line(a, b, 3.0f, WHITE);
               }
           }}},
         {"scope_reticle",
          {256,
           [](Sprite& s) {
-              s.Fill(Black);
+              s.Fill(BLACK);
               s.FillCircle(128, 128, 120, {0, 0, 0, 0});
-              s.FillCircle(128, 128, 120, Black, 4);
-              s.Line({8, 128}, {248, 128}, 1.5f, Black);
-              s.Line({128, 8}, {128, 248}, 1.5f, Black);
-              s.FillCircle(128, 128, 2.5f, Red);
+              s.FillCircle(128, 128, 120, BLACK, 4);
+              s.Line({8, 128}, {248, 128}, 1.5f, BLACK);
+              s.Line({128, 8}, {128, 248}, 1.5f, BLACK);
+              s.FillCircle(128, 128, 2.5f, RED);
           }}},
         {"icon_rifle",
          {64,
           [](Sprite& s) {
-              s.FillRect(4, 26, 52, 32, White);   // barrel and receiver
-              s.FillRect(52, 28, 62, 30, White);  // muzzle
-              s.FillRect(4, 24, 14, 38, White);   // stock
-              s.FillRect(26, 32, 32, 44, White);  // magazine
-              s.FillRect(18, 32, 22, 40, White);  // grip
-              s.FillRect(24, 22, 38, 26, White);  // sight rail
+              s.FillRect(4, 26, 52, 32, WHITE);   // barrel and receiver
+              s.FillRect(52, 28, 62, 30, WHITE);  // muzzle
+              s.FillRect(4, 24, 14, 38, WHITE);   // stock
+              s.FillRect(26, 32, 32, 44, WHITE);  // magazine
+              s.FillRect(18, 32, 22, 40, WHITE);  // grip
+              s.FillRect(24, 22, 38, 26, WHITE);  // sight rail
           }}},
         {"icon_pistol",
          {64,
           [](Sprite& s) {
-              s.FillRect(12, 20, 52, 30, White);
-              s.FillRect(14, 30, 26, 50, White);
-              s.FillCircle(30, 34, 4, White, 1.5f);
+              s.FillRect(12, 20, 52, 30, WHITE);
+              s.FillRect(14, 30, 26, 50, WHITE);
+              s.FillCircle(30, 34, 4, WHITE, 1.5f);
           }}},
         {"icon_grenade",
          {64,
           [](Sprite& s) {
-              s.FillCircle(32, 38, 18, White);
-              s.FillRect(26, 14, 38, 22, White);
-              s.FillCircle(44, 14, 5, White, 2);
+              s.FillCircle(32, 38, 18, WHITE);
+              s.FillRect(26, 14, 38, 22, WHITE);
+              s.FillCircle(44, 14, 5, WHITE, 2);
           }}},
         {"heart",
          {64,
           [](Sprite& s) {
-              s.FillCircle(22, 24, 12, Red);
-              s.FillCircle(42, 24, 12, Red);
+              s.FillCircle(22, 24, 12, RED);
+              s.FillCircle(42, 24, 12, RED);
               for (int row = 0; row < 24; ++row) {
                   const float half = 22.0f * (1.0f - static_cast<float>(row) / 24.0f);
-                  s.FillRect(32 - half, 26.0f + row, 32 + half, 27.0f + row, Red);
+                  s.FillRect(32 - half, 26.0f + row, 32 + half, 27.0f + row, RED);
               }
           }}},
         {"skull",
          {64,
           [](Sprite& s) {
-              s.FillCircle(32, 28, 20, White);
-              s.FillRect(22, 40, 42, 54, White);
-              s.FillCircle(24, 28, 6, Black);
-              s.FillCircle(40, 28, 6, Black);
-              s.FillRect(28, 46, 30, 54, Grey);
-              s.FillRect(34, 46, 36, 54, Grey);
+              s.FillCircle(32, 28, 20, WHITE);
+              s.FillRect(22, 40, 42, 54, WHITE);
+              s.FillCircle(24, 28, 6, BLACK);
+              s.FillCircle(40, 28, 6, BLACK);
+              s.FillRect(28, 46, 30, 54, GREY);
+              s.FillRect(34, 46, 36, 54, GREY);
           }}},
     };
     return recipes;
@@ -140,8 +140,8 @@ std::shared_ptr<const Sprite> Sprite::Generate(std::string_view name) {
     const auto found = Recipes().find(name);
     if (found == Recipes().end()) throw ContentError("no sprite named '" + std::string(name) + "'");
     auto sprite =
-        std::make_shared<Sprite>("sprite:" + std::string(name), found->second.size, found->second.size);
-    found->second.paint(*sprite);
+        std::make_shared<Sprite>("sprite:" + std::string(name), found->second.Size, found->second.Size);
+    found->second.Paint(*sprite);
     return sprite;
 }
 

@@ -10,33 +10,33 @@ constexpr float PAD_LOOK_SCALE = 60.0f;
 InputAxisSettings KeyAxis(std::string name, std::vector<std::string> negative,
                           std::vector<std::string> positive, std::string pad) {
     InputAxisSettings axis;
-    axis.name = std::move(name);
-    axis.negativeKeys = std::move(negative);
-    axis.positiveKeys = std::move(positive);
-    axis.padAxis = std::move(pad);
+    axis.Name = std::move(name);
+    axis.NegativeKeys = std::move(negative);
+    axis.PositiveKeys = std::move(positive);
+    axis.PadAxis = std::move(pad);
     return axis;
 }
 
 InputAxisSettings PointerAxis(std::string name, std::string source, std::string pad = "") {
     InputAxisSettings axis;
-    axis.name = std::move(name);
-    axis.source = std::move(source);
-    axis.padAxis = std::move(pad);
-    axis.padSensitivity = PAD_LOOK_SCALE;
-    axis.gravity = 0.0f;
-    axis.sensitivity = 0.1f;
-    axis.deadZone = 0.0f;
-    axis.snap = false;
+    axis.Name = std::move(name);
+    axis.Source = std::move(source);
+    axis.PadAxis = std::move(pad);
+    axis.PadSensitivity = PAD_LOOK_SCALE;
+    axis.Gravity = 0.0f;
+    axis.Sensitivity = 0.1f;
+    axis.DeadZone = 0.0f;
+    axis.Snap = false;
     return axis;
 }
 
 InputButtonSettings Button(std::string name, std::vector<std::string> keys, std::string pad = "",
                            float threshold = 0.5f) {
     InputButtonSettings button;
-    button.name = std::move(name);
-    button.keys = std::move(keys);
-    button.padAxis = std::move(pad);
-    button.padThreshold = threshold;
+    button.Name = std::move(name);
+    button.Keys = std::move(keys);
+    button.PadAxis = std::move(pad);
+    button.PadThreshold = threshold;
     return button;
 }
 

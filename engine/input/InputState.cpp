@@ -21,9 +21,9 @@ void InputState::BeginFrame() {
         Touch touch = _touches[i];
         Finger finger = _fingers[i];
         touch.DeltaPosition = Vector2(0.0f);
-        touch.Phase = finger.endPending ? finger.pendingPhase : TouchPhase::Stationary;
-        finger.endPending = false;
-        finger.framePosition = touch.Position;
+        touch.Phase = finger.EndPending ? finger.PendingPhase : TouchPhase::Stationary;
+        finger.EndPending = false;
+        finger.FramePosition = touch.Position;
         _touches[kept] = touch;
         _fingers[kept] = finger;
         ++kept;
@@ -77,9 +77,9 @@ void InputState::FingerMove(int fingerId, const Vector2& position) {
     const int index = FindIndex(fingerId);
     if (index < 0) return;
     Touch& touch = _touches[index];
-    if (IsLifted(touch.Phase) || _fingers[index].endPending) return;
+    if (IsLifted(touch.Phase) || _fingers[index].EndPending) return;
     touch.Position = position;
-    touch.DeltaPosition = position - _fingers[index].framePosition;
+    touch.DeltaPosition = position - _fingers[index].FramePosition;
     if (touch.Phase != TouchPhase::Began) {
         touch.Phase = touch.DeltaPosition == Vector2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved;
     }
@@ -87,11 +87,11 @@ void InputState::FingerMove(int fingerId, const Vector2& position) {
 
 void InputState::EndFinger(int fingerId, TouchPhase phase) {
     const int index = FindIndex(fingerId);
-    if (index < 0 || IsLifted(_touches[index].Phase) || _fingers[index].endPending) return;
+    if (index < 0 || IsLifted(_touches[index].Phase) || _fingers[index].EndPending) return;
     if (_touches[index].Phase == TouchPhase::Began) {
         // Readers must see the finger land before it lifts: the lift shows next frame.
-        _fingers[index].endPending = true;
-        _fingers[index].pendingPhase = phase;
+        _fingers[index].EndPending = true;
+        _fingers[index].PendingPhase = phase;
         return;
     }
     _touches[index].Phase = phase;

@@ -61,9 +61,9 @@ public:
 
 private:
     struct Finger {
-        Vector2 framePosition{0.0f};
-        bool endPending = false;
-        TouchPhase pendingPhase = TouchPhase::Ended;
+        Vector2 FramePosition{0.0f};
+        bool EndPending = false;
+        TouchPhase PendingPhase = TouchPhase::Ended;
     };
 
     static size_t Index(KeyCode key) { return static_cast<size_t>(key); }

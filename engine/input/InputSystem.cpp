@@ -38,21 +38,21 @@ void InputSystem::PollInput() {
 }
 
 float InputSystem::Axis(std::string_view name) const {
-    return FindAxis(name).value;
+    return FindAxis(name).Value;
 }
 float InputSystem::AxisRaw(std::string_view name) const {
-    return FindAxis(name).raw;
+    return FindAxis(name).Raw;
 }
 
 bool InputSystem::Button(std::string_view name) const {
     const ButtonBinding& button = FindButton(name);
-    return button.padHeld || AnyHeld(button.keys);
+    return button.PadHeld || AnyHeld(button.Keys);
 }
 
 bool InputSystem::ButtonDown(std::string_view name) const {
     const ButtonBinding& button = FindButton(name);
-    if (button.padHeld && !button.padWasHeld) return true;
-    for (KeyCode key : button.keys) {
+    if (button.PadHeld && !button.PadWasHeld) return true;
+    for (KeyCode key : button.Keys) {
         if (_state.Pressed(key)) return true;
     }
     return false;
@@ -60,9 +60,9 @@ bool InputSystem::ButtonDown(std::string_view name) const {
 
 bool InputSystem::ButtonUp(std::string_view name) const {
     const ButtonBinding& button = FindButton(name);
-    if (button.padHeld || AnyHeld(button.keys)) return false;
-    if (button.padWasHeld) return true;
-    for (KeyCode key : button.keys) {
+    if (button.PadHeld || AnyHeld(button.Keys)) return false;
+    if (button.PadWasHeld) return true;
+    for (KeyCode key : button.Keys) {
         if (_state.Released(key)) return true;
     }
     return false;
@@ -82,44 +82,44 @@ void InputSystem::Bind() const {
     _bound = true;
     const Engine* engine = Engine::CurrentOrNull();
     const ProjectSettings settings = engine ? engine->Settings() : ProjectSettings{};
-    for (const InputAxisSettings& axis : settings.axes.empty() ? DefaultInputAxes() : settings.axes)
+    for (const InputAxisSettings& axis : settings.Axes.empty() ? DefaultInputAxes() : settings.Axes)
         BindAxis(axis);
     for (const InputButtonSettings& button :
-         settings.buttons.empty() ? DefaultInputButtons() : settings.buttons) {
-        if (_buttons.contains(button.name)) {
-            Log::Warning("Input button '" + button.name + "' is defined twice; the first definition is used");
+         settings.Buttons.empty() ? DefaultInputButtons() : settings.Buttons) {
+        if (_buttons.contains(button.Name)) {
+            Log::Warning("Input button '" + button.Name + "' is defined twice; the first definition is used");
             continue;
         }
-        const std::string owner = "Input button '" + button.name + "'";
+        const std::string owner = "Input button '" + button.Name + "'";
         ButtonBinding binding;
-        binding.keys = ParseKeys(owner, button.keys);
-        binding.pad = ParsePadAxis(owner, button.padAxis);
-        binding.threshold = button.padThreshold;
-        _buttons.emplace(button.name, std::move(binding));
+        binding.Keys = ParseKeys(owner, button.Keys);
+        binding.Pad = ParsePadAxis(owner, button.PadAxis);
+        binding.Threshold = button.PadThreshold;
+        _buttons.emplace(button.Name, std::move(binding));
     }
 }
 
 void InputSystem::BindAxis(const InputAxisSettings& settings) const {
-    if (_axisIndex.contains(settings.name)) {
-        Log::Warning("Input axis '" + settings.name + "' is defined twice; the first definition is used");
+    if (_axisIndex.contains(settings.Name)) {
+        Log::Warning("Input axis '" + settings.Name + "' is defined twice; the first definition is used");
         return;
     }
     AxisBinding axis;
-    axis.settings = settings;
-    const std::string owner = "Input axis '" + settings.name + "'";
-    if (settings.source == "mouseX") {
-        axis.source = AxisSource::MouseX;
-    } else if (settings.source == "mouseY") {
-        axis.source = AxisSource::MouseY;
-    } else if (settings.source == "mouseWheel") {
-        axis.source = AxisSource::MouseWheel;
-    } else if (settings.source != "keys") {
-        Log::Error(owner + ": unknown source '" + settings.source + "'; it reads as keys");
+    axis.Settings = settings;
+    const std::string owner = "Input axis '" + settings.Name + "'";
+    if (settings.Source == "mouseX") {
+        axis.Source = AxisSource::MouseX;
+    } else if (settings.Source == "mouseY") {
+        axis.Source = AxisSource::MouseY;
+    } else if (settings.Source == "mouseWheel") {
+        axis.Source = AxisSource::MouseWheel;
+    } else if (settings.Source != "keys") {
+        Log::Error(owner + ": unknown source '" + settings.Source + "'; it reads as keys");
     }
-    axis.negative = ParseKeys(owner, settings.negativeKeys);
-    axis.positive = ParseKeys(owner, settings.positiveKeys);
-    axis.pad = ParsePadAxis(owner, settings.padAxis);
-    _axisIndex.emplace(settings.name, _axes.size());
+    axis.Negative = ParseKeys(owner, settings.NegativeKeys);
+    axis.Positive = ParseKeys(owner, settings.PositiveKeys);
+    axis.Pad = ParsePadAxis(owner, settings.PadAxis);
+    _axisIndex.emplace(settings.Name, _axes.size());
     _axes.push_back(std::move(axis));
 }
 
@@ -160,60 +160,60 @@ const InputSystem::ButtonBinding& InputSystem::FindButton(std::string_view name)
 }
 
 void InputSystem::UpdateAxis(AxisBinding& axis, float deltaTime) const {
-    const InputAxisSettings& settings = axis.settings;
-    const float sign = settings.invert ? -1.0f : 1.0f;
+    const InputAxisSettings& settings = axis.Settings;
+    const float sign = settings.Invert ? -1.0f : 1.0f;
     float raw = 0.0f;
-    switch (axis.source) {
+    switch (axis.Source) {
         case AxisSource::MouseX:
-            raw = _state.MouseDelta().x * settings.sensitivity;
+            raw = _state.MouseDelta().x * settings.Sensitivity;
             break;
         case AxisSource::MouseY:
-            raw = _state.MouseDelta().y * settings.sensitivity;
+            raw = _state.MouseDelta().y * settings.Sensitivity;
             break;
         case AxisSource::MouseWheel:
-            raw = _state.ScrollDelta().y * settings.sensitivity;
+            raw = _state.ScrollDelta().y * settings.Sensitivity;
             break;
         case AxisSource::Keys:
             raw = KeyDirection(axis);
             break;
     }
     raw *= sign;
-    if (std::abs(raw) < settings.deadZone) raw = 0.0f;
+    if (std::abs(raw) < settings.DeadZone) raw = 0.0f;
     const float pad = PadReading(axis) * sign;
     const auto further = [](float a, float b) { return std::abs(b) > std::abs(a) ? b : a; };
-    axis.raw = further(raw, pad);
-    if (axis.source != AxisSource::Keys) {
-        axis.value = axis.raw;
+    axis.Raw = further(raw, pad);
+    if (axis.Source != AxisSource::Keys) {
+        axis.Value = axis.Raw;
         return;
     }
     // Keys ramp towards their target at `sensitivity` per second and fall back at `gravity`;
     // a stick is already analogue and needs no ramp.
-    float& keys = axis.keyValue;
-    if (settings.snap && raw != 0.0f && keys * raw < 0.0f) keys = 0.0f;
-    const float rate = raw != 0.0f ? settings.sensitivity : settings.gravity;
+    float& keys = axis.KeyValue;
+    if (settings.Snap && raw != 0.0f && keys * raw < 0.0f) keys = 0.0f;
+    const float rate = raw != 0.0f ? settings.Sensitivity : settings.Gravity;
     keys = Math::MoveTowards(keys, raw, rate * deltaTime);
-    if (std::abs(keys) < settings.deadZone) keys = 0.0f;
-    axis.value = further(keys, pad);
+    if (std::abs(keys) < settings.DeadZone) keys = 0.0f;
+    axis.Value = further(keys, pad);
 }
 
 void InputSystem::UpdateButton(ButtonBinding& button) const {
-    button.padWasHeld = button.padHeld;
-    if (!button.pad) return;
-    const float reading = _state.Pad(*button.pad);
-    button.padHeld = button.threshold >= 0.0f ? reading > button.threshold : reading < button.threshold;
+    button.PadWasHeld = button.PadHeld;
+    if (!button.Pad) return;
+    const float reading = _state.Pad(*button.Pad);
+    button.PadHeld = button.Threshold >= 0.0f ? reading > button.Threshold : reading < button.Threshold;
 }
 
 float InputSystem::PadReading(const AxisBinding& axis) const {
-    if (!axis.pad) return 0.0f;
-    const float reading = _state.Pad(*axis.pad);
-    const float deadZone = std::clamp(axis.settings.padDeadZone, 0.0f, 0.99f);
+    if (!axis.Pad) return 0.0f;
+    const float reading = _state.Pad(*axis.Pad);
+    const float deadZone = std::clamp(axis.Settings.PadDeadZone, 0.0f, 0.99f);
     const float beyond = std::abs(reading) - deadZone;
     if (beyond <= 0.0f) return 0.0f;
-    return std::copysign(beyond / (1.0f - deadZone), reading) * axis.settings.padSensitivity;
+    return std::copysign(beyond / (1.0f - deadZone), reading) * axis.Settings.PadSensitivity;
 }
 
 float InputSystem::KeyDirection(const AxisBinding& axis) const {
-    return (AnyHeld(axis.positive) ? 1.0f : 0.0f) - (AnyHeld(axis.negative) ? 1.0f : 0.0f);
+    return (AnyHeld(axis.Positive) ? 1.0f : 0.0f) - (AnyHeld(axis.Negative) ? 1.0f : 0.0f);
 }
 
 bool InputSystem::AnyHeld(const std::vector<KeyCode>& keys) const {

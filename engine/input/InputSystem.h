@@ -46,23 +46,23 @@ public:
 private:
     enum class AxisSource { Keys, MouseX, MouseY, MouseWheel };
     struct AxisBinding {
-        InputAxisSettings settings;
-        AxisSource source = AxisSource::Keys;
-        std::vector<KeyCode> negative;
-        std::vector<KeyCode> positive;
-        std::optional<PadAxis> pad;
-        float raw = 0.0f;
-        float value = 0.0f;
+        InputAxisSettings Settings;
+        AxisSource Source = AxisSource::Keys;
+        std::vector<KeyCode> Negative;
+        std::vector<KeyCode> Positive;
+        std::optional<PadAxis> Pad;
+        float Raw = 0.0f;
+        float Value = 0.0f;
         // The keys' own ramped value, apart from the pad's reading.
-        float keyValue = 0.0f;
+        float KeyValue = 0.0f;
     };
     struct ButtonBinding {
-        std::vector<KeyCode> keys;
-        std::optional<PadAxis> pad;
-        float threshold = 0.5f;
+        std::vector<KeyCode> Keys;
+        std::optional<PadAxis> Pad;
+        float Threshold = 0.5f;
         // Whether the pad axis holds the button this frame and did so the frame before.
-        bool padHeld = false;
-        bool padWasHeld = false;
+        bool PadHeld = false;
+        bool PadWasHeld = false;
     };
     struct StringHash {
         using is_transparent = void;

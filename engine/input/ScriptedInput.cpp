@@ -27,31 +27,31 @@ void ScriptedInput::Feed(InputState& state) {
 }
 
 void ScriptedInput::Apply(const Command& command, InputState& state) {
-    switch (command.kind) {
+    switch (command.Kind) {
         case Kind::Press:
-            state.PressKey(command.key);
+            state.PressKey(command.Key);
             break;
         case Kind::Release:
-            state.ReleaseKey(command.key);
+            state.ReleaseKey(command.Key);
             break;
         case Kind::MouseMove:
-            state.SetMousePosition(command.value);
-            state.AddMouseDelta(command.delta);
+            state.SetMousePosition(command.Value);
+            state.AddMouseDelta(command.Delta);
             break;
         case Kind::Scroll:
-            state.AddScroll(command.value);
+            state.AddScroll(command.Value);
             break;
         case Kind::FingerDown:
-            state.FingerDown(command.finger, command.value);
+            state.FingerDown(command.Finger, command.Value);
             break;
         case Kind::FingerMove:
-            state.FingerMove(command.finger, command.value);
+            state.FingerMove(command.Finger, command.Value);
             break;
         case Kind::FingerUp:
-            state.FingerUp(command.finger);
+            state.FingerUp(command.Finger);
             break;
         case Kind::FingerCancel:
-            state.FingerCancel(command.finger);
+            state.FingerCancel(command.Finger);
             break;
         case Kind::LoseFocus:
             state.ReleaseAll();
@@ -67,7 +67,7 @@ void ScriptedInput::Apply(const Command& command, InputState& state) {
             state.SetPadCount(state.PadCount() - 1);
             break;
         case Kind::PadAxis:
-            state.SetPadAxis(static_cast<engine::PadAxis>(command.finger), command.value.x);
+            state.SetPadAxis(static_cast<engine::PadAxis>(command.Finger), command.Value.x);
             break;
     }
 }

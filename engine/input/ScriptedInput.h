@@ -68,11 +68,11 @@ private:
         PadAxis
     };
     struct Command {
-        Kind kind;
-        KeyCode key = KeyCode::None;
-        int finger = 0;
-        Vector2 value{0.0f};
-        Vector2 delta{0.0f};
+        ScriptedInput::Kind Kind;
+        KeyCode Key = KeyCode::None;
+        int Finger = 0;
+        Vector2 Value{0.0f};
+        Vector2 Delta{0.0f};
     };
 
     void Queue(const Command& command) { _queue.push_back(command); }

@@ -101,7 +101,7 @@ SdlInputSource::SdlInputSource() {
 }
 
 SdlInputSource::~SdlInputSource() {
-    for (Pad& pad : _pads) SDL_GameControllerClose(pad.controller);
+    for (Pad& pad : _pads) SDL_GameControllerClose(pad.Controller);
     if (_padsAvailable) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -259,8 +259,8 @@ void SdlInputSource::SetPaused(bool paused, InputState& state) {
         _mouseFingerDown = false;
         // The state let go of the pad; its controls count as released until they move again.
         for (Pad& pad : _pads) {
-            pad.buttons.fill(false);
-            pad.axes.fill(0.0f);
+            pad.Buttons.fill(false);
+            pad.Axes.fill(0.0f);
         }
     }
     Engine::Current().SetApplicationPaused(paused);
@@ -320,8 +320,8 @@ void SdlInputSource::OpenPad(int deviceIndex, InputState& state) {
         return;
     }
     Pad pad;
-    pad.controller = controller;
-    pad.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    pad.Controller = controller;
+    pad.Id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
     const char* name = SDL_GameControllerName(controller);
     Log::Info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
     _pads.push_back(pad);
@@ -329,9 +329,9 @@ void SdlInputSource::OpenPad(int deviceIndex, InputState& state) {
 }
 
 void SdlInputSource::ClosePad(SDL_JoystickID id, InputState& state) {
-    const auto found = std::find_if(_pads.begin(), _pads.end(), [&](const Pad& pad) { return pad.id == id; });
+    const auto found = std::find_if(_pads.begin(), _pads.end(), [&](const Pad& pad) { return pad.Id == id; });
     if (found == _pads.end()) return;
-    SDL_GameControllerClose(found->controller);
+    SDL_GameControllerClose(found->Controller);
     _pads.erase(found);
     Log::Info("Game controller disconnected");
     MergePads(state);
@@ -340,21 +340,21 @@ void SdlInputSource::ClosePad(SDL_JoystickID id, InputState& state) {
 void SdlInputSource::SetPadButton(SDL_JoystickID id, int button, bool down, InputState& state) {
     Pad* pad = FindPad(id);
     if (!pad || button < 0 || button >= PAD_BUTTON_COUNT) return;
-    pad->buttons[static_cast<size_t>(button)] = down;
+    pad->Buttons[static_cast<size_t>(button)] = down;
     MergePads(state);
 }
 
 void SdlInputSource::SetPadAxis(SDL_JoystickID id, int axis, Sint16 value, InputState& state) {
     Pad* pad = FindPad(id);
     if (!pad || axis < 0 || axis >= PAD_AXIS_COUNT) return;
-    pad->axes[static_cast<size_t>(axis)] = PadReading(axis, value);
+    pad->Axes[static_cast<size_t>(axis)] = PadReading(axis, value);
     MergePads(state);
 }
 
 void SdlInputSource::MergePads(InputState& state) const {
     for (int i = 0; i < PAD_BUTTON_COUNT; ++i) {
         const bool held = std::any_of(_pads.begin(), _pads.end(),
-                                      [&](const Pad& pad) { return pad.buttons[static_cast<size_t>(i)]; });
+                                      [&](const Pad& pad) { return pad.Buttons[static_cast<size_t>(i)]; });
         if (held) {
             state.PressKey(PadButtonKey(i));
         } else {
@@ -364,7 +364,7 @@ void SdlInputSource::MergePads(InputState& state) const {
     for (int i = 0; i < PAD_AXIS_COUNT; ++i) {
         float furthest = 0.0f;
         for (const Pad& pad : _pads) {
-            const float reading = pad.axes[static_cast<size_t>(i)];
+            const float reading = pad.Axes[static_cast<size_t>(i)];
             if (std::abs(reading) > std::abs(furthest)) furthest = reading;
         }
         state.SetPadAxis(static_cast<PadAxis>(i), furthest);
@@ -374,7 +374,7 @@ void SdlInputSource::MergePads(InputState& state) const {
 
 SdlInputSource::Pad* SdlInputSource::FindPad(SDL_JoystickID id) {
     for (Pad& pad : _pads) {
-        if (pad.id == id) return &pad;
+        if (pad.Id == id) return &pad;
     }
     return nullptr;
 }

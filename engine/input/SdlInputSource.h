@@ -65,10 +65,10 @@ private:
     bool _mouseFingerDown = false;
 
     struct Pad {
-        SDL_GameController* controller = nullptr;
-        SDL_JoystickID id = -1;
-        std::array<bool, PAD_BUTTON_COUNT> buttons{};
-        std::array<float, PAD_AXIS_COUNT> axes{};
+        SDL_GameController* Controller = nullptr;
+        SDL_JoystickID Id = -1;
+        std::array<bool, PAD_BUTTON_COUNT> Buttons{};
+        std::array<float, PAD_AXIS_COUNT> Axes{};
     };
     Pad* FindPad(SDL_JoystickID id);
     bool _padsAvailable = false;

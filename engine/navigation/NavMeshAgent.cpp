@@ -28,7 +28,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
 
 float NavMeshAgent::RemainingDistance() const {
     if (!_system || _crowdIndex < 0 || !_hasDestination) return 0.0f;
-    if (_arrived) return Math::Distance(GetTransform()->Position() - VectorUp * baseOffset, _destination);
+    if (_arrived) return Math::Distance(GetTransform()->Position() - VECTOR_UP * BaseOffset, _destination);
     return _system->RemainingDistance(*this);
 }
 

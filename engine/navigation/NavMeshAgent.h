@@ -13,19 +13,19 @@ class NavMeshSystem;
 // built joins it when it is built, and a destination given before then is kept until then.
 class NavMeshAgent final : public Behaviour {
 public:
-    float speed = 3.5f;
+    float Speed = 3.5f;
     // Degrees per second.
-    float angularSpeed = 120.0f;
-    float acceleration = 8.0f;
+    float AngularSpeed = 120.0f;
+    float Acceleration = 8.0f;
     // The agent stops once this close to its destination along its path.
-    float stoppingDistance = 0.0f;
-    float radius = 0.5f;
-    float height = 2.0f;
+    float StoppingDistance = 0.0f;
+    float Radius = 0.5f;
+    float Height = 2.0f;
     // Height of the object's origin above the mesh surface.
-    float baseOffset = 0.0f;
+    float BaseOffset = 0.0f;
     // Off: the agent still moves its object but leaves the facing to others (a character that
     // aims while it walks).
-    bool updateRotation = true;
+    bool UpdateRotation = true;
 
     // Plans a path to the nearest reachable point of the mesh near `target`. With no mesh point
     // near the target the agent stays where it is, a warning is logged and false is returned.

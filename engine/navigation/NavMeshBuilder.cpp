@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 // The walkable area's polygons all carry this flag; queries include it.
-constexpr unsigned short WalkableFlag = 1;
+constexpr unsigned short WALKABLE_FLAG = 1;
 
 struct RecastFree {
     void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
@@ -26,12 +26,12 @@ using RecastPtr = std::unique_ptr<T, RecastFree>;
 
 rcConfig MakeConfig(const NavMeshBuildSettings& settings, const float* vertices, int vertexCount) {
     rcConfig config{};
-    config.cs = settings.cellSize;
-    config.ch = settings.cellHeight;
-    config.walkableSlopeAngle = settings.agentSlope;
-    config.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / config.ch));
-    config.walkableClimb = static_cast<int>(std::floor(settings.agentClimb / config.ch));
-    config.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / config.cs));
+    config.cs = settings.CellSize;
+    config.ch = settings.CellHeight;
+    config.walkableSlopeAngle = settings.AgentSlope;
+    config.walkableHeight = static_cast<int>(std::ceil(settings.AgentHeight / config.ch));
+    config.walkableClimb = static_cast<int>(std::floor(settings.AgentClimb / config.ch));
+    config.walkableRadius = static_cast<int>(std::ceil(settings.AgentRadius / config.cs));
     config.maxEdgeLen = static_cast<int>(12.0f / config.cs);
     config.maxSimplificationError = 1.3f;
     config.minRegionArea = 8 * 8;
@@ -92,7 +92,7 @@ dtNavMesh* NavMeshBuilder::Build(std::span<const Vector3> vertices, std::span<co
         return nullptr;
     }
     for (int i = 0; i < polygons->npolys; ++i) {
-        polygons->flags[i] = polygons->areas[i] == RC_WALKABLE_AREA ? WalkableFlag : 0;
+        polygons->flags[i] = polygons->areas[i] == RC_WALKABLE_AREA ? WALKABLE_FLAG : 0;
     }
 
     dtNavMeshCreateParams params{};
@@ -108,9 +108,9 @@ dtNavMesh* NavMeshBuilder::Build(std::span<const Vector3> vertices, std::span<co
     params.detailVertsCount = detail->nverts;
     params.detailTris = detail->tris;
     params.detailTriCount = detail->ntris;
-    params.walkableHeight = settings.agentHeight;
-    params.walkableRadius = settings.agentRadius;
-    params.walkableClimb = settings.agentClimb;
+    params.walkableHeight = settings.AgentHeight;
+    params.walkableRadius = settings.AgentRadius;
+    params.walkableClimb = settings.AgentClimb;
     rcVcopy(params.bmin, polygons->bmin);
     rcVcopy(params.bmax, polygons->bmax);
     params.cs = config.cs;

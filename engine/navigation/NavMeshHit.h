@@ -6,9 +6,9 @@ namespace engine {
 
 // The result of finding the navigation mesh near a point.
 struct NavMeshHit {
-    Vector3 position{0.0f};
-    float distance = 0.0f;
-    bool hit = false;
+    Vector3 Position{0.0f};
+    float Distance = 0.0f;
+    bool Hit = false;
 };
 
 }  // namespace engine

@@ -25,16 +25,16 @@ namespace engine {
 
 namespace {
 
-constexpr int MaxAgents = 256;
-constexpr int MaxSearchNodes = 4096;
-constexpr int MaxPathCorners = 256;
+constexpr int MAX_AGENTS = 256;
+constexpr int MAX_SEARCH_NODES = 4096;
+constexpr int MAX_PATH_CORNERS = 256;
 // How far a point may lie from the mesh and still count as on it; a second, wider search finds
 // the nearest mesh point for destinations further away.
-constexpr float NearReach = 2.0f;
-constexpr float FarReach = 50.0f;
-constexpr float ArrivalMargin = 0.1f;
+constexpr float NEAR_REACH = 2.0f;
+constexpr float FAR_REACH = 50.0f;
+constexpr float ARRIVAL_MARGIN = 0.1f;
 // Seconds between the crowd's steps: its paths and avoidance need not follow every frame.
-constexpr float CrowdStep = 0.05f;
+constexpr float CROWD_STEP = 0.05f;
 
 Vector3 FromDetour(const float* v) {
     return {v[0], v[1], v[2]};
@@ -50,17 +50,17 @@ bool Steering(const dtCrowdAgent& agent) {
 }
 
 // Neighbours and walls within this many radii shape the avoidance: about a second of walking.
-constexpr float QueryRangeRadii = 8.0f;
-constexpr float PathOptimizationRadii = 30.0f;
+constexpr float QUERY_RANGE_RADII = 8.0f;
+constexpr float PATH_OPTIMIZATION_RADII = 30.0f;
 
 dtCrowdAgentParams CrowdParameters(const NavMeshAgent& agent, bool steering) {
     dtCrowdAgentParams params{};
-    params.radius = agent.radius;
-    params.height = agent.height;
-    params.maxAcceleration = agent.acceleration;
-    params.maxSpeed = agent.speed;
-    params.collisionQueryRange = agent.radius * QueryRangeRadii;
-    params.pathOptimizationRange = agent.radius * PathOptimizationRadii;
+    params.radius = agent.Radius;
+    params.height = agent.Height;
+    params.maxAcceleration = agent.Acceleration;
+    params.maxSpeed = agent.Speed;
+    params.collisionQueryRange = agent.Radius * QUERY_RANGE_RADII;
+    params.pathOptimizationRange = agent.Radius * PATH_OPTIMIZATION_RADII;
     // The corridor is string-pulled every update; the extra visibility shortcuts cost a ray each
     // update for paths that topology optimisation already straightens.
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
@@ -85,7 +85,7 @@ void AppendStaticGeometry(std::span<GameObject* const> roots, std::vector<Vector
                           std::vector<int>& indices) {
     for (const GameObject* root : roots) {
         for (const Collider* collider : root->GetComponentsInChildren<Collider>(true)) {
-            if (!Counts(*collider) || !collider->Enabled() || collider->isTrigger ||
+            if (!Counts(*collider) || !collider->Enabled() || collider->IsTrigger ||
                 collider->GetComponentInParent<Rigidbody>())
                 continue;
             collider->AppendTriangles(vertices, indices);
@@ -143,10 +143,10 @@ bool NavMeshSystem::Build(std::span<const Vector3> vertices, std::span<const int
     std::unique_ptr<dtNavMesh, MeshFree> mesh(NavMeshBuilder::Build(vertices, indices, settings, failure));
     std::unique_ptr<dtNavMeshQuery, QueryFree> query(dtAllocNavMeshQuery());
     std::unique_ptr<dtCrowd, CrowdFree> crowd(dtAllocCrowd());
-    if (mesh && dtStatusFailed(query->init(mesh.get(), MaxSearchNodes)))
+    if (mesh && dtStatusFailed(query->init(mesh.get(), MAX_SEARCH_NODES)))
         failure = "the path search could not start";
     if (mesh && failure.empty() &&
-        !crowd->init(MaxAgents, std::max(settings.agentRadius * 4.0f, 2.0f), mesh.get())) {
+        !crowd->init(MAX_AGENTS, std::max(settings.AgentRadius * 4.0f, 2.0f), mesh.get())) {
         failure = "the crowd could not start";
     }
     if (!failure.empty()) {
@@ -182,7 +182,7 @@ void NavMeshSystem::Clear() {
 
 NavMeshHit NavMeshSystem::SamplePosition(const Vector3& point, float maxDistance) const {
     NavMeshHit hit = Nearest(point, Vector3(maxDistance), nullptr);
-    if (hit.hit && hit.distance > maxDistance) hit = NavMeshHit{};
+    if (hit.Hit && hit.Distance > maxDistance) hit = NavMeshHit{};
     return hit;
 }
 
@@ -193,11 +193,11 @@ bool NavMeshSystem::Connects(const Vector3& from, const Vector3& to, float reach
     dtPolyRef end = 0;
     const NavMeshHit a = Nearest(from, extents, &start);
     const NavMeshHit b = Nearest(to, extents, &end);
-    if (!a.hit || !b.hit) return false;
+    if (!a.Hit || !b.Hit) return false;
     constexpr int MAX_POLYGONS = 4096;
     std::vector<dtPolyRef> path(MAX_POLYGONS);
     int count = 0;
-    const dtStatus status = _query->findPath(start, end, &a.position.x, &b.position.x, _crowd->getFilter(0),
+    const dtStatus status = _query->findPath(start, end, &a.Position.x, &b.Position.x, _crowd->getFilter(0),
                                              path.data(), &count, MAX_POLYGONS);
     // A path that cannot reach its goal ends on the polygon nearest to it instead.
     return dtStatusSucceed(status) && count > 0 && path[static_cast<size_t>(count - 1)] == end;
@@ -232,29 +232,30 @@ void NavMeshSystem::Unregister(NavMeshAgent& agent) {
 }
 
 void NavMeshSystem::Attach(NavMeshAgent& agent) {
-    const Vector3 feet = agent.GetTransform()->Position() - VectorUp * agent.baseOffset;
-    const NavMeshHit place = Nearest(feet, Vector3(NearReach, agent.height + NearReach, NearReach), nullptr);
-    if (!place.hit) {
+    const Vector3 feet = agent.GetTransform()->Position() - VECTOR_UP * agent.BaseOffset;
+    const NavMeshHit place =
+        Nearest(feet, Vector3(NEAR_REACH, agent.Height + NEAR_REACH, NEAR_REACH), nullptr);
+    if (!place.Hit) {
         Log::Warning("NavMeshAgent on '" + agent.GetName() + "' is not near the navigation mesh");
         return;
     }
     const dtCrowdAgentParams params = CrowdParameters(agent, false);
-    agent._crowdIndex = _crowd->addAgent(&place.position.x, &params);
+    agent._crowdIndex = _crowd->addAgent(&place.Position.x, &params);
     if (agent._crowdIndex < 0) {
         Log::Warning("NavMeshAgent on '" + agent.GetName() + "': the crowd is full");
         return;
     }
-    agent._appliedSpeed = agent.speed;
-    agent._appliedAcceleration = agent.acceleration;
-    agent._appliedRadius = agent.radius;
-    agent._appliedHeight = agent.height;
+    agent._appliedSpeed = agent.Speed;
+    agent._appliedAcceleration = agent.Acceleration;
+    agent._appliedRadius = agent.Radius;
+    agent._appliedHeight = agent.Height;
     agent._appliedSteering = false;
-    agent.GetTransform()->SetPosition(place.position + VectorUp * agent.baseOffset);
+    agent.GetTransform()->SetPosition(place.Position + VECTOR_UP * agent.BaseOffset);
     agent._placed = agent.GetTransform()->Position();
     if (agent._hasDestination) {
         RequestMove(agent, agent._destination);
     } else {
-        agent._destination = place.position;
+        agent._destination = place.Position;
     }
 }
 
@@ -265,9 +266,9 @@ void NavMeshSystem::Detach(NavMeshAgent& agent) {
 
 bool NavMeshSystem::RequestMove(NavMeshAgent& agent, const Vector3& target) {
     dtPolyRef polygon = 0;
-    NavMeshHit goal = Nearest(target, Vector3(NearReach, agent.height + NearReach, NearReach), &polygon);
-    if (!goal.hit) goal = Nearest(target, Vector3(FarReach), &polygon);
-    if (!goal.hit) {
+    NavMeshHit goal = Nearest(target, Vector3(NEAR_REACH, agent.Height + NEAR_REACH, NEAR_REACH), &polygon);
+    if (!goal.Hit) goal = Nearest(target, Vector3(FAR_REACH), &polygon);
+    if (!goal.Hit) {
         Log::Warning("NavMeshAgent on '" + agent.GetName() +
                      "': no way to the destination; it stays where it is");
         _crowd->resetMoveTarget(agent._crowdIndex);
@@ -275,7 +276,7 @@ bool NavMeshSystem::RequestMove(NavMeshAgent& agent, const Vector3& target) {
         agent._hasDestination = false;
         return false;
     }
-    agent._destination = goal.position;
+    agent._destination = goal.Position;
     agent._hasDestination = true;
     agent._arrived = false;
     if (agent._stopped) {
@@ -283,7 +284,7 @@ bool NavMeshSystem::RequestMove(NavMeshAgent& agent, const Vector3& target) {
         _crowd->requestMoveVelocity(agent._crowdIndex, still);
         return true;
     }
-    return _crowd->requestMoveTarget(agent._crowdIndex, polygon, &goal.position.x);
+    return _crowd->requestMoveTarget(agent._crowdIndex, polygon, &goal.Position.x);
 }
 
 float NavMeshSystem::RemainingDistance(const NavMeshAgent& agent) const {
@@ -292,15 +293,15 @@ float NavMeshSystem::RemainingDistance(const NavMeshAgent& agent) const {
         return crowdAgent->targetState == DT_CROWDAGENT_TARGET_NONE ||
                        crowdAgent->targetState == DT_CROWDAGENT_TARGET_VELOCITY
                    ? 0.0f
-                   : Math::Infinity;
+                   : Math::POSITIVE_INFINITY;
     }
     const dtPathCorridor& corridor = crowdAgent->corridor;
-    float corners[MaxPathCorners * 3];
+    float corners[MAX_PATH_CORNERS * 3];
     int count = 0;
     if (dtStatusFailed(_query->findStraightPath(corridor.getPos(), corridor.getTarget(), corridor.getPath(),
                                                 corridor.getPathCount(), corners, nullptr, nullptr, &count,
-                                                MaxPathCorners))) {
-        return Math::Infinity;
+                                                MAX_PATH_CORNERS))) {
+        return Math::POSITIVE_INFINITY;
     }
     float length = 0.0f;
     for (int i = 1; i < count; ++i) length += dtVdist(&corners[(i - 1) * 3], &corners[i * 3]);
@@ -319,7 +320,7 @@ void NavMeshSystem::Advance(float deltaTime) {
         }
     }
     _sinceCrowdStep += deltaTime;
-    const bool stepped = _sinceCrowdStep >= CrowdStep - 1e-5f;
+    const bool stepped = _sinceCrowdStep >= CROWD_STEP - 1e-5f;
     if (stepped) {
         for (NavMeshAgent* agent : _agents) {
             if (agent->_crowdIndex >= 0) UpdateParameters(*agent);
@@ -334,15 +335,15 @@ void NavMeshSystem::Advance(float deltaTime) {
 
 void NavMeshSystem::UpdateParameters(NavMeshAgent& agent) {
     const bool steering = Steering(*_crowd->getAgent(agent._crowdIndex));
-    if (agent._appliedSpeed == agent.speed && agent._appliedAcceleration == agent.acceleration &&
-        agent._appliedRadius == agent.radius && agent._appliedHeight == agent.height &&
+    if (agent._appliedSpeed == agent.Speed && agent._appliedAcceleration == agent.Acceleration &&
+        agent._appliedRadius == agent.Radius && agent._appliedHeight == agent.Height &&
         agent._appliedSteering == steering) {
         return;
     }
-    agent._appliedSpeed = agent.speed;
-    agent._appliedAcceleration = agent.acceleration;
-    agent._appliedRadius = agent.radius;
-    agent._appliedHeight = agent.height;
+    agent._appliedSpeed = agent.Speed;
+    agent._appliedAcceleration = agent.Acceleration;
+    agent._appliedRadius = agent.Radius;
+    agent._appliedHeight = agent.Height;
     agent._appliedSteering = steering;
     const dtCrowdAgentParams params = CrowdParameters(agent, steering);
     _crowd->updateAgentParameters(agent._crowdIndex, &params);
@@ -354,21 +355,21 @@ void NavMeshSystem::Follow(NavMeshAgent& agent, float deltaTime, bool stepped) {
     // Between the crowd's steps the agent goes on along its last velocity over the floor.
     const Vector3 heading(crowdAgent->vel[0], 0.0f, crowdAgent->vel[2]);
     transform->SetPosition(FromDetour(crowdAgent->npos) + heading * _sinceCrowdStep +
-                           VectorUp * agent.baseOffset);
+                           VECTOR_UP * agent.BaseOffset);
     agent._placed = transform->Position();
-    if (agent.updateRotation && glm::length(heading) > 0.05f) {
+    if (agent.UpdateRotation && glm::length(heading) > 0.05f) {
         transform->SetRotation(Math::RotateTowards(transform->Rotation(), Math::LookRotation(heading),
-                                                   agent.angularSpeed * deltaTime));
+                                                   agent.AngularSpeed * deltaTime));
     }
     if (!stepped) return;
     if (crowdAgent->targetState != DT_CROWDAGENT_TARGET_VALID || agent._arrived) return;
     // A partial path ends at the reachable point nearest the goal: that is where the agent goes.
     if (crowdAgent->partial) agent._destination = FromDetour(crowdAgent->corridor.getTarget());
-    const float reach = std::max(agent.stoppingDistance, 0.01f);
+    const float reach = std::max(agent.StoppingDistance, 0.01f);
     // The path is never shorter than the straight line to its end, so an agent that far away
     // needs no path measured (the margin covers the corridor's clamping to polygon edges).
     const dtPathCorridor& corridor = crowdAgent->corridor;
-    if (dtVdist(corridor.getPos(), corridor.getTarget()) > reach + ArrivalMargin) return;
+    if (dtVdist(corridor.getPos(), corridor.getTarget()) > reach + ARRIVAL_MARGIN) return;
     if (RemainingDistance(agent) <= reach) {
         agent._arrived = true;
         _crowd->resetMoveTarget(agent._crowdIndex);

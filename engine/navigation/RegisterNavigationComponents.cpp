@@ -7,14 +7,14 @@ namespace engine {
 
 void RegisterNavigationComponents(Registry& registry) {
     registry.Component<NavMeshAgent>("NavMeshAgent")
-        .Field("speed", &NavMeshAgent::speed)
-        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-        .Field("acceleration", &NavMeshAgent::acceleration)
-        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-        .Field("radius", &NavMeshAgent::radius)
-        .Field("height", &NavMeshAgent::height)
-        .Field("baseOffset", &NavMeshAgent::baseOffset)
-        .Field("updateRotation", &NavMeshAgent::updateRotation);
+        .Field("speed", &NavMeshAgent::Speed)
+        .Field("angularSpeed", &NavMeshAgent::AngularSpeed)
+        .Field("acceleration", &NavMeshAgent::Acceleration)
+        .Field("stoppingDistance", &NavMeshAgent::StoppingDistance)
+        .Field("radius", &NavMeshAgent::Radius)
+        .Field("height", &NavMeshAgent::Height)
+        .Field("baseOffset", &NavMeshAgent::BaseOffset)
+        .Field("updateRotation", &NavMeshAgent::UpdateRotation);
 }
 
 }  // namespace engine

@@ -7,33 +7,33 @@ namespace engine {
 
 void BodyLink::Tag(btCollisionObject& object, Rigidbody& body) {
     object.setUserPointer(&body);
-    object.setUserIndex(BodyTag);
+    object.setUserIndex(BODY_TAG);
 }
 
 void BodyLink::Tag(btCollisionObject& object, KinematicAssembly& assembly) {
     object.setUserPointer(&assembly);
-    object.setUserIndex(AssemblyTag);
+    object.setUserIndex(ASSEMBLY_TAG);
 }
 
 void BodyLink::Tag(btCollisionObject& object, Collider& collider) {
     object.setUserPointer(&collider);
-    object.setUserIndex(ColliderTag);
+    object.setUserIndex(COLLIDER_TAG);
 }
 
 Rigidbody* BodyLink::BodyOf(const btCollisionObject* object) {
-    return object && object->getUserIndex() == BodyTag ? static_cast<Rigidbody*>(object->getUserPointer())
-                                                       : nullptr;
+    return object && object->getUserIndex() == BODY_TAG ? static_cast<Rigidbody*>(object->getUserPointer())
+                                                        : nullptr;
 }
 
 KinematicAssembly* BodyLink::AssemblyOf(const btCollisionObject* object) {
-    return object && object->getUserIndex() == AssemblyTag
+    return object && object->getUserIndex() == ASSEMBLY_TAG
                ? static_cast<KinematicAssembly*>(object->getUserPointer())
                : nullptr;
 }
 
 Collider* BodyLink::OwnerOf(const btCollisionObject* object) {
-    return object && object->getUserIndex() == ColliderTag ? static_cast<Collider*>(object->getUserPointer())
-                                                           : nullptr;
+    return object && object->getUserIndex() == COLLIDER_TAG ? static_cast<Collider*>(object->getUserPointer())
+                                                            : nullptr;
 }
 
 Collider* BodyLink::OfShape(const btCollisionShape* shape) {
@@ -95,7 +95,7 @@ btTransform BodyLink::ObjectPose(const Rigidbody& body) {
 
 btTransform BodyLink::ShapePose(const Collider& collider, const Vector3& position, const Quaternion& rotation,
                                 const Vector3& scale) {
-    return MakeTransform(position + rotation * (collider.center * scale), rotation);
+    return MakeTransform(position + rotation * (collider.Center * scale), rotation);
 }
 
 btTransform BodyLink::PlacedShapePose(const Collider& collider) {

@@ -15,7 +15,7 @@ namespace engine {
 class BodyLink {
 public:
     // Every simulated surface's friction.
-    static constexpr float Friction = 0.6f;
+    static constexpr float FRICTION = 0.6f;
 
     static void Tag(btCollisionObject& object, Rigidbody& body);
     static void Tag(btCollisionObject& object, KinematicAssembly& assembly);
@@ -54,12 +54,12 @@ public:
     static Vector3 StepStartVelocity(const Collider& collider);
     // The body the collider is attached to, without bringing pending changes in.
     static Rigidbody* AttachedBody(const Collider& collider) { return collider._rigidbody; }
-    static bool IsDynamicBody(const Rigidbody& body) { return body._body && !body._applied.isKinematic; }
+    static bool IsDynamicBody(const Rigidbody& body) { return body._body && !body._applied.IsKinematic; }
 
 private:
-    static constexpr int BodyTag = 1;
-    static constexpr int ColliderTag = 2;
-    static constexpr int AssemblyTag = 3;
+    static constexpr int BODY_TAG = 1;
+    static constexpr int COLLIDER_TAG = 2;
+    static constexpr int ASSEMBLY_TAG = 3;
 };
 
 template <class Test>

@@ -12,7 +12,7 @@ bool Bounds::Contains(const Vector3& point) const {
 }
 
 bool Bounds::Intersects(const Bounds& other) const {
-    const Vector3 gap = glm::abs(center - other.center) - (extents + other.extents);
+    const Vector3 gap = glm::abs(Center - other.Center) - (Extents + other.Extents);
     return gap.x <= 0.0f && gap.y <= 0.0f && gap.z <= 0.0f;
 }
 

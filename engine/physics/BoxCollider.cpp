@@ -9,7 +9,7 @@
 namespace engine {
 
 void BoxCollider::AppendTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const {
-    AppendBox(ShapeToWorld(), size, vertices, indices);
+    AppendBox(ShapeToWorld(), Size, vertices, indices);
 }
 
 void BoxCollider::AppendBox(const Matrix4& toWorld, const Vector3& size, std::vector<Vector3>& vertices,
@@ -22,7 +22,7 @@ void BoxCollider::AppendBox(const Matrix4& toWorld, const Vector3& size, std::ve
         vertices.push_back(Vector3(toWorld * Vector4(corner, 1.0f)));
     }
     // Two triangles per face, wound so that (b - a) x (c - a) points out of the box.
-    static constexpr std::array<int, 36> faces = {
+    static constexpr std::array<int, 36> FACES = {
         0, 2, 1, 1, 2, 3,  // -Z
         4, 5, 6, 5, 7, 6,  // +Z
         0, 1, 4, 1, 5, 4,  // -Y
@@ -30,11 +30,11 @@ void BoxCollider::AppendBox(const Matrix4& toWorld, const Vector3& size, std::ve
         0, 4, 2, 2, 4, 6,  // -X
         1, 3, 5, 3, 7, 5,  // +X
     };
-    for (int index : faces) indices.push_back(first + index);
+    for (int index : FACES) indices.push_back(first + index);
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vector3& scale) {
-    const Vector3 half = glm::abs(size * scale) * 0.5f;
+    const Vector3 half = glm::abs(Size * scale) * 0.5f;
     auto box = std::make_unique<btBoxShape>(ToBullet(half));
     // The margin is carved out of the box's own size, so a thin box needs a thinner one.
     box->setMargin(std::min(0.04f, std::min(half.x, std::min(half.y, half.z)) * 0.5f));
@@ -42,7 +42,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vector3& scale) 
 }
 
 Collider::ShapeKey BoxCollider::Key() const {
-    return {center.x, center.y, center.z, size.x, size.y, size.z, 0, 0};
+    return {Center.x, Center.y, Center.z, Size.x, Size.y, Size.z, 0, 0};
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@ namespace engine {
 
 class BoxCollider final : public Collider {
 public:
-    Vector3 size{1.0f};
+    Vector3 Size{1.0f};
 
     void AppendTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const override;
 

@@ -15,9 +15,9 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& sca
     const Vector3 magnitude = glm::abs(scale);
     const int axis = Axis();
     const float across = std::max(magnitude[(axis + 1) % 3], magnitude[(axis + 2) % 3]);
-    const float scaledRadius = radius * across;
+    const float scaledRadius = Radius * across;
     // Bullet measures only the straight part between the two caps.
-    const float straight = std::max(0.0f, height * magnitude[axis] - 2.0f * scaledRadius);
+    const float straight = std::max(0.0f, Height * magnitude[axis] - 2.0f * scaledRadius);
     switch (axis) {
         case 0:
             return std::make_unique<btCapsuleShapeX>(scaledRadius, straight);
@@ -29,16 +29,16 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& sca
 }
 
 Collider::ShapeKey CapsuleCollider::Key() const {
-    return {center.x, center.y, center.z, radius, height, static_cast<float>(direction), 0, 0};
+    return {Center.x, Center.y, Center.z, Radius, Height, static_cast<float>(Direction), 0, 0};
 }
 
 int CapsuleCollider::Axis() const {
-    return std::clamp(direction, 0, 2);
+    return std::clamp(Direction, 0, 2);
 }
 
 Vector3 CapsuleCollider::BoxSize() const {
-    Vector3 size(radius * 2.0f);
-    size[Axis()] = std::max(height, radius * 2.0f);
+    Vector3 size(Radius * 2.0f);
+    size[Axis()] = std::max(Height, Radius * 2.0f);
     return size;
 }
 

@@ -8,9 +8,9 @@ namespace engine {
 // the local axis `direction` (0 = X, 1 = Y, 2 = Z).
 class CapsuleCollider final : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
+    float Radius = 0.5f;
+    float Height = 2.0f;
+    int Direction = 1;
 
     // Outlined by the box around the capsule, which is what an obstacle needs to be.
     void AppendTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const override;

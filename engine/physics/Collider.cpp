@@ -35,7 +35,7 @@ void Collider::OnDisable() {
 }
 
 Matrix4 Collider::ShapeToWorld() const {
-    return glm::translate(GetTransform()->LocalToWorldMatrix(), center);
+    return glm::translate(GetTransform()->LocalToWorldMatrix(), Center);
 }
 
 }  // namespace engine

@@ -26,9 +26,9 @@ class Rigidbody;
 // AddComponent. Field and scale changes are picked up at the next simulation step.
 class Collider : public Behaviour {
 public:
-    bool isTrigger = false;
+    bool IsTrigger = false;
     // Offset of the shape from the object's origin, in the object's local space.
-    Vector3 center{0.0f};
+    Vector3 Center{0.0f};
 
     Collider();
     ~Collider() override;

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 // Colliders closer than this count as touching, like resting contacts kept apart by the solver.
-constexpr btScalar ContactDistance = 0.01f;
+constexpr btScalar CONTACT_DISTANCE = 0.01f;
 
 bool Before(uint64_t lowA, uint64_t highA, uint64_t lowB, uint64_t highB) {
     return lowA != lowB ? lowA < lowB : highA < highB;
@@ -40,7 +40,7 @@ void ContactReporter::Collect(btDispatcher& dispatcher) {
     // Gathering order breaks ties, which keeps each pair's points in order without the buffer a
     // stable sort would allocate every step.
     std::sort(_touches.begin(), _touches.end(), [](const Touch& x, const Touch& y) {
-        return x.low != y.low ? x.low < y.low : x.high != y.high ? x.high < y.high : x.order < y.order;
+        return x.Low != y.Low ? x.Low < y.Low : x.High != y.High ? x.High < y.High : x.Order < y.Order;
     });
     GroupTouches();
 }
@@ -49,7 +49,7 @@ void ContactReporter::AddManifold(const btPersistentManifold& manifold) {
     const btCollisionObject* body0 = manifold.getBody0();
     const btCollisionObject* body1 = manifold.getBody1();
     const bool trigger = BodyLink::Trigger(body0) || BodyLink::Trigger(body1);
-    const btScalar reach = trigger ? btScalar(0) : ContactDistance;
+    const btScalar reach = trigger ? btScalar(0) : CONTACT_DISTANCE;
     for (int i = 0; i < manifold.getNumContacts(); ++i) {
         const btManifoldPoint& contact = manifold.getContactPoint(i);
         if (contact.getDistance() > reach) continue;
@@ -80,21 +80,21 @@ void ContactReporter::GroupTouches() {
     for (size_t i = 0; i < _touches.size();) {
         const Touch& first = _touches[i];
         size_t end = i;
-        while (end < _touches.size() && _touches[end].low == first.low && _touches[end].high == first.high)
+        while (end < _touches.size() && _touches[end].Low == first.Low && _touches[end].High == first.High)
             ++end;
-        if (Reportable(*first.a, *first.b, first.trigger)) {
-            Pair pair{first.low,
-                      first.high,
-                      first.a,
-                      first.b,
-                      first.trigger,
-                      BodyLink::StepStartVelocity(*first.b) - BodyLink::StepStartVelocity(*first.a),
+        if (Reportable(*first.A, *first.B, first.Trigger)) {
+            Pair pair{first.Low,
+                      first.High,
+                      first.A,
+                      first.B,
+                      first.Trigger,
+                      BodyLink::StepStartVelocity(*first.B) - BodyLink::StepStartVelocity(*first.A),
                       static_cast<uint32_t>(_fromA.size()),
                       static_cast<uint32_t>(end - i)};
             for (size_t k = i; k < end; ++k) {
-                ContactPoint seen = _touches[k].point;
+                ContactPoint seen = _touches[k].Point;
                 _fromA.push_back(seen);
-                seen.normal = -seen.normal;
+                seen.Normal = -seen.Normal;
                 _fromB.push_back(seen);
             }
             _current.push_back(std::move(pair));
@@ -110,10 +110,10 @@ void ContactReporter::Dispatch(Engine& engine) {
         const bool hasPrevious = p < _previous.size();
         const bool hasCurrent = c < _current.size();
         if (hasPrevious &&
-            (!hasCurrent || Before(_previous[p].low, _previous[p].high, _current[c].low, _current[c].high))) {
+            (!hasCurrent || Before(_previous[p].Low, _previous[p].High, _current[c].Low, _current[c].High))) {
             Send(engine, _previous[p++], Callback::OnCollisionExit, Callback::OnTriggerExit, false);
-        } else if (hasCurrent && hasPrevious && _previous[p].low == _current[c].low &&
-                   _previous[p].high == _current[c].high) {
+        } else if (hasCurrent && hasPrevious && _previous[p].Low == _current[c].Low &&
+                   _previous[p].High == _current[c].High) {
             ++p;
             Send(engine, _current[c++], Callback::OnCollisionStay, Callback::OnTriggerStay, true);
         } else {
@@ -125,23 +125,23 @@ void ContactReporter::Dispatch(Engine& engine) {
 
 void ContactReporter::Send(Engine& engine, const Pair& pair, Callback collision, Callback trigger,
                            bool withContacts) {
-    if (!Live(pair.a) || !Live(pair.b)) return;
-    if (pair.trigger) {
-        SendTo(engine, *pair.a, *pair.b, trigger, nullptr);
-        if (Live(pair.a) && Live(pair.b)) SendTo(engine, *pair.b, *pair.a, trigger, nullptr);
+    if (!Live(pair.A) || !Live(pair.B)) return;
+    if (pair.Trigger) {
+        SendTo(engine, *pair.A, *pair.B, trigger, nullptr);
+        if (Live(pair.A) && Live(pair.B)) SendTo(engine, *pair.B, *pair.A, trigger, nullptr);
         return;
     }
     const auto contacts = [&](const std::vector<ContactPoint>& points) {
-        return withContacts ? std::span<const ContactPoint>(points.data() + pair.first, pair.count)
+        return withContacts ? std::span<const ContactPoint>(points.data() + pair.First, pair.Count)
                             : std::span<const ContactPoint>();
     };
-    Collision toA{pair.b.Get(), pair.b->GetGameObject(), pair.b->AttachedRigidbody(), pair.relativeVelocity,
+    Collision toA{pair.B.Get(), pair.B->GetGameObject(), pair.B->AttachedRigidbody(), pair.RelativeVelocity,
                   contacts(_fromA)};
-    SendTo(engine, *pair.a, *pair.b, collision, &toA);
-    if (!Live(pair.a) || !Live(pair.b)) return;
-    Collision toB{pair.a.Get(), pair.a->GetGameObject(), pair.a->AttachedRigidbody(), -pair.relativeVelocity,
+    SendTo(engine, *pair.A, *pair.B, collision, &toA);
+    if (!Live(pair.A) || !Live(pair.B)) return;
+    Collision toB{pair.A.Get(), pair.A->GetGameObject(), pair.A->AttachedRigidbody(), -pair.RelativeVelocity,
                   contacts(_fromB)};
-    SendTo(engine, *pair.b, *pair.a, collision, &toB);
+    SendTo(engine, *pair.B, *pair.A, collision, &toB);
 }
 
 void ContactReporter::SendTo(Engine& engine, Collider& receiver, Collider& other, Callback callback,

@@ -25,25 +25,25 @@ public:
 
 private:
     struct Touch {
-        uint64_t low;
-        uint64_t high;
-        uint32_t order;
-        Collider* a;
-        Collider* b;
-        bool trigger;
+        uint64_t Low;
+        uint64_t High;
+        uint32_t Order;
+        Collider* A;
+        Collider* B;
+        bool Trigger;
         // As seen from `a`: the normal points from b towards a.
-        ContactPoint point;
+        ContactPoint Point;
     };
     struct Pair {
-        uint64_t low;
-        uint64_t high;
-        Ref<Collider> a;
-        Ref<Collider> b;
-        bool trigger = false;
+        uint64_t Low;
+        uint64_t High;
+        Ref<Collider> A;
+        Ref<Collider> B;
+        bool Trigger = false;
         // Velocity of b relative to a when the step began.
-        Vector3 relativeVelocity{0.0f};
-        uint32_t first = 0;
-        uint32_t count = 0;
+        Vector3 RelativeVelocity{0.0f};
+        uint32_t First = 0;
+        uint32_t Count = 0;
     };
 
     void AddManifold(const btPersistentManifold& manifold);

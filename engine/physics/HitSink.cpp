@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 bool Nearer(const RaycastHit& a, const RaycastHit& b) {
-    return a.distance < b.distance;
+    return a.Distance < b.Distance;
 }
 }  // namespace
 
@@ -28,7 +28,7 @@ void HitSink::Add(const RaycastHit& hit) {
 
 float HitSink::Horizon() const {
     if (_list || _count < static_cast<int>(_buffer.size())) return std::numeric_limits<float>::infinity();
-    return _buffer.back().distance;
+    return _buffer.back().Distance;
 }
 
 }  // namespace engine

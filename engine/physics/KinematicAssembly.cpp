@@ -51,7 +51,7 @@ void KinematicAssembly::Rebuild(int group, int mask) {
     }
     if (!_body) {
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, compound.get());
-        info.m_friction = BodyLink::Friction;
+        info.m_friction = BodyLink::FRICTION;
         _body = std::make_unique<btRigidBody>(info);
         BodyLink::Tag(*_body, *this);
         _body->setCollisionFlags(_body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -68,7 +68,7 @@ void KinematicAssembly::PlaceBody(const Placed& parent) {
     _placedParent = parent;
     _parentStamp = _parent.WorldChangeStamp();
     // Like a kinematic body following its transform, the compound jumps to the new pose.
-    const btTransform pose = MakeTransform(parent.position, parent.rotation);
+    const btTransform pose = MakeTransform(parent.Position, parent.Rotation);
     _body->setWorldTransform(pose);
     _body->setInterpolationWorldTransform(pose);
 }
@@ -88,7 +88,7 @@ void KinematicAssembly::Follow() {
     for (size_t m = 0; m < _members.size(); ++m) {
         const Transform* own = _members[m]->GetTransform();
         Placed& placed = _placedMembers[m];
-        if (own->LocalPosition() == placed.position && own->LocalRotation() == placed.rotation) continue;
+        if (own->LocalPosition() == placed.Position && own->LocalRotation() == placed.Rotation) continue;
         placed = {own->LocalPosition(), own->LocalRotation()};
         if (!toParent) toParent = ParentPose().inverse();
         PlaceChildren(m, *toParent);
@@ -98,7 +98,7 @@ void KinematicAssembly::Follow() {
     // Nothing above the members moved: the compound stays where it is.
     if (parentStamp != _parentStamp) {
         const Placed parent{_parent.Position(), _parent.Rotation()};
-        if (parent.position != _placedParent.position || parent.rotation != _placedParent.rotation) {
+        if (parent.Position != _placedParent.Position || parent.Rotation != _placedParent.Rotation) {
             PlaceBody(parent);
             moved = true;
         } else {

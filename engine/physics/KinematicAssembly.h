@@ -44,8 +44,8 @@ public:
 
 private:
     struct Placed {
-        Vector3 position;
-        Quaternion rotation;
+        Vector3 Position;
+        Quaternion Rotation;
     };
     btTransform ParentPose() const;
     void PlaceBody(const Placed& parent);

@@ -14,23 +14,23 @@ void MeshCollider::AppendTriangles(std::vector<Vector3>& worldVertices,
                                    std::vector<int>& worldIndices) const {
     const int first = static_cast<int>(worldVertices.size());
     const Matrix4 toWorld = ShapeToWorld();
-    for (const Vector3& vertex : vertices) worldVertices.push_back(Vector3(toWorld * Vector4(vertex, 1.0f)));
-    for (int index : indices) worldIndices.push_back(first + index);
+    for (const Vector3& vertex : Vertices) worldVertices.push_back(Vector3(toWorld * Vector4(vertex, 1.0f)));
+    for (int index : Indices) worldIndices.push_back(first + index);
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale) {
-    if (indices.size() % 3 != 0 || indices.empty()) {
+    if (Indices.size() % 3 != 0 || Indices.empty()) {
         throw std::invalid_argument("MeshCollider on '" + GetName() +
                                     "' needs whole triangles (3 indices each)");
     }
-    for (int index : indices) {
-        if (index < 0 || index >= static_cast<int>(vertices.size())) {
+    for (int index : Indices) {
+        if (index < 0 || index >= static_cast<int>(Vertices.size())) {
             throw std::invalid_argument("MeshCollider on '" + GetName() + "' has an index past its vertices");
         }
     }
     _scaledVertices.clear();
-    for (const Vector3& vertex : vertices) _scaledVertices.push_back(vertex * scale);
-    _builtIndices = indices;
+    for (const Vector3& vertex : Vertices) _scaledVertices.push_back(vertex * scale);
+    _builtIndices = Indices;
     btIndexedMesh part;
     part.m_numTriangles = static_cast<int>(_builtIndices.size() / 3);
     part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(_builtIndices.data());
@@ -50,16 +50,16 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale)
 Collider::ShapeKey MeshCollider::Key() const {
     // Cheap stand-ins for the lists' contents: assigning new lists changes them.
     const float first =
-        vertices.empty() ? 0.0f : vertices.front().x + vertices.front().y + vertices.front().z;
-    const float last = vertices.empty() ? 0.0f : vertices.back().x + vertices.back().y + vertices.back().z;
-    return {center.x,
-            center.y,
-            center.z,
-            static_cast<float>(vertices.size()),
-            static_cast<float>(indices.size()),
+        Vertices.empty() ? 0.0f : Vertices.front().x + Vertices.front().y + Vertices.front().z;
+    const float last = Vertices.empty() ? 0.0f : Vertices.back().x + Vertices.back().y + Vertices.back().z;
+    return {Center.x,
+            Center.y,
+            Center.z,
+            static_cast<float>(Vertices.size()),
+            static_cast<float>(Indices.size()),
             first,
             last,
-            static_cast<float>(reinterpret_cast<uintptr_t>(vertices.data()) & 0xFFFFFF)};
+            static_cast<float>(reinterpret_cast<uintptr_t>(Vertices.data()) & 0xFFFFFF)};
 }
 
 }  // namespace engine

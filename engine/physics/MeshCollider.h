@@ -13,8 +13,8 @@ namespace engine {
 // surfaces: they are meant for static or kinematic level geometry, not for dynamic bodies.
 class MeshCollider final : public Collider {
 public:
-    std::vector<Vector3> vertices;
-    std::vector<int> indices;
+    std::vector<Vector3> Vertices;
+    std::vector<int> Indices;
 
     MeshCollider();
     ~MeshCollider() override;

@@ -97,19 +97,19 @@ bool Physics::GetIgnoreCollision(const Collider* a, const Collider* b) {
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-    Engine::Current().Settings().physics.SetLayersCollide(layerA, layerB, !ignore);
+    Engine::Current().Settings().Physics.SetLayersCollide(layerA, layerB, !ignore);
 }
 
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
-    return !Engine::Current().Settings().physics.LayersCollide(layerA, layerB);
+    return !Engine::Current().Settings().Physics.LayersCollide(layerA, layerB);
 }
 
 Vector3 Physics::Gravity() {
-    return Engine::Current().Settings().physics.gravity;
+    return Engine::Current().Settings().Physics.Gravity;
 }
 
 void Physics::SetGravity(const Vector3& gravity) {
-    Engine::Current().Settings().physics.gravity = gravity;
+    Engine::Current().Settings().Physics.Gravity = gravity;
 }
 
 bool Physics::QueriesHitTriggers() {

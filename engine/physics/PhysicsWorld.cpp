@@ -20,24 +20,24 @@ namespace engine {
 namespace {
 
 // Seconds a dynamic body must stay nearly still before it falls asleep.
-constexpr float SleepDelay = 0.5f;
+constexpr float SLEEP_DELAY = 0.5f;
 // Contact solver passes per step; Bullet's default 10 buys stacking precision nothing here needs.
-constexpr int SolverIterations = 6;
+constexpr int SOLVER_ITERATIONS = 6;
 
 // Bullet pairs two objects only where each one's group is in the other's mask. Contacts need a
 // dynamic body and triggers something that moves, so static and kinematic solids never pair:
 // fighters' kinematic limbs against the floor and each other are most of an arena's close pairs.
 struct BroadphaseFilter {
-    int group;
-    int mask;
+    int Group;
+    int Mask;
 };
-constexpr int Solids = btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter;
-constexpr BroadphaseFilter TriggerFilter{btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter};
-constexpr BroadphaseFilter DynamicFilter{btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter};
-constexpr BroadphaseFilter KinematicFilter{btBroadphaseProxy::KinematicFilter,
-                                           btBroadphaseProxy::AllFilter ^ Solids};
-constexpr BroadphaseFilter StaticFilter{btBroadphaseProxy::StaticFilter,
-                                        btBroadphaseProxy::AllFilter ^ Solids};
+constexpr int SOLIDS = btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter;
+constexpr BroadphaseFilter TRIGGER_FILTER{btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter};
+constexpr BroadphaseFilter DYNAMIC_FILTER{btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter};
+constexpr BroadphaseFilter KINEMATIC_FILTER{btBroadphaseProxy::KinematicFilter,
+                                            btBroadphaseProxy::AllFilter ^ SOLIDS};
+constexpr BroadphaseFilter STATIC_FILTER{btBroadphaseProxy::StaticFilter,
+                                         btBroadphaseProxy::AllFilter ^ SOLIDS};
 
 template <class T>
 void Erase(std::vector<T*>& list, const T* item) {
@@ -67,8 +67,8 @@ PhysicsWorld::PhysicsWorld()
     // walking fighters and flying bullets re-enter the tree and look for new pairs less often.
     static_cast<btDbvtBroadphase&>(*_broadphase).setVelocityPrediction(0.5f);
     // Bullet keeps this delay for all worlds; ours all use the same.
-    gDeactivationTime = SleepDelay;
-    _world->getSolverInfo().m_numIterations = SolverIterations;
+    gDeactivationTime = SLEEP_DELAY;
+    _world->getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
     UpdateGravity();
 }
 
@@ -117,7 +117,7 @@ void PhysicsWorld::LayerChanged(GameObject& object) {
 
 void PhysicsWorld::UpdateGravity() {
     const Engine* engine = Engine::CurrentOrNull();
-    const Vector3 gravity = engine ? engine->Settings().physics.gravity : Vector3(0.0f, -9.81f, 0.0f);
+    const Vector3 gravity = engine ? engine->Settings().Physics.Gravity : Vector3(0.0f, -9.81f, 0.0f);
     if (gravity == _gravity) return;
     _gravity = gravity;
     _world->setGravity(ToBullet(gravity));
@@ -142,7 +142,7 @@ void PhysicsWorld::Delist(Collider& collider) {
     collider._pending = false;
     collider._world = nullptr;
     std::erase_if(_ignored, [id = collider.InstanceId()](const PairKey& key) {
-        return key.low == id || key.high == id;
+        return key.Low == id || key.High == id;
     });
 }
 
@@ -209,14 +209,14 @@ void PhysicsWorld::RebuildAssemblies() {
             at = _assemblies.erase(at);
             continue;
         }
-        assembly.Rebuild(KinematicFilter.group, KinematicFilter.mask);
+        assembly.Rebuild(KINEMATIC_FILTER.Group, KINEMATIC_FILTER.Mask);
         ++at;
     }
 }
 
 bool PhysicsWorld::JoinAssembly(Rigidbody& body) {
     const Transform* parent = body.GetTransform()->Parent();
-    if (!body.isKinematic || body._standalone || body._colliders.empty() || !parent) return false;
+    if (!body.IsKinematic || body._standalone || body._colliders.empty() || !parent) return false;
     auto at = std::find_if(_assemblies.begin(), _assemblies.end(),
                            [parent](const auto& assembly) { return &assembly->Parent() == parent; });
     if (at == _assemblies.end()) {
@@ -257,10 +257,10 @@ void PhysicsWorld::PlaceCollider(Collider& collider) {
     collider._shape->setUserPointer(&collider);
     collider._builtKey = collider.Key();
     collider._builtScale = scale;
-    collider._builtTrigger = collider.isTrigger;
+    collider._builtTrigger = collider.IsTrigger;
     collider._syncedStamp = collider.GetTransform()->WorldChangeStamp();
     collider._rigidbody = home;
-    if (home && !collider.isTrigger) {
+    if (home && !collider.IsTrigger) {
         home->_colliders.push_back(&collider);
         RemoveBody(*home);
     } else {
@@ -271,7 +271,7 @@ void PhysicsWorld::PlaceCollider(Collider& collider) {
 void PhysicsWorld::BuildOwnObject(Collider& collider) {
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(collider._shape.get());
-    object->setFriction(BodyLink::Friction);
+    object->setFriction(BodyLink::FRICTION);
     BodyLink::Tag(*object, collider);
     const Transform* transform = collider.GetTransform();
     collider._placedPosition = transform->Position();
@@ -280,15 +280,15 @@ void PhysicsWorld::BuildOwnObject(Collider& collider) {
                                                  collider._builtScale);
     object->setWorldTransform(pose);
     object->setInterpolationWorldTransform(pose);
-    int flags = collider.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    int flags = collider.IsTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     const bool moving = collider._rigidbody != nullptr;
     flags |= moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     object->setCollisionFlags(flags);
     object->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    const BroadphaseFilter filter = collider.isTrigger ? TriggerFilter
-                                    : moving           ? KinematicFilter
-                                                       : StaticFilter;
-    _world->addCollisionObject(object.get(), filter.group, filter.mask);
+    const BroadphaseFilter filter = collider.IsTrigger ? TRIGGER_FILTER
+                                    : moving           ? KINEMATIC_FILTER
+                                                       : STATIC_FILTER;
+    _world->addCollisionObject(object.get(), filter.Group, filter.Mask);
     collider._object = std::move(object);
 }
 
@@ -363,7 +363,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     body._offsetRotation = FromBullet(offset.getRotation());
     if (!body._body) {
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape);
-        info.m_friction = BodyLink::Friction;
+        info.m_friction = BodyLink::FRICTION;
         body._body = std::make_unique<btRigidBody>(info);
         BodyLink::Tag(*body._body, body);
         body._body->setLinearVelocity(ToBullet(body._velocity));
@@ -375,12 +375,12 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     const btTransform pose = objectPose * offset;
     body._body->setWorldTransform(pose);
     body._body->setInterpolationWorldTransform(pose);
-    body._applied.mass = -1.0f;
+    body._applied.Mass = -1.0f;
     body._dirty = false;
     ApplySettings(body);
-    body._body->forceActivationState(body._applied.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-    const BroadphaseFilter filter = body._applied.isKinematic ? KinematicFilter : DynamicFilter;
-    _world->addRigidBody(body._body.get(), filter.group, filter.mask);
+    body._body->forceActivationState(body._applied.IsKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    const BroadphaseFilter filter = body._applied.IsKinematic ? KINEMATIC_FILTER : DYNAMIC_FILTER;
+    _world->addRigidBody(body._body.get(), filter.Group, filter.Mask);
     body._inWorld = true;
 }
 
@@ -388,7 +388,7 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
     if (body._assembly) {
         const bool travelling = body._movePosition || body._moveRotation;
         if (travelling) body._standalone = true;
-        if (travelling || !body.isKinematic || body.GetTransform()->Parent() != &body._assembly->Parent()) {
+        if (travelling || !body.IsKinematic || body.GetTransform()->Parent() != &body._assembly->Parent()) {
             RemoveBody(body);
         }
         return;
@@ -397,20 +397,20 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
     if (!rigid || body._dirty) return;
     Rigidbody::Applied& applied = body._applied;
     const Rigidbody::Applied before = applied;
-    if (applied.isKinematic != body.isKinematic && applied.mass >= 0.0f && body._inWorld) {
+    if (applied.IsKinematic != body.IsKinematic && applied.Mass >= 0.0f && body._inWorld) {
         // Bullet sorts bodies by kind when they enter the world.
         RemoveBody(body);
         return;
     }
-    const bool massChanged = applied.mass != body.mass || applied.isKinematic != body.isKinematic;
+    const bool massChanged = applied.Mass != body.Mass || applied.IsKinematic != body.IsKinematic;
     if (massChanged) {
-        const bool wasKinematic = applied.isKinematic;
-        applied.mass = body.mass;
-        applied.isKinematic = body.isKinematic;
+        const bool wasKinematic = applied.IsKinematic;
+        applied.Mass = body.Mass;
+        applied.IsKinematic = body.IsKinematic;
         // A body with no mass would be static geometry to Bullet.
-        const btScalar mass = body.isKinematic ? 0.0f : std::max(body.mass, 1e-4f);
+        const btScalar mass = body.IsKinematic ? 0.0f : std::max(body.Mass, 1e-4f);
         btVector3 inertia(0, 0, 0);
-        if (!body.isKinematic) {
+        if (!body.IsKinematic) {
             if (!body._colliders.empty()) {
                 rigid->getCollisionShape()->calculateLocalInertia(mass, inertia);
             } else {
@@ -424,39 +424,39 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
         rigid->setFlags(evenInertia ? rigid->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
                                     : rigid->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         int flags = rigid->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
-        if (body.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (body.IsKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         rigid->setCollisionFlags(flags);
-        if (wasKinematic != body.isKinematic) {
+        if (wasKinematic != body.IsKinematic) {
             // A frozen body starts moving again from rest.
             rigid->setLinearVelocity(btVector3(0, 0, 0));
             rigid->setAngularVelocity(btVector3(0, 0, 0));
         }
         rigid->updateInertiaTensor();
-        applied.constraints = static_cast<RigidbodyConstraints>(~0u);
-        applied.collisionDetectionMode = static_cast<CollisionDetectionMode>(-1);
+        applied.Constraints = static_cast<RigidbodyConstraints>(~0u);
+        applied.CollisionDetectionMode = static_cast<CollisionDetectionMode>(-1);
     }
-    if (applied.drag != body.drag || applied.angularDrag != body.angularDrag) {
-        applied.drag = body.drag;
-        applied.angularDrag = body.angularDrag;
+    if (applied.Drag != body.Drag || applied.AngularDrag != body.AngularDrag) {
+        applied.Drag = body.Drag;
+        applied.AngularDrag = body.AngularDrag;
         // v / (1 + drag * dt) per step, as Bullet's (1 - damping)^dt.
         const auto damping = [this](float drag) {
             const float kept = 1.0f / (1.0f + std::max(drag, 0.0f) * _stepLength);
             return 1.0f - std::pow(kept, 1.0f / _stepLength);
         };
-        rigid->setDamping(damping(body.drag), damping(body.angularDrag));
+        rigid->setDamping(damping(body.Drag), damping(body.AngularDrag));
     }
-    if (applied.useGravity != body.useGravity || applied.gravity != _gravity || massChanged) {
-        applied.useGravity = body.useGravity;
-        applied.gravity = _gravity;
+    if (applied.UseGravity != body.UseGravity || applied.Gravity != _gravity || massChanged) {
+        applied.UseGravity = body.UseGravity;
+        applied.Gravity = _gravity;
         int flags = rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
-        if (!body.useGravity) flags |= BT_DISABLE_WORLD_GRAVITY;
+        if (!body.UseGravity) flags |= BT_DISABLE_WORLD_GRAVITY;
         rigid->setFlags(flags);
-        rigid->setGravity(body.useGravity ? ToBullet(_gravity) : btVector3(0, 0, 0));
+        rigid->setGravity(body.UseGravity ? ToBullet(_gravity) : btVector3(0, 0, 0));
     }
-    if (applied.constraints != body.constraints) {
-        applied.constraints = body.constraints;
+    if (applied.Constraints != body.Constraints) {
+        applied.Constraints = body.Constraints;
         const auto factor = [&](RigidbodyConstraints flag) {
-            return HasConstraint(body.constraints, flag) ? 0.0f : 1.0f;
+            return HasConstraint(body.Constraints, flag) ? 0.0f : 1.0f;
         };
         rigid->setLinearFactor(btVector3(factor(RigidbodyConstraints::FreezePositionX),
                                          factor(RigidbodyConstraints::FreezePositionY),
@@ -465,11 +465,11 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
                                           factor(RigidbodyConstraints::FreezeRotationY),
                                           factor(RigidbodyConstraints::FreezeRotationZ)));
     }
-    if (applied.collisionDetectionMode != body.collisionDetectionMode) {
-        applied.collisionDetectionMode = body.collisionDetectionMode;
+    if (applied.CollisionDetectionMode != body.CollisionDetectionMode) {
+        applied.CollisionDetectionMode = body.CollisionDetectionMode;
         btScalar threshold = 0;
         btScalar sphere = 0;
-        if (body.collisionDetectionMode != CollisionDetectionMode::Discrete && !body._colliders.empty()) {
+        if (body.CollisionDetectionMode != CollisionDetectionMode::Discrete && !body._colliders.empty()) {
             btVector3 min, max;
             rigid->getCollisionShape()->getAabb(btTransform::getIdentity(), min, max);
             const btVector3 half = (max - min) * 0.5f;
@@ -505,7 +505,7 @@ void PhysicsWorld::SyncBody(Rigidbody& body) {
         rigid->setWorldTransform(pose);
         rigid->activate();
         // A kinematic body travels (Bullet derives its velocity from the last pose); others jump.
-        if (!(travelling && body._applied.isKinematic)) rigid->setInterpolationWorldTransform(pose);
+        if (!(travelling && body._applied.IsKinematic)) rigid->setInterpolationWorldTransform(pose);
         body._placedPosition = position;
         body._placedRotation = rotation;
     }
@@ -517,7 +517,7 @@ void PhysicsWorld::WriteBack(Rigidbody& body) {
     const bool travelled = body._movePosition || body._moveRotation;
     body._movePosition.reset();
     body._moveRotation.reset();
-    if (!rigid || !body._inWorld || !rigid->isActive() || (body._applied.isKinematic && !travelled)) return;
+    if (!rigid || !body._inWorld || !rigid->isActive() || (body._applied.IsKinematic && !travelled)) return;
     const btTransform pose = BodyLink::ObjectPose(body);
     Transform* transform = body.GetTransform();
     transform->SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
@@ -533,7 +533,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     const Transform* transform = collider.GetTransform();
     const uint64_t stamp = transform->WorldChangeStamp();
     const bool moved = stamp != collider._syncedStamp;
-    if (collider.Key() != collider._builtKey || collider.isTrigger != collider._builtTrigger ||
+    if (collider.Key() != collider._builtKey || collider.IsTrigger != collider._builtTrigger ||
         (moved && transform->LossyScale() != collider._builtScale)) {
         PlaceCollider(collider);
         return;
@@ -605,7 +605,7 @@ bool PhysicsWorld::MayTouch(const Collider& a, const Collider& b) const {
     if (a._rigidbody && a._rigidbody == b._rigidbody) return false;
     const Engine* engine = Engine::CurrentOrNull();
     if (engine &&
-        !engine->Settings().physics.LayersCollide(a.GetGameObject()->Layer(), b.GetGameObject()->Layer())) {
+        !engine->Settings().Physics.LayersCollide(a.GetGameObject()->Layer(), b.GetGameObject()->Layer())) {
         return false;
     }
     return !IsIgnored(a, b);

@@ -81,12 +81,12 @@ private:
     friend class SceneQuery;
 
     struct PairKey {
-        uint64_t low;
-        uint64_t high;
+        uint64_t Low;
+        uint64_t High;
         bool operator==(const PairKey&) const = default;
     };
     struct PairKeyHash {
-        size_t operator()(const PairKey& key) const { return key.low * 0x9E3779B97F4A7C15ull ^ key.high; }
+        size_t operator()(const PairKey& key) const { return key.Low * 0x9E3779B97F4A7C15ull ^ key.High; }
     };
     static PairKey KeyOf(const Collider& a, const Collider& b);
 

@@ -12,16 +12,16 @@ class Transform;
 // One result of a ray or shape cast. The pointers are valid during the frame of the query.
 struct RaycastHit {
     // Where the ray met the surface; for shape casts, the first point of contact.
-    Vector3 point{0.0f};
+    Vector3 Point{0.0f};
     // The struck surface's normal, facing the caster.
-    Vector3 normal{0.0f};
+    Vector3 Normal{0.0f};
     // How far the ray (or the cast shape) travelled to the hit.
-    float distance = 0.0f;
-    Collider* collider = nullptr;
-    GameObject* gameObject = nullptr;
-    Transform* transform = nullptr;
+    float Distance = 0.0f;
+    engine::Collider* Collider = nullptr;
+    engine::GameObject* GameObject = nullptr;
+    engine::Transform* Transform = nullptr;
     // The rigid body the struck collider belongs to, or nullptr for static geometry.
-    Rigidbody* rigidbody = nullptr;
+    engine::Rigidbody* Rigidbody = nullptr;
 };
 
 }  // namespace engine

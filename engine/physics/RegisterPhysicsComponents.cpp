@@ -31,29 +31,29 @@ void RegisterPhysicsComponents(Registry& registry) {
                                          {"FreezeAll", RigidbodyConstraints::FreezeAll}});
 
     registry.Component<Rigidbody>("Rigidbody")
-        .Field("mass", &Rigidbody::mass)
-        .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag)
-        .Field("useGravity", &Rigidbody::useGravity)
-        .Field("isKinematic", &Rigidbody::isKinematic)
-        .Field("constraints", &Rigidbody::constraints)
-        .Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode);
+        .Field("mass", &Rigidbody::Mass)
+        .Field("drag", &Rigidbody::Drag)
+        .Field("angularDrag", &Rigidbody::AngularDrag)
+        .Field("useGravity", &Rigidbody::UseGravity)
+        .Field("isKinematic", &Rigidbody::IsKinematic)
+        .Field("constraints", &Rigidbody::Constraints)
+        .Field("collisionDetectionMode", &Rigidbody::CollisionDetectionMode);
     registry.Component<Collider>("Collider")
-        .Field("isTrigger", &Collider::isTrigger)
-        .Field("center", &Collider::center);
-    registry.Component<BoxCollider>("BoxCollider").Base<Collider>().Field("size", &BoxCollider::size);
+        .Field("isTrigger", &Collider::IsTrigger)
+        .Field("center", &Collider::Center);
+    registry.Component<BoxCollider>("BoxCollider").Base<Collider>().Field("size", &BoxCollider::Size);
     registry.Component<SphereCollider>("SphereCollider")
         .Base<Collider>()
-        .Field("radius", &SphereCollider::radius);
+        .Field("radius", &SphereCollider::Radius);
     registry.Component<CapsuleCollider>("CapsuleCollider")
         .Base<Collider>()
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+        .Field("radius", &CapsuleCollider::Radius)
+        .Field("height", &CapsuleCollider::Height)
+        .Field("direction", &CapsuleCollider::Direction);
     registry.Component<MeshCollider>("MeshCollider")
         .Base<Collider>()
-        .Field("vertices", &MeshCollider::vertices)
-        .Field("indices", &MeshCollider::indices);
+        .Field("vertices", &MeshCollider::Vertices)
+        .Field("indices", &MeshCollider::Indices);
 }
 
 }  // namespace engine

@@ -102,7 +102,7 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radi
     const float distance = glm::length(position - centre);
     if (radius > 0.0f && distance > radius) return;
     const float share = radius > 0.0f ? 1.0f - distance / radius : 1.0f;
-    const Vector3 push = Math::Normalize(position - (centre - VectorUp * upwardsModifier));
+    const Vector3 push = Math::Normalize(position - (centre - VECTOR_UP * upwardsModifier));
     ApplyCentral(push * (force * share), mode, true);
 }
 

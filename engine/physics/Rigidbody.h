@@ -30,14 +30,14 @@ class PhysicsWorld;
 // trigger overlaps of a sleeping body go on being reported as they were when it fell asleep.
 class Rigidbody final : public Component {
 public:
-    float mass = 1.0f;
+    float Mass = 1.0f;
     // Linear and angular damping: the share of velocity lost per second is about drag / (1 + drag).
-    float drag = 0.0f;
-    float angularDrag = 0.05f;
-    bool useGravity = true;
-    bool isKinematic = false;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
+    float Drag = 0.0f;
+    float AngularDrag = 0.05f;
+    bool UseGravity = true;
+    bool IsKinematic = false;
+    RigidbodyConstraints Constraints = RigidbodyConstraints::None;
+    engine::CollisionDetectionMode CollisionDetectionMode = engine::CollisionDetectionMode::Discrete;
 
     Rigidbody();
     ~Rigidbody() override;
@@ -85,14 +85,14 @@ private:
     void ApplyCentral(const Vector3& vector, ForceMode mode, bool linear);
 
     struct Applied {
-        float mass = -1.0f;
-        float drag = -1.0f;
-        float angularDrag = -1.0f;
-        bool useGravity = true;
-        bool isKinematic = false;
-        RigidbodyConstraints constraints = RigidbodyConstraints::None;
-        CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
-        Vector3 gravity{0.0f};
+        float Mass = -1.0f;
+        float Drag = -1.0f;
+        float AngularDrag = -1.0f;
+        bool UseGravity = true;
+        bool IsKinematic = false;
+        RigidbodyConstraints Constraints = RigidbodyConstraints::None;
+        engine::CollisionDetectionMode CollisionDetectionMode = engine::CollisionDetectionMode::Discrete;
+        Vector3 Gravity{0.0f};
         bool operator==(const Applied&) const = default;
     };
 

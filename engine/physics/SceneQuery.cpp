@@ -14,13 +14,13 @@ namespace {
 
 RaycastHit MakeHit(Collider& collider, const btVector3& point, const btVector3& normal, btScalar distance) {
     RaycastHit hit;
-    hit.point = FromBullet(point);
-    hit.normal = FromBullet(normal.fuzzyZero() ? normal : normal.normalized());
-    hit.distance = distance;
-    hit.collider = &collider;
-    hit.gameObject = collider.GetGameObject();
-    hit.transform = collider.GetTransform();
-    hit.rigidbody = BodyLink::AttachedBody(collider);
+    hit.Point = FromBullet(point);
+    hit.Normal = FromBullet(normal.fuzzyZero() ? normal : normal.normalized());
+    hit.Distance = distance;
+    hit.Collider = &collider;
+    hit.GameObject = collider.GetGameObject();
+    hit.Transform = collider.GetTransform();
+    hit.Rigidbody = BodyLink::AttachedBody(collider);
     return hit;
 }
 
@@ -110,9 +110,9 @@ private:
         btVector3 end(0, 0, 0);
         end[capsule.getUpAxis()] = capsule.getHalfHeight();
         const btScalar radius = capsule.getRadius();
-        constexpr int Samples = 5;
-        for (int i = 0; i < Samples; ++i) {
-            const btVector3 along = _start(end * (btScalar(2 * i) / (Samples - 1) - 1));
+        constexpr int SAMPLES = 5;
+        for (int i = 0; i < SAMPLES; ++i) {
+            const btVector3 along = _start(end * (btScalar(2 * i) / (SAMPLES - 1) - 1));
             if (ShapeGeometry::Distance(*shape, toWorld, along, radius) < radius - 1e-4f) return true;
         }
         return false;
@@ -140,7 +140,7 @@ public:
         return true;
     }
 
-    int count = 0;
+    int Count = 0;
 
 private:
     void Consider(Collider& collider) {
@@ -152,9 +152,9 @@ private:
         }
         if (_list) {
             _list->push_back(&collider);
-            ++count;
-        } else if (count < static_cast<int>(_buffer.size())) {
-            _buffer[count++] = &collider;
+            ++Count;
+        } else if (Count < static_cast<int>(_buffer.size())) {
+            _buffer[Count++] = &collider;
         }
     }
 
@@ -168,8 +168,8 @@ private:
 }  // namespace
 
 bool QueryFilter::Accepts(const Collider& collider) const {
-    if (collider.isTrigger && !hitTriggers) return false;
-    return (layerMask >> (collider.GetGameObject()->Layer() & 31)) & 1u;
+    if (collider.IsTrigger && !HitTriggers) return false;
+    return (LayerMask >> (collider.GetGameObject()->Layer() & 31)) & 1u;
 }
 
 bool QueryFilter::AcceptsAny(const btCollisionObject* object) const {
@@ -201,7 +201,7 @@ int SceneQuery::OverlapSphere(const btVector3& centre, btScalar radius, std::spa
     OverlapCollector collector(_filter, centre, std::max(radius, btScalar(0)), buffer, list);
     const btVector3 span(radius, radius, radius);
     _world.getBroadphase()->aabbTest(centre - span, centre + span, collector);
-    return collector.count;
+    return collector.Count;
 }
 
 btScalar SceneQuery::Reach(const btVector3& origin, btScalar maxDistance) const {

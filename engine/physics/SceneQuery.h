@@ -14,8 +14,8 @@ class Collider;
 
 // Which colliders a query sees.
 struct QueryFilter {
-    uint32_t layerMask = 0xFFFFFFFFu;
-    bool hitTriggers = true;
+    uint32_t LayerMask = 0xFFFFFFFFu;
+    bool HitTriggers = true;
 
     bool Accepts(const Collider& collider) const;
     bool AcceptsAny(const btCollisionObject* object) const;

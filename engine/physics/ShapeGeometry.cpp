@@ -43,9 +43,9 @@ public:
     void processTriangle(btVector3* triangle, int, int) override {
         const btScalar distance =
             (ClosestOnTriangle(_point, triangle[0], triangle[1], triangle[2]) - _point).length();
-        nearest = std::min(nearest, distance);
+        Nearest = std::min(Nearest, distance);
     }
-    btScalar nearest = std::numeric_limits<btScalar>::infinity();
+    btScalar Nearest = std::numeric_limits<btScalar>::infinity();
 
 private:
     btVector3 _point;
@@ -96,7 +96,7 @@ btScalar ShapeGeometry::MeshDistance(const btBvhTriangleMeshShape& mesh, const b
     NearestTriangle nearest(local);
     const btVector3 span(reach, reach, reach);
     const_cast<btBvhTriangleMeshShape&>(mesh).processAllTriangles(&nearest, local - span, local + span);
-    return nearest.nearest;
+    return nearest.Nearest;
 }
 
 }  // namespace engine

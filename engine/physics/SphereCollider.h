@@ -7,7 +7,7 @@ namespace engine {
 // A sphere; a non-uniform scale takes the largest axis.
 class SphereCollider final : public Collider {
 public:
-    float radius = 0.5f;
+    float Radius = 0.5f;
 
     // Outlined by the box around the sphere, which is what an obstacle needs to be.
     void AppendTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const override;

@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 // Depth given to the one point that marks an overlap; triggers count points at or below zero.
-constexpr btScalar OverlapDepth = -1e-3f;
+constexpr btScalar OVERLAP_DEPTH = -1e-3f;
 }  // namespace
 
 TriggerOverlapAlgorithm::TriggerOverlapAlgorithm(btPersistentManifold* shared,
@@ -49,7 +49,7 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* a
     if (apart) return;
     const btVector3 between = poseA.getOrigin() - poseB.getOrigin();
     const btVector3 normal = between.fuzzyZero() ? btVector3(0, 1, 0) : between.normalized();
-    result->addContactPoint(normal, (poseA.getOrigin() + poseB.getOrigin()) * 0.5f, OverlapDepth);
+    result->addContactPoint(normal, (poseA.getOrigin() + poseB.getOrigin()) * 0.5f, OVERLAP_DEPTH);
 }
 
 void TriggerOverlapAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {

@@ -21,11 +21,11 @@ std::string Timestamp() {
 }
 
 bool HasDatabaseHeader(const std::filesystem::path& file) {
-    static constexpr char kHeader[] = "SQLite format 3";
-    char header[sizeof(kHeader)] = {};
+    static constexpr char HEADER[] = "SQLite format 3";
+    char header[sizeof(HEADER)] = {};
     std::ifstream in(file, std::ios::binary);
     in.read(header, sizeof(header));
-    return in.gcount() == sizeof(header) && std::equal(header, header + sizeof(header), kHeader);
+    return in.gcount() == sizeof(header) && std::equal(header, header + sizeof(header), HEADER);
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
@@ -34,7 +34,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::s
 
 std::filesystem::path DefaultFile() {
     try {
-        return DataFolder::Path() / KeyValueStorage::kFileName;
+        return DataFolder::Path() / KeyValueStorage::FILE_NAME;
     } catch (const std::exception& error) {
         Log::Error(std::string("no data folder for the stored data (") + error.what() +
                    "); the defaults are used and nothing is saved");

@@ -20,7 +20,7 @@ namespace engine {
 //   moves everything written so far into it once it opens.
 class KeyValueStorage {
 public:
-    static constexpr const char* kFileName = "storage.db";
+    static constexpr const char* FILE_NAME = "storage.db";
 
     // The store in DataFolder::Path().
     KeyValueStorage();

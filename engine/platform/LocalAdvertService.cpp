@@ -9,11 +9,11 @@
 namespace engine {
 namespace {
 
-constexpr const char* Network = "house";
-constexpr const char* RewardedUnit = "house-rewarded";
-constexpr int NoFill = 509;
-constexpr int NotReady = 510;
-constexpr int ShowError = 520;
+constexpr const char* NETWORK = "house";
+constexpr const char* REWARDED_UNIT = "house-rewarded";
+constexpr int NO_FILL = 509;
+constexpr int NOT_READY = 510;
+constexpr int SHOW_ERROR = 520;
 
 float Read(const Json& json, const char* name, float fallback) {
     return json.contains(name) ? json[name].get<float>() : fallback;
@@ -39,7 +39,7 @@ LocalAdvertService::LocalAdvertService(LocalAdvertSettings settings)
     : _settings(settings), _random(settings.Seed) {}
 
 AdvertInfo LocalAdvertService::Info(const std::string& unit) const {
-    return {unit, Network, _placement};
+    return {unit, NETWORK, _placement};
 }
 
 void LocalAdvertService::After(double seconds, std::function<void()> action) {
@@ -58,13 +58,13 @@ void LocalAdvertService::BeginFrame() {
     _clock += Time::UnscaledDeltaTime();
     // Work scheduled while these run waits for a later frame, so one call never loops in a frame.
     const auto notDue = std::stable_partition(_timers.begin(), _timers.end(),
-                                              [this](const Timer& timer) { return timer.due > _clock; });
+                                              [this](const Timer& timer) { return timer.Due > _clock; });
     _due.assign(std::make_move_iterator(notDue), std::make_move_iterator(_timers.end()));
     _timers.erase(notDue, _timers.end());
     std::stable_sort(_due.begin(), _due.end(), [](const Timer& a, const Timer& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
+        return a.Due != b.Due ? a.Due < b.Due : a.Order < b.Order;
     });
-    for (Timer& timer : _due) timer.action();
+    for (Timer& timer : _due) timer.Action();
     _due.clear();
 }
 
@@ -92,7 +92,7 @@ void LocalAdvertService::LoadInterstitial() {
     if (!_initialized) {
         After(0.0, [this] {
             Raise("InterstitialLoadFailed", [this] {
-                InterstitialLoadFailed.Raise({NotReady, "not initialised"});
+                InterstitialLoadFailed.Raise({NOT_READY, "not initialised"});
             });
         });
         return;
@@ -105,7 +105,7 @@ void LocalAdvertService::LoadInterstitial() {
             Raise("InterstitialReady", [this] { InterstitialReady.Raise(Info(InterstitialAdUnit())); });
         } else {
             _interstitial = Stock::None;
-            Raise("InterstitialLoadFailed", [this] { InterstitialLoadFailed.Raise({NoFill, "no fill"}); });
+            Raise("InterstitialLoadFailed", [this] { InterstitialLoadFailed.Raise({NO_FILL, "no fill"}); });
         }
     });
 }
@@ -114,7 +114,7 @@ void LocalAdvertService::ShowInterstitial(const std::string& placement) {
     if (!IsInterstitialReady()) {
         After(0.0, [this] {
             Raise("InterstitialShowFailed", [this] {
-                InterstitialShowFailed.Raise({NotReady, "no advert loaded"});
+                InterstitialShowFailed.Raise({NOT_READY, "no advert loaded"});
             });
         });
         return;
@@ -124,7 +124,7 @@ void LocalAdvertService::ShowInterstitial(const std::string& placement) {
     if (Draw(_settings.ShowFailureRate)) {
         After(0.0, [this] {
             Raise("InterstitialShowFailed", [this] {
-                InterstitialShowFailed.Raise({ShowError, "failed to show"});
+                InterstitialShowFailed.Raise({SHOW_ERROR, "failed to show"});
             });
         });
         return;
@@ -152,7 +152,7 @@ void LocalAdvertService::LoadRewarded() {
     After(_settings.LoadLatency, [this] {
         if (Draw(_settings.FillRate)) {
             _rewarded = Stock::Ready;
-            Raise("RewardedVideoAvailable", [this] { RewardedVideoAvailable.Raise(Info(RewardedUnit)); });
+            Raise("RewardedVideoAvailable", [this] { RewardedVideoAvailable.Raise(Info(REWARDED_UNIT)); });
         } else {
             _rewarded = Stock::None;
             Raise("RewardedVideoUnavailable", [this] { RewardedVideoUnavailable.Raise(); });
@@ -165,7 +165,7 @@ void LocalAdvertService::ShowRewardedVideo(const std::string& placement) {
     if (!IsRewardedVideoAvailable()) {
         After(0.0, [this] {
             Raise("RewardedVideoShowFailed", [this] {
-                RewardedVideoShowFailed.Raise({NotReady, "no video available"});
+                RewardedVideoShowFailed.Raise({NOT_READY, "no video available"});
             });
         });
         return;
@@ -176,7 +176,7 @@ void LocalAdvertService::ShowRewardedVideo(const std::string& placement) {
     if (Draw(_settings.ShowFailureRate)) {
         After(0.0, [this] {
             Raise("RewardedVideoShowFailed", [this] {
-                RewardedVideoShowFailed.Raise({ShowError, "failed to show"});
+                RewardedVideoShowFailed.Raise({SHOW_ERROR, "failed to show"});
             });
             LoadRewarded();
         });
@@ -185,8 +185,8 @@ void LocalAdvertService::ShowRewardedVideo(const std::string& placement) {
     _showing = Showing::Rewarded;
     const uint64_t serial = ++_showSerial;
     After(0.0, [this] {
-        Raise("RewardedVideoOpened", [this] { RewardedVideoOpened.Raise(Info(RewardedUnit)); });
-        Raise("RewardedVideoStarted", [this] { RewardedVideoStarted.Raise(Info(RewardedUnit)); });
+        Raise("RewardedVideoOpened", [this] { RewardedVideoOpened.Raise(Info(REWARDED_UNIT)); });
+        Raise("RewardedVideoStarted", [this] { RewardedVideoStarted.Raise(Info(REWARDED_UNIT)); });
     });
     After(_settings.RewardedLength, [this, serial] {
         if (serial != _showSerial || _showing != Showing::Rewarded) return;
@@ -196,7 +196,7 @@ void LocalAdvertService::ShowRewardedVideo(const std::string& placement) {
 }
 
 void LocalAdvertService::FinishRewarded() {
-    Raise("RewardedVideoEnded", [this] { RewardedVideoEnded.Raise(Info(RewardedUnit)); });
+    Raise("RewardedVideoEnded", [this] { RewardedVideoEnded.Raise(Info(REWARDED_UNIT)); });
     Raise("RewardedVideoRewarded", [this] { RewardedVideoRewarded.Raise({_placement, "reward", 1}); });
 }
 
@@ -206,7 +206,7 @@ void LocalAdvertService::CloseNow() {
     if (closed == Showing::Interstitial) {
         Raise("InterstitialClosed", [this] { InterstitialClosed.Raise(Info(InterstitialAdUnit())); });
     } else if (closed == Showing::Rewarded) {
-        Raise("RewardedVideoClosed", [this] { RewardedVideoClosed.Raise(Info(RewardedUnit)); });
+        Raise("RewardedVideoClosed", [this] { RewardedVideoClosed.Raise(Info(REWARDED_UNIT)); });
         LoadRewarded();
     }
 }
@@ -224,7 +224,7 @@ void LocalAdvertService::Click() {
         });
     } else if (_showing == Showing::Rewarded) {
         After(0.0, [this] {
-            Raise("RewardedVideoClicked", [this] { RewardedVideoClicked.Raise(Info(RewardedUnit)); });
+            Raise("RewardedVideoClicked", [this] { RewardedVideoClicked.Raise(Info(REWARDED_UNIT)); });
         });
     }
 }

@@ -61,9 +61,9 @@ public:
 private:
     enum class Stock { None, Loading, Ready };
     struct Timer {
-        double due;
-        uint64_t order;
-        std::function<void()> action;
+        double Due;
+        uint64_t Order;
+        std::function<void()> Action;
     };
 
     void After(double seconds, std::function<void()> action);

@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* Schema =
+constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS design_events ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT, session TEXT NOT NULL, time TEXT NOT NULL, name TEXT NOT NULL)";
 
@@ -41,8 +41,8 @@ std::string UtcNow() {
 
 void LocalAnalytics::Initialize() {
     try {
-        auto database = std::make_unique<SqliteDatabase>(DataFolder::Path() / FileName);
-        database->Execute(Schema);
+        auto database = std::make_unique<SqliteDatabase>(DataFolder::Path() / FILE_NAME);
+        database->Execute(SCHEMA);
         _database = std::move(database);
         _session = NewSessionId();
     } catch (const std::exception& error) {
@@ -70,10 +70,10 @@ void LocalAnalytics::SendDesignEvent(std::string_view name) {
 
 std::vector<AnalyticsEvent> LocalAnalytics::ReadAll(const std::filesystem::path& dataFolder) {
     std::vector<AnalyticsEvent> events;
-    const std::filesystem::path file = dataFolder / FileName;
+    const std::filesystem::path file = dataFolder / FILE_NAME;
     if (!std::filesystem::exists(file)) return events;
     SqliteDatabase database(file);
-    database.Execute(Schema);
+    database.Execute(SCHEMA);
     auto query = database.Prepare("SELECT id, session, time, name FROM design_events ORDER BY id");
     while (query.Step()) events.push_back({query.Integer(0), query.Text(1), query.Text(2), query.Text(3)});
     return events;

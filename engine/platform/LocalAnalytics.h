@@ -23,7 +23,7 @@ struct AnalyticsEvent {
 // it belongs to; each Initialize starts a new session. Storage errors are logged, never thrown.
 class LocalAnalytics final : public IAnalyticsService {
 public:
-    static constexpr const char* FileName = "analytics.db";
+    static constexpr const char* FILE_NAME = "analytics.db";
 
     void Initialize() override;
     void SendDesignEvent(std::string_view name) override;

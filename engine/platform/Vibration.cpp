@@ -26,7 +26,7 @@ Vibration::~Vibration() {
 void Vibration::Vibrate(int milliseconds) {
     if (milliseconds <= 0) return;
     _lengths.push_back(milliseconds);
-    if (_haptic) SDL_HapticRumblePlay(_haptic, DefaultStrength, static_cast<Uint32>(milliseconds));
+    if (_haptic) SDL_HapticRumblePlay(_haptic, DEFAULT_STRENGTH, static_cast<Uint32>(milliseconds));
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 // without a device (desktops, tests) can tell what would have been felt.
 class Vibration final : public IVibrationService {
 public:
-    static constexpr float DefaultStrength = 0.75f;
+    static constexpr float DEFAULT_STRENGTH = 0.75f;
 
     // Without `useDevice` nothing is opened and requests are only recorded.
     explicit Vibration(bool useDevice = true);

@@ -20,8 +20,8 @@ std::array<Vector3, 4> Facing(const CameraView& view, const Vector3& centre, flo
 }
 
 // Sprites store their top row first.
-const Rect SpriteUv{{0.0f, 1.0f}, {1.0f, 0.0f}};
-const Rect WholeUv{{0.0f, 0.0f}, {1.0f, 1.0f}};
+const Rect SPRITE_UV{{0.0f, 1.0f}, {1.0f, 0.0f}};
+const Rect WHOLE_UV{{0.0f, 0.0f}, {1.0f, 1.0f}};
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void BillboardPass::DrawAlpha(const CameraView& view, const std::vector<const Sp
         _batch.Quad(Facing(view, transform->Position(),
                            0.5f * unit * static_cast<float>(sprite->SpriteAsset->Width()) * scale.x,
                            0.5f * unit * static_cast<float>(sprite->SpriteAsset->Height()) * scale.y),
-                    SpriteUv, sprite->Colour, QuadMode::Image);
+                    SPRITE_UV, sprite->Colour, QuadMode::Image);
     }
     for (const ParticleSystem* system : particles) {
         if (system->Blend == ParticleBlend::Alpha) DrawParticles(view, *system);
@@ -59,7 +59,7 @@ void BillboardPass::DrawParticles(const CameraView& view, const ParticleSystem& 
     _batch.SetImage(_textures.Pattern("glow"));
     for (const Particle& particle : system.Particles()) {
         const float half = particle.Size * 0.5f;
-        _batch.Quad(Facing(view, particle.Position, half, half), WholeUv, particle.Colour, QuadMode::Image);
+        _batch.Quad(Facing(view, particle.Position, half, half), WHOLE_UV, particle.Colour, QuadMode::Image);
     }
 }
 

@@ -11,9 +11,9 @@
 namespace engine {
 namespace {
 
-constexpr char32_t FirstCode = 32;
-constexpr char32_t LastCode = 255;
-constexpr int CodeCount = static_cast<int>(LastCode - FirstCode + 1);
+constexpr char32_t FIRST_CODE = 32;
+constexpr char32_t LAST_CODE = 255;
+constexpr int CODE_COUNT = static_cast<int>(LAST_CODE - FIRST_CODE + 1);
 
 }  // namespace
 
@@ -39,24 +39,24 @@ FontAtlas::~FontAtlas() {
 int FontAtlas::SizeIndex(float pixels) {
     const float wanted = std::clamp(std::round(pixels), 6.0f, 160.0f);
     for (size_t i = 0; i < _sizes.size(); ++i) {
-        if (_sizes[i].pixels == wanted) return static_cast<int>(i);
+        if (_sizes[i].Pixels == wanted) return static_cast<int>(i);
     }
     if (Bake(wanted)) return static_cast<int>(_sizes.size() - 1);
     if (_sizes.empty()) throw std::runtime_error("the font atlas cannot hold any size");
     const auto nearest = std::min_element(_sizes.begin(), _sizes.end(), [&](const auto& a, const auto& b) {
-        return std::abs(a.pixels - wanted) < std::abs(b.pixels - wanted);
+        return std::abs(a.Pixels - wanted) < std::abs(b.Pixels - wanted);
     });
     return static_cast<int>(nearest - _sizes.begin());
 }
 
 const GlyphMetrics* FontAtlas::Glyph(int sizeIndex, char32_t codePoint) const {
-    if (codePoint < FirstCode || codePoint > LastCode) return nullptr;
-    return &_sizes[static_cast<size_t>(sizeIndex)].glyphs[codePoint - FirstCode];
+    if (codePoint < FIRST_CODE || codePoint > LAST_CODE) return nullptr;
+    return &_sizes[static_cast<size_t>(sizeIndex)].Glyphs[codePoint - FIRST_CODE];
 }
 
 bool FontAtlas::Bake(float pixels) {
-    std::vector<stbtt_packedchar> packed(CodeCount);
-    if (!stbtt_PackFontRange(&_pack, _fontData.data(), 0, pixels, static_cast<int>(FirstCode), CodeCount,
+    std::vector<stbtt_packedchar> packed(CODE_COUNT);
+    if (!stbtt_PackFontRange(&_pack, _fontData.data(), 0, pixels, static_cast<int>(FIRST_CODE), CODE_COUNT,
                              packed.data())) {
         Log::Warning("the font atlas is full; text of " + std::to_string(static_cast<int>(pixels)) +
                      " pixels uses the nearest size");
@@ -78,7 +78,7 @@ bool FontAtlas::Bake(float pixels) {
         glyph.Uv = {{static_cast<float>(c.x0) * texel, static_cast<float>(c.y1) * texel},
                     {static_cast<float>(c.x1) * texel, static_cast<float>(c.y0) * texel}};
         glyph.Advance = c.xadvance;
-        size.glyphs.push_back(glyph);
+        size.Glyphs.push_back(glyph);
     }
     _sizes.push_back(std::move(size));
     _dirty = true;

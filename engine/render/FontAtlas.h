@@ -25,21 +25,21 @@ struct GlyphMetrics {
 class FontAtlas {
 public:
     // The font the UI uses when a label names none.
-    static constexpr const char* DefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* DEFAULT_FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     // Throws std::runtime_error when the file cannot be read or is not a font.
-    explicit FontAtlas(const std::string& path = DefaultFontPath, int atlasSize = 2048);
+    explicit FontAtlas(const std::string& path = DEFAULT_FONT_PATH, int atlasSize = 2048);
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
     // The index of the baked size closest to `pixels` (rounded, 6..160), baking it first if need be.
     int SizeIndex(float pixels);
-    float BakedPixels(int sizeIndex) const { return _sizes[static_cast<size_t>(sizeIndex)].pixels; }
+    float BakedPixels(int sizeIndex) const { return _sizes[static_cast<size_t>(sizeIndex)].Pixels; }
     // Ascent (up from the baseline), descent (down, positive) and line height in baked pixels.
-    float Ascent(int sizeIndex) const { return _sizes[static_cast<size_t>(sizeIndex)].ascent; }
-    float Descent(int sizeIndex) const { return _sizes[static_cast<size_t>(sizeIndex)].descent; }
-    float LineHeight(int sizeIndex) const { return _sizes[static_cast<size_t>(sizeIndex)].lineHeight; }
+    float Ascent(int sizeIndex) const { return _sizes[static_cast<size_t>(sizeIndex)].Ascent; }
+    float Descent(int sizeIndex) const { return _sizes[static_cast<size_t>(sizeIndex)].Descent; }
+    float LineHeight(int sizeIndex) const { return _sizes[static_cast<size_t>(sizeIndex)].LineHeight; }
     // Nullptr for code points the atlas does not hold (outside Latin-1).
     const GlyphMetrics* Glyph(int sizeIndex, char32_t codePoint) const;
 
@@ -49,11 +49,11 @@ public:
 
 private:
     struct BakedSize {
-        float pixels;
-        float ascent;
-        float descent;
-        float lineHeight;
-        std::vector<GlyphMetrics> glyphs;  // first Printable..LastCode
+        float Pixels;
+        float Ascent;
+        float Descent;
+        float LineHeight;
+        std::vector<GlyphMetrics> Glyphs;  // first Printable..LastCode
     };
 
     bool Bake(float pixels);

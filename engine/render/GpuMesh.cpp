@@ -8,12 +8,12 @@
 namespace engine {
 namespace {
 
-constexpr GLuint PositionSlot = 0;
-constexpr GLuint NormalSlot = 1;
-constexpr GLuint UvSlot = 2;
-constexpr GLuint ModelSlot = 3;         // four columns
-constexpr GLuint NormalMatrixSlot = 7;  // three columns
-constexpr GLsizei VertexFloats = 8;
+constexpr GLuint POSITION_SLOT = 0;
+constexpr GLuint NORMAL_SLOT = 1;
+constexpr GLuint UV_SLOT = 2;
+constexpr GLuint MODEL_SLOT = 3;          // four columns
+constexpr GLuint NORMAL_MATRIX_SLOT = 7;  // three columns
+constexpr GLsizei VERTEX_FLOATS = 8;
 
 const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -24,9 +24,9 @@ const void* Offset(size_t bytes) {
 GpuMesh::GpuMesh(const Mesh& mesh)
     : _indexCount(static_cast<GLsizei>(mesh.Indices.size())), _vertexCount(mesh.Vertices.size()) {
     std::vector<float> vertices;
-    vertices.reserve(mesh.Vertices.size() * VertexFloats);
+    vertices.reserve(mesh.Vertices.size() * VERTEX_FLOATS);
     for (size_t i = 0; i < mesh.Vertices.size(); ++i) {
-        const Vector3 n = i < mesh.Normals.size() ? mesh.Normals[i] : VectorUp;
+        const Vector3 n = i < mesh.Normals.size() ? mesh.Normals[i] : VECTOR_UP;
         const Vector2 uv = i < mesh.Uvs.size() ? mesh.Uvs[i] : Vector2(0.0f);
         vertices.insert(vertices.end(), {mesh.Vertices[i].x, mesh.Vertices[i].y, mesh.Vertices[i].z, n.x, n.y,
                                          n.z, uv.x, uv.y});
@@ -42,18 +42,18 @@ GpuMesh::GpuMesh(const Mesh& mesh)
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                  GL_STATIC_DRAW);
-    const GLsizei stride = VertexFloats * sizeof(float);
-    glEnableVertexAttribArray(PositionSlot);
-    glVertexAttribPointer(PositionSlot, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
-    glEnableVertexAttribArray(NormalSlot);
-    glVertexAttribPointer(NormalSlot, 3, GL_FLOAT, GL_FALSE, stride, Offset(3 * sizeof(float)));
-    glEnableVertexAttribArray(UvSlot);
-    glVertexAttribPointer(UvSlot, 2, GL_FLOAT, GL_FALSE, stride, Offset(6 * sizeof(float)));
+    const GLsizei stride = VERTEX_FLOATS * sizeof(float);
+    glEnableVertexAttribArray(POSITION_SLOT);
+    glVertexAttribPointer(POSITION_SLOT, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
+    glEnableVertexAttribArray(NORMAL_SLOT);
+    glVertexAttribPointer(NORMAL_SLOT, 3, GL_FLOAT, GL_FALSE, stride, Offset(3 * sizeof(float)));
+    glEnableVertexAttribArray(UV_SLOT);
+    glVertexAttribPointer(UV_SLOT, 2, GL_FLOAT, GL_FALSE, stride, Offset(6 * sizeof(float)));
     glGenBuffers(1, &_indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices.size() * sizeof(uint32_t)),
                  mesh.Indices.data(), GL_STATIC_DRAW);
-    for (GLuint slot = ModelSlot; slot < NormalMatrixSlot + 3; ++slot) {
+    for (GLuint slot = MODEL_SLOT; slot < NORMAL_MATRIX_SLOT + 3; ++slot) {
         glEnableVertexAttribArray(slot);
         glVertexAttribDivisor(slot, 1);
     }
@@ -72,11 +72,11 @@ void GpuMesh::BindWithInstances(GLuint instanceBuffer, size_t firstInstance) con
     const size_t base = firstInstance * sizeof(MeshInstance);
     const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
     for (GLuint column = 0; column < 4; ++column) {
-        glVertexAttribPointer(ModelSlot + column, 4, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(MODEL_SLOT + column, 4, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + column * sizeof(Vector4)));
     }
     for (GLuint column = 0; column < 3; ++column) {
-        glVertexAttribPointer(NormalMatrixSlot + column, 3, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(NORMAL_MATRIX_SLOT + column, 3, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + sizeof(Matrix4) + column * sizeof(Vector3)));
     }
 }

@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-const Rect NoUv{{0.0f, 0.0f}, {1.0f, 1.0f}};
+const Rect NO_UV{{0.0f, 0.0f}, {1.0f, 1.0f}};
 
 bool PressedInside(const Rect& rect) {
     if (!InputSystem::CurrentOrNull()) return false;
@@ -42,15 +42,15 @@ void HouseAdvertOverlay::Draw(const LocalAdvertService& service, int width, int 
     const auto h = static_cast<float>(height);
     const float unit = std::min(w, h) / 10.0f;
     _batch.Begin(glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f), BlendMode::Alpha);
-    _batch.Quad(Rect{{0.0f, 0.0f}, {w, h}}, NoUv, Color(0.07f, 0.09f, 0.13f, 1.0f), QuadMode::Plain);
+    _batch.Quad(Rect{{0.0f, 0.0f}, {w, h}}, NO_UV, Color(0.07f, 0.09f, 0.13f, 1.0f), QuadMode::Plain);
     const Rect banner{{w * 0.1f, h * 0.45f}, {w * 0.9f, h * 0.75f}};
-    _batch.Quad(banner, NoUv, Color(0.85f, 0.45f, 0.12f, 1.0f), QuadMode::Plain);
+    _batch.Quad(banner, NO_UV, Color(0.85f, 0.45f, 0.12f, 1.0f), QuadMode::Plain);
     Label("HOUSE ADVERT", banner, unit * 1.1f, Color(1.0f));
     const bool rewarded = service.CurrentlyShowing() == LocalAdvertService::Showing::Rewarded;
     Label(rewarded ? "Watch to the end for your reward" : "Thanks for playing",
           Rect{{0.0f, h * 0.25f}, {w, h * 0.42f}}, unit * 0.5f, Color(0.85f, 0.88f, 0.92f, 1.0f));
     const Rect close = CloseButtonRect(width, height);
-    _batch.Quad(close, NoUv, Color(0.92f, 0.92f, 0.92f, 1.0f), QuadMode::Plain);
+    _batch.Quad(close, NO_UV, Color(0.92f, 0.92f, 0.92f, 1.0f), QuadMode::Plain);
     Label("X", close, close.Height() * 0.7f, Color(0.1f, 0.1f, 0.1f, 1.0f));
     _batch.Flush();
 }

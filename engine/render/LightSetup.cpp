@@ -11,10 +11,10 @@ LightSetup LightSetup::Choose(std::span<const Light* const> lights, const Vector
     LightSetup setup;
     float brightest = -1.0f;
     struct Candidate {
-        float score;
-        Point point;
+        float Score;
+        LightSetup::Point Point;
     };
-    std::array<Candidate, MaxPointLights + 1> best{};
+    std::array<Candidate, MAX_POINT_LIGHTS + 1> best{};
     int count = 0;
     for (const Light* light : lights) {
         const Vector3 colour = Vector3(light->Colour) * light->Intensity;
@@ -33,15 +33,15 @@ LightSetup LightSetup::Choose(std::span<const Light* const> lights, const Vector
                                   {position, light->Range, colour}};
         // Keeps the best few in order without sorting every light of the scene.
         int at = count;
-        while (at > 0 && best[static_cast<size_t>(at - 1)].score > candidate.score) {
+        while (at > 0 && best[static_cast<size_t>(at - 1)].Score > candidate.Score) {
             best[static_cast<size_t>(at)] = best[static_cast<size_t>(at - 1)];
             --at;
         }
         best[static_cast<size_t>(at)] = candidate;
-        count = std::min(count + 1, MaxPointLights);
+        count = std::min(count + 1, MAX_POINT_LIGHTS);
     }
     setup.PointCount = count;
-    for (int i = 0; i < count; ++i) setup.Points[static_cast<size_t>(i)] = best[static_cast<size_t>(i)].point;
+    for (int i = 0; i < count; ++i) setup.Points[static_cast<size_t>(i)] = best[static_cast<size_t>(i)].Point;
     return setup;
 }
 

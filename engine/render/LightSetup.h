@@ -12,7 +12,7 @@ class Light;
 // The lights one camera's meshes are lit by: the brightest directional light and the point
 // lights that matter most to the viewer, those reaching it first, then the nearest.
 struct LightSetup {
-    static constexpr int MaxPointLights = 8;
+    static constexpr int MAX_POINT_LIGHTS = 8;
 
     struct Point {
         Vector3 Position{0.0f};
@@ -23,7 +23,7 @@ struct LightSetup {
     // The direction the sun's light travels, and its colour times intensity (zero without one).
     Vector3 SunDirection{0.0f, -1.0f, 0.0f};
     Vector3 SunColour{0.0f};
-    std::array<Point, MaxPointLights> Points{};
+    std::array<Point, MAX_POINT_LIGHTS> Points{};
     int PointCount = 0;
 
     static LightSetup Choose(std::span<const Light* const> lights, const Vector3& viewer);

@@ -17,11 +17,11 @@ const GpuMesh& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     if (const GpuMesh* primitive = SharedPrimitive(*mesh)) return *primitive;
     Entry& entry = _meshes[mesh.get()];
     // A new mesh may live where a freed one was.
-    if (!entry.gpu || entry.mesh.expired()) {
-        entry.mesh = mesh;
-        entry.gpu = std::make_unique<GpuMesh>(*mesh);
+    if (!entry.Gpu || entry.Mesh.expired()) {
+        entry.Mesh = mesh;
+        entry.Gpu = std::make_unique<GpuMesh>(*mesh);
     }
-    return *entry.gpu;
+    return *entry.Gpu;
 }
 
 // A mesh named like a primitive and shaped like the first one seen under that name.
@@ -35,7 +35,7 @@ const GpuMesh* MeshCache::SharedPrimitive(const Mesh& mesh) {
 }
 
 void MeshCache::ForgetUnused() {
-    std::erase_if(_meshes, [](const auto& entry) { return entry.second.mesh.expired(); });
+    std::erase_if(_meshes, [](const auto& entry) { return entry.second.Mesh.expired(); });
 }
 
 }  // namespace engine

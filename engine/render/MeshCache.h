@@ -20,8 +20,8 @@ public:
 
 private:
     struct Entry {
-        std::weak_ptr<const Mesh> mesh;
-        std::unique_ptr<GpuMesh> gpu;
+        std::weak_ptr<const engine::Mesh> Mesh;
+        std::unique_ptr<GpuMesh> Gpu;
     };
 
     const GpuMesh* SharedPrimitive(const Mesh& mesh);

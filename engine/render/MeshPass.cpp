@@ -17,7 +17,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* VertexSource = R"(
+constexpr const char* VERTEX_SOURCE = R"(
 layout(location = 0) in vec3 Position;
 layout(location = 1) in vec3 Normal;
 layout(location = 2) in vec2 TexCoord;
@@ -39,7 +39,7 @@ void main() {
 }
 )";
 
-constexpr const char* FragmentSource = R"(
+constexpr const char* FRAGMENT_SOURCE = R"(
 uniform sampler2D Albedo;
 uniform highp sampler2DShadow ShadowMap;
 uniform vec4 Colour;
@@ -118,7 +118,7 @@ MeshPass::MeshPass(MeshCache& meshes, TextureCache& textures, RenderStats& stats
     : _meshes(meshes),
       _textures(textures),
       _stats(stats),
-      _program(VertexSource, FragmentSource),
+      _program(VERTEX_SOURCE, FRAGMENT_SOURCE),
       _fallback(Material::Named("default")) {
     glGenBuffers(1, &_instanceBuffer);
     _program.Use();
@@ -134,7 +134,7 @@ void MeshPass::DrawDepth(const CameraView& light, const std::vector<const MeshRe
                          ShaderProgram& depthProgram) {
     Gather(light, renderers, true);
     if (_items.empty()) return;
-    std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+    std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.Mesh < b.Mesh; });
     UploadInstances();
     depthProgram.Use();
     depthProgram.Set("ViewProjection", light.ViewProjection);
@@ -147,8 +147,8 @@ void MeshPass::DrawDepth(const CameraView& light, const std::vector<const MeshRe
     size_t first = 0;
     while (first < _items.size()) {
         size_t last = first + 1;
-        while (last < _items.size() && _items[last].mesh == _items[first].mesh) ++last;
-        const GpuMesh& mesh = *_items[first].mesh;
+        while (last < _items.size() && _items[last].Mesh == _items[first].Mesh) ++last;
+        const GpuMesh& mesh = *_items[first].Mesh;
         mesh.BindWithInstances(_instanceBuffer, first);
         const auto count = static_cast<GLsizei>(last - first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr, count);
@@ -165,12 +165,12 @@ void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer
     if (_items.empty()) return;
     // Opaque first, grouped for instancing; then see-through ones far to near.
     const auto seeThrough = std::stable_partition(
-        _items.begin(), _items.end(), [](const Item& item) { return item.material->Colour.w >= 1.0f; });
+        _items.begin(), _items.end(), [](const Item& item) { return item.Material->Colour.w >= 1.0f; });
     std::sort(_items.begin(), seeThrough, [](const Item& a, const Item& b) {
-        const int looks = CompareLooks(*a.material, *b.material);
-        return looks != 0 ? looks < 0 : a.mesh < b.mesh;
+        const int looks = CompareLooks(*a.Material, *b.Material);
+        return looks != 0 ? looks < 0 : a.Mesh < b.Mesh;
     });
-    std::sort(seeThrough, _items.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    std::sort(seeThrough, _items.end(), [](const Item& a, const Item& b) { return a.Distance > b.Distance; });
     UploadInstances();
     SetScene(view, lights, surface);
 
@@ -181,8 +181,8 @@ void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer
     size_t first = 0;
     while (first < opaqueEnd) {
         size_t last = first + 1;
-        while (last < opaqueEnd && _items[last].mesh == _items[first].mesh &&
-               CompareLooks(*_items[last].material, *_items[first].material) == 0) {
+        while (last < opaqueEnd && _items[last].Mesh == _items[first].Mesh &&
+               CompareLooks(*_items[last].Material, *_items[first].Material) == 0) {
             ++last;
         }
         DrawRun(first, last);
@@ -223,7 +223,7 @@ void MeshPass::Gather(const CameraView& view, const std::vector<const MeshRender
 
 void MeshPass::UploadInstances() {
     _instances.clear();
-    for (const Item& item : _items) _instances.push_back(item.instance);
+    for (const Item& item : _items) _instances.push_back(item.Instance);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(MeshInstance)),
                  _instances.data(), GL_STREAM_DRAW);
@@ -242,8 +242,8 @@ void MeshPass::SetScene(const CameraView& view, const LightSetup& lights, const 
     _program.Set("WorldToShadow", surface.WorldToShadow);
     _program.Set("ShadowStrength", surface.ShadowStrength);
     _program.Set("PointCount", lights.PointCount);
-    Vector4 positions[LightSetup::MaxPointLights];
-    Vector3 colours[LightSetup::MaxPointLights];
+    Vector4 positions[LightSetup::MAX_POINT_LIGHTS];
+    Vector3 colours[LightSetup::MAX_POINT_LIGHTS];
     for (int i = 0; i < lights.PointCount; ++i) {
         const LightSetup::Point& point = lights.Points[static_cast<size_t>(i)];
         positions[i] = Vector4(point.Position, point.Range);
@@ -267,11 +267,11 @@ void MeshPass::SetMaterial(const Material& material) {
 
 void MeshPass::DrawRun(size_t first, size_t last) {
     const Item& item = _items[first];
-    SetMaterial(*item.material);
-    item.mesh->BindWithInstances(_instanceBuffer, first);
+    SetMaterial(*item.Material);
+    item.Mesh->BindWithInstances(_instanceBuffer, first);
     const auto count = static_cast<GLsizei>(last - first);
-    glDrawElementsInstanced(GL_TRIANGLES, item.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr, count);
-    _stats.CountDraw(item.mesh->IndexCount() / 3 * count);
+    glDrawElementsInstanced(GL_TRIANGLES, item.Mesh->IndexCount(), GL_UNSIGNED_INT, nullptr, count);
+    _stats.CountDraw(item.Mesh->IndexCount() / 3 * count);
 }
 
 }  // namespace engine

@@ -48,10 +48,10 @@ public:
 
 private:
     struct Item {
-        const Material* material;
-        const GpuMesh* mesh;
-        MeshInstance instance;
-        float distance;
+        const engine::Material* Material;
+        const GpuMesh* Mesh;
+        MeshInstance Instance;
+        float Distance;
     };
 
     void Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers, bool casters);

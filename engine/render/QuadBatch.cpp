@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* VertexSource = R"(
+constexpr const char* VERTEX_SOURCE = R"(
 layout(location = 0) in vec3 Position;
 layout(location = 1) in vec2 TexCoord;
 layout(location = 2) in vec4 Colour;
@@ -26,7 +26,7 @@ void main() {
 }
 )";
 
-constexpr const char* FragmentSource = R"(
+constexpr const char* FRAGMENT_SOURCE = R"(
 uniform sampler2D Image;
 uniform sampler2D Font;
 in vec2 Uv;
@@ -49,20 +49,20 @@ const void* Offset(size_t bytes) {
 }  // namespace
 
 QuadBatch::QuadBatch(FontAtlas& font, RenderStats& stats)
-    : _font(font), _stats(stats), _program(VertexSource, FragmentSource) {
+    : _font(font), _stats(stats), _program(VERTEX_SOURCE, FRAGMENT_SOURCE) {
     glGenVertexArrays(1, &_vertexArray);
     glBindVertexArray(_vertexArray);
     glGenBuffers(1, &_vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, Position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, Uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, colour)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, Colour)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, mode)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, Mode)));
     glBindVertexArray(0);
     _program.Use();
     _program.Set("Image", 0);

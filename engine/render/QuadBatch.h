@@ -41,10 +41,10 @@ public:
 
 private:
     struct Vertex {
-        Vector3 position;
-        Vector2 uv;
-        Color colour;
-        float mode;
+        Vector3 Position;
+        Vector2 Uv;
+        Color Colour;
+        float Mode;
     };
 
     void Add(const Vector3& position, const Vector2& uv, const Color& colour, QuadMode mode);

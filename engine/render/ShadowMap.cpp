@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* DepthVertex = R"(
+constexpr const char* DEPTH_VERTEX = R"(
 layout(location = 0) in vec3 Position;
 layout(location = 3) in mat4 Model;
 uniform mat4 ViewProjection;
@@ -18,7 +18,7 @@ void main() {
 }
 )";
 
-constexpr const char* DepthFragment = R"(
+constexpr const char* DEPTH_FRAGMENT = R"(
 out vec4 FragColour;
 void main() {
     FragColour = vec4(1.0);
@@ -26,11 +26,11 @@ void main() {
 )";
 
 // How far behind the square along the light its casters may stand (tall walls, roofs).
-constexpr float CasterReach = 60.0f;
+constexpr float CASTER_REACH = 60.0f;
 
 }  // namespace
 
-ShadowMap::ShadowMap() : _program(DepthVertex, DepthFragment) {
+ShadowMap::ShadowMap() : _program(DEPTH_VERTEX, DEPTH_FRAGMENT) {
     glGenTextures(1, &_depth);
     glBindTexture(GL_TEXTURE_2D, _depth);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SIZE, SIZE, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
@@ -77,9 +77,9 @@ CameraView ShadowMap::Fit(const CameraView& viewer, const Vector3& sunDirection,
     local.x = std::floor(local.x / texel) * texel;
     local.y = std::floor(local.y / texel) * texel;
     centre = Vector3(glm::inverse(lightView) * Vector4(local, 1.0f));
-    lightView = glm::lookAtLH(centre - along * CasterReach, centre, up);
+    lightView = glm::lookAtLH(centre - along * CASTER_REACH, centre, up);
     const Matrix4 projection =
-        glm::orthoLH_NO(-distance, distance, -distance, distance, 0.0f, 2.0f * CasterReach);
+        glm::orthoLH_NO(-distance, distance, -distance, distance, 0.0f, 2.0f * CASTER_REACH);
     CameraView light = viewer;
     light.SetMatrices(lightView, projection);
     const Matrix4 toTexture =

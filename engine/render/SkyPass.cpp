@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* VertexSource = R"(
+constexpr const char* VERTEX_SOURCE = R"(
 uniform mat4 ClipToWorld;
 out vec3 Direction;
 void main() {
@@ -18,7 +18,7 @@ void main() {
 }
 )";
 
-constexpr const char* FragmentSource = R"(
+constexpr const char* FRAGMENT_SOURCE = R"(
 uniform vec3 Zenith;
 uniform vec3 Horizon;
 uniform vec3 Ground;
@@ -42,7 +42,7 @@ Vector3 Rgb(const Color& c) {
 
 }  // namespace
 
-SkyPass::SkyPass() : _program(VertexSource, FragmentSource) {
+SkyPass::SkyPass() : _program(VERTEX_SOURCE, FRAGMENT_SOURCE) {
     glGenVertexArrays(1, &_vertexArray);
 }
 

@@ -10,11 +10,11 @@ namespace engine {
 namespace {
 
 struct NamedColour {
-    std::string_view name;
-    Color colour;
+    std::string_view Name;
+    Color Colour;
 };
 
-constexpr std::array<NamedColour, 14> ColourNames{{
+constexpr std::array<NamedColour, 14> COLOUR_NAMES{{
     {"black", {0, 0, 0, 1}},
     {"white", {1, 1, 1, 1}},
     {"red", {1, 0, 0, 1}},
@@ -49,9 +49,9 @@ bool ParseColour(std::string_view value, Color& colour) {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
     if (value.starts_with("#")) return ParseHex(value.substr(1), colour);
-    for (const NamedColour& named : ColourNames) {
-        if (named.name == value) {
-            colour = named.colour;
+    for (const NamedColour& named : COLOUR_NAMES) {
+        if (named.Name == value) {
+            colour = named.Colour;
             return true;
         }
     }
@@ -102,14 +102,14 @@ void TextLayout::Arrange(FontAtlas& atlas, std::string_view text, const Rect& re
         if (column == 2) pen = rect.Max.x - width;
         for (size_t i = first; i < last; ++i) {
             const Letter& letter = _letters[i];
-            if (const GlyphMetrics* glyph = atlas.Glyph(_size, letter.code);
+            if (const GlyphMetrics* glyph = atlas.Glyph(_size, letter.Code);
                 glyph && glyph->Quad.Width() > 0.0f) {
                 const Vector2 origin(pen, baseline);
                 out.push_back({{origin + glyph->Quad.Min * _scale, origin + glyph->Quad.Max * _scale},
                                glyph->Uv,
-                               letter.colour});
+                               letter.Colour});
             }
-            pen += letter.advance;
+            pen += letter.Advance;
         }
         baseline -= lineHeight;
     }
@@ -151,7 +151,7 @@ void TextLayout::BreakLines(float width) {
     size_t lastSpace = std::string::npos;
     float lineWidth = 0.0f;
     for (size_t i = 0; i < _letters.size(); ++i) {
-        const char32_t code = _letters[i].code;
+        const char32_t code = _letters[i].Code;
         if (code == U'\n') {
             _lines.emplace_back(lineStart, i);
             lineStart = i + 1;
@@ -160,7 +160,7 @@ void TextLayout::BreakLines(float width) {
             continue;
         }
         if (code == U' ') lastSpace = i;
-        lineWidth += _letters[i].advance;
+        lineWidth += _letters[i].Advance;
         if (width > 0.0f && lineWidth > width && lastSpace != std::string::npos && code != U' ') {
             _lines.emplace_back(lineStart, lastSpace);
             lineStart = lastSpace + 1;
@@ -173,7 +173,7 @@ void TextLayout::BreakLines(float width) {
 
 float TextLayout::LineWidth(size_t first, size_t last) const {
     float width = 0.0f;
-    for (size_t i = first; i < last; ++i) width += _letters[i].advance;
+    for (size_t i = first; i < last; ++i) width += _letters[i].Advance;
     return width;
 }
 

@@ -40,9 +40,9 @@ public:
 
 private:
     struct Letter {
-        char32_t code;
-        Color colour;
-        float advance;
+        char32_t Code;
+        Color Colour;
+        float Advance;
     };
 
     void Decode(std::string_view text, const Style& style);

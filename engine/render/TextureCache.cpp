@@ -31,16 +31,16 @@ const Texture& TextureCache::Pattern(std::string_view name) {
 const Texture& TextureCache::ForSprite(const std::shared_ptr<const Sprite>& sprite) {
     SpriteEntry& entry = _sprites[sprite.get()];
     // A new sprite may live where a freed one was.
-    if (!entry.texture || entry.sprite.expired()) {
-        entry.sprite = sprite;
-        entry.texture = std::make_unique<Texture>(sprite->Width(), sprite->Height(), Texture::Format::Rgba,
+    if (!entry.Texture || entry.Sprite.expired()) {
+        entry.Sprite = sprite;
+        entry.Texture = std::make_unique<Texture>(sprite->Width(), sprite->Height(), Texture::Format::Rgba,
                                                   sprite->Pixels(), false);
     }
-    return *entry.texture;
+    return *entry.Texture;
 }
 
 void TextureCache::ForgetUnused() {
-    std::erase_if(_sprites, [](const auto& entry) { return entry.second.sprite.expired(); });
+    std::erase_if(_sprites, [](const auto& entry) { return entry.second.Sprite.expired(); });
 }
 
 }  // namespace engine

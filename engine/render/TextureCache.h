@@ -27,8 +27,8 @@ public:
 
 private:
     struct SpriteEntry {
-        std::weak_ptr<const Sprite> sprite;
-        std::unique_ptr<Texture> texture;
+        std::weak_ptr<const engine::Sprite> Sprite;
+        std::unique_ptr<engine::Texture> Texture;
     };
 
     std::unique_ptr<Texture> _white;

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-constexpr int Size = 128;
+constexpr int SIZE = 128;
 
 // A repeatable hash noise, so the patterns tile and never change between runs.
 float Hash(int x, int y, int seed) {
@@ -19,8 +19,8 @@ float Hash(int x, int y, int seed) {
 
 // Smooth noise on a grid of `cells` per side that wraps around the texture's edges.
 float ValueNoise(float x, float y, int cells, int seed) {
-    const float fx = x * static_cast<float>(cells) / Size;
-    const float fy = y * static_cast<float>(cells) / Size;
+    const float fx = x * static_cast<float>(cells) / SIZE;
+    const float fy = y * static_cast<float>(cells) / SIZE;
     const int x0 = static_cast<int>(std::floor(fx));
     const int y0 = static_cast<int>(std::floor(fy));
     const float tx = fx - static_cast<float>(x0);
@@ -37,9 +37,9 @@ float ValueNoise(float x, float y, int cells, int seed) {
 
 template <class Shade>
 RgbaImage Paint(Shade shade) {
-    RgbaImage image(Size, Size);
-    for (int y = 0; y < Size; ++y) {
-        for (int x = 0; x < Size; ++x) {
+    RgbaImage image(SIZE, SIZE);
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
             const float value = std::clamp(shade(static_cast<float>(x), static_cast<float>(y)), 0.0f, 1.0f);
             image.Set(x, y, Color(value, value, value, 1.0f));
         }
@@ -150,8 +150,8 @@ RgbaImage TexturePatterns::Plaster() {
 }
 
 RgbaImage TexturePatterns::Glow() {
-    RgbaImage image(Size / 2, Size / 2);
-    const float centre = static_cast<float>(Size / 2 - 1) * 0.5f;
+    RgbaImage image(SIZE / 2, SIZE / 2);
+    const float centre = static_cast<float>(SIZE / 2 - 1) * 0.5f;
     for (int y = 0; y < image.Height; ++y) {
         for (int x = 0; x < image.Width; ++x) {
             const float d =

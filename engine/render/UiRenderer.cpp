@@ -23,7 +23,7 @@ namespace engine {
 namespace {
 
 // World canvases bake their letters at this size whatever their scale.
-constexpr float WorldTextPixels = 48.0f;
+constexpr float WORLD_TEXT_PIXELS = 48.0f;
 // The selection's frame: warm and opaque so it reads on light and dark buttons alike.
 const Color SELECTION_FRAME{1.0f, 0.78f, 0.15f, 1.0f};
 const Color SELECTION_WASH{1.0f, 1.0f, 1.0f, 0.22f};
@@ -37,7 +37,7 @@ Vector2 SpriteUv(const Rect& rect, const Vector2& point) {
 
 // Where a ray from the rectangle's centre at `degrees` leaves the rectangle.
 Vector2 EdgePoint(const Rect& rect, float degrees) {
-    const float radians = degrees * Math::Deg2Rad;
+    const float radians = degrees * Math::DEG_TO_RAD;
     const Vector2 direction(std::cos(radians), std::sin(radians));
     const float reach = std::max(std::abs(direction.x), std::abs(direction.y));
     return rect.Center() + direction / reach * rect.Size() * 0.5f;
@@ -197,7 +197,7 @@ void UiRenderer::DrawText(const Text& text, const Placement& placement) {
     const RectFrame frame = rectTransform->Frame();
     TextLayout::Style style;
     style.Size = static_cast<float>(text.FontSize) * frame.Scale.y;
-    style.BakePixels = placement.World ? WorldTextPixels : style.Size;
+    style.BakePixels = placement.World ? WORLD_TEXT_PIXELS : style.Size;
     style.Alignment = text.Alignment;
     style.RichText = text.RichText;
     style.Colour = Color(Vector3(text.Color), alpha);

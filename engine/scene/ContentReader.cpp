@@ -232,10 +232,10 @@ void ContentReader::ReadFields() {
 }
 
 void ContentReader::ReadComponent(const PendingFields& pending) {
-    Component* component = pending.component.Get();
+    Component* component = pending.Component.Get();
     if (!component) return;
     const ComponentType& type = component->Type();
-    for (const auto& [name, value] : pending.values->items()) {
+    for (const auto& [name, value] : pending.Values->items()) {
         if (name == "type") continue;
         try {
             if (name == "enabled") {
@@ -249,10 +249,10 @@ void ContentReader::ReadComponent(const PendingFields& pending) {
             if (!field) throw ContentError("no such field");
             field->Read(self, value, *this);
         } catch (const std::exception& error) {
-            Error(pending.objectPath, type.Name() + "." + name + ": " + error.what());
+            Error(pending.ObjectPath, type.Name() + "." + name + ": " + error.what());
         }
         for (const std::string& warning : TakeWarnings()) {
-            Log::Warning(ContentFolder::Describe(_path) + ": " + pending.objectPath + ": " + type.Name() +
+            Log::Warning(ContentFolder::Describe(_path) + ": " + pending.ObjectPath + ": " + type.Name() +
                          "." + name + ": " + warning);
         }
     }

@@ -40,9 +40,9 @@ public:
 
 private:
     struct PendingFields {
-        Ref<Component> component;
-        const Json* values;
-        std::string objectPath;
+        Ref<engine::Component> Component;
+        const Json* Values;
+        std::string ObjectPath;
     };
 
     GameObject* BuildObject(const Json& entry, Transform* parent, const std::string& parentPath);

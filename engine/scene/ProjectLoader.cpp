@@ -20,7 +20,7 @@
 namespace engine {
 
 namespace {
-constexpr const char* kSources[] = {"keys", "mouseX", "mouseY", "mouseWheel"};
+constexpr const char* SOURCES[] = {"keys", "mouseX", "mouseY", "mouseWheel"};
 
 // Runs one piece of the reading; a content error becomes one line naming the member.
 class Section {
@@ -80,13 +80,13 @@ int LayerOf(const Json& value, const ProjectSettings& settings) {
 }
 
 void ReadScenes(const Json& list, ProjectSettings& settings, Section& section) {
-    settings.scenes.clear();
+    settings.Scenes.clear();
     for (size_t i = 0; i < list.size(); ++i) {
         // An unusable entry keeps its place, so that later build indices do not shift.
-        settings.scenes.emplace_back();
+        settings.Scenes.emplace_back();
         section.Run("scenes[" + std::to_string(i) + "]", [&] {
             const std::string& path = detail::ReadString(list[i]);
-            settings.scenes.back() = path;
+            settings.Scenes.back() = path;
             if (!std::filesystem::is_regular_file(ContentFolder::Resolve(path))) {
                 throw ContentError("no scene file " + ContentFolder::Describe(path));
             }
@@ -95,24 +95,24 @@ void ReadScenes(const Json& list, ProjectSettings& settings, Section& section) {
 }
 
 void ReadTags(const Json& list, ProjectSettings& settings, Section& section) {
-    settings.tags.clear();
+    settings.Tags.clear();
     for (size_t i = 0; i < list.size(); ++i) {
         section.Run("tags[" + std::to_string(i) + "]", [&] {
             const std::string& tag = detail::ReadString(list[i]);
             if (tag.empty() || settings.HasTag(tag))
                 throw ContentError("tag \"" + tag + "\" is empty or listed twice");
-            settings.tags.push_back(tag);
+            settings.Tags.push_back(tag);
         });
     }
     if (!settings.HasTag("Untagged")) {
-        settings.tags.insert(settings.tags.begin(), "Untagged");
+        settings.Tags.insert(settings.Tags.begin(), "Untagged");
         section.Run("tags",
                     [] { throw ContentError("the list must hold \"Untagged\", the tag of new objects"); });
     }
 }
 
 void ReadLayers(const Json& layers, ProjectSettings& settings, Section& section) {
-    settings.layers.fill("");
+    settings.Layers.fill("");
     for (const auto& item : layers.items()) {
         const std::string& key = item.key();
         const Json& value = item.value();
@@ -122,7 +122,7 @@ void ReadLayers(const Json& layers, ProjectSettings& settings, Section& section)
             if (name.empty() || settings.LayerByName(name) >= 0) {
                 throw ContentError("layer name \"" + name + "\" is empty or used twice");
             }
-            settings.layers[layer] = name;
+            settings.Layers[layer] = name;
         });
     }
 }
@@ -133,7 +133,7 @@ void ReadPhysics(const Json& physics, ProjectSettings& settings, Section& sectio
         const Json& value = item.value();
         section.Run("physics." + name, [&] {
             if (name == "gravity") {
-                ValueTraits<Vector3>::Read(settings.physics.gravity, value, context);
+                ValueTraits<Vector3>::Read(settings.Physics.Gravity, value, context);
             } else if (name == "fixedDeltaTime") {
                 const float step = detail::ReadFloat(value);
                 if (!(step >= Time::MIN_FIXED_DELTA_TIME && step <= Time::MAX_FIXED_DELTA_TIME)) {
@@ -141,13 +141,13 @@ void ReadPhysics(const Json& physics, ProjectSettings& settings, Section& sectio
                                        FormatSeconds(Time::MIN_FIXED_DELTA_TIME) + " to " +
                                        FormatSeconds(Time::MAX_FIXED_DELTA_TIME) + ", got " + value.dump());
                 }
-                settings.physics.fixedDeltaTime = step;
+                settings.Physics.FixedDeltaTime = step;
             } else if (name == "ignoreCollisions") {
                 if (!value.is_array()) throw ContentError("expected a list of layer pairs");
                 for (const Json& pair : value) {
                     if (!pair.is_array() || pair.size() != 2)
                         throw ContentError("expected a pair of layers, got " + pair.dump());
-                    settings.physics.SetLayersCollide(LayerOf(pair[0], settings), LayerOf(pair[1], settings),
+                    settings.Physics.SetLayersCollide(LayerOf(pair[0], settings), LayerOf(pair[1], settings),
                                                       false);
                 }
             } else {
@@ -171,9 +171,9 @@ void ReadNamedList(const Json& list, std::vector<Entry>& out, const std::string&
             Entry entry;
             detail::ReadRecord(RecordType::Of<Entry>(), &entry, list[i], context);
             for (const std::string& warning : context.TakeWarnings()) section.Warn(where, warning);
-            if (entry.name.empty()) throw ContentError("needs a name");
+            if (entry.Name.empty()) throw ContentError("needs a name");
             for (const Entry& known : out) {
-                if (known.name == entry.name) throw ContentError("\"" + entry.name + "\" is listed twice");
+                if (known.Name == entry.Name) throw ContentError("\"" + entry.Name + "\" is listed twice");
             }
             check(entry);
             out.push_back(std::move(entry));
@@ -185,15 +185,15 @@ void ReadInput(const Json& input, ProjectSettings& settings, Section& section, V
     for (const auto& [name, value] : input.items()) {
         if (name == "axes") {
             ReadNamedList<InputAxisSettings>(
-                value, settings.axes, "input.axes", section, context, [](const InputAxisSettings& axis) {
-                    for (const char* source : kSources) {
-                        if (axis.source == source) return;
+                value, settings.Axes, "input.axes", section, context, [](const InputAxisSettings& axis) {
+                    for (const char* source : SOURCES) {
+                        if (axis.Source == source) return;
                     }
-                    throw ContentError("source \"" + axis.source +
+                    throw ContentError("source \"" + axis.Source +
                                        "\" is not keys, mouseX, mouseY or mouseWheel");
                 });
         } else if (name == "buttons") {
-            ReadNamedList<InputButtonSettings>(value, settings.buttons, "input.buttons", section, context,
+            ReadNamedList<InputButtonSettings>(value, settings.Buttons, "input.buttons", section, context,
                                                [](const InputButtonSettings&) {});
         } else {
             section.Run("input." + name, [] { throw ContentError("unknown member"); });
@@ -240,7 +240,7 @@ int ProjectLoader::Load(ProjectSettings& settings, std::string_view path) {
 
 int ProjectLoader::Load(Engine& engine, std::string_view path) {
     const int errors = Load(engine.Settings(), path);
-    Time::SetFixedDeltaTime(engine.Settings().physics.fixedDeltaTime);
+    Time::SetFixedDeltaTime(engine.Settings().Physics.FixedDeltaTime);
     return errors;
 }
 

@@ -15,7 +15,7 @@
 namespace engine {
 
 SceneManager::SceneManager(Engine& engine) : _engine(engine), _loader(engine) {
-    if (!engine.Settings().scenes.empty()) LoadScene(0);
+    if (!engine.Settings().Scenes.empty()) LoadScene(0);
 }
 
 SceneManager::~SceneManager() = default;
@@ -32,7 +32,7 @@ SceneManager& SceneManager::Current() {
 }
 
 void SceneManager::LoadScene(int buildIndex) {
-    const std::vector<std::string>& scenes = _engine.Settings().scenes;
+    const std::vector<std::string>& scenes = _engine.Settings().Scenes;
     if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes.size())) {
         throw std::out_of_range("no scene has the build index " + std::to_string(buildIndex) +
                                 " (the build list has " + std::to_string(scenes.size()) + ")");
@@ -41,7 +41,7 @@ void SceneManager::LoadScene(int buildIndex) {
 }
 
 void SceneManager::LoadScene(std::string path) {
-    const std::vector<std::string>& scenes = _engine.Settings().scenes;
+    const std::vector<std::string>& scenes = _engine.Settings().Scenes;
     const auto listed = std::find(scenes.begin(), scenes.end(), path);
     const int buildIndex = listed == scenes.end() ? -1 : static_cast<int>(listed - scenes.begin());
     _request = Request{std::move(path), buildIndex};
@@ -55,7 +55,7 @@ void SceneManager::BeginFrame() {
     try {
         Load(request);
     } catch (const std::exception& error) {
-        _loader.Report(ContentFolder::Describe(request.path) + ": the scene load failed: " + error.what());
+        _loader.Report(ContentFolder::Describe(request.Path) + ": the scene load failed: " + error.what());
     }
 }
 
@@ -64,8 +64,8 @@ void SceneManager::Load(const Request& request) {
     std::string text;
     Json file;
     try {
-        text = ContentFolder::ReadText(request.path);
-        file = ContentFolder::Parse(request.path, text);
+        text = ContentFolder::ReadText(request.Path);
+        file = ContentFolder::Parse(request.Path, text);
     } catch (const ContentError& error) {
         // The scenes that are loaded stay: a broken file must not leave the game with nothing.
         _loader.Report(std::string(error.what()) + " (scene load skipped)");
@@ -77,14 +77,14 @@ void SceneManager::Load(const Request& request) {
         if (scene.get() != survivors) old.push_back(scene.get());
     }
     for (Scene* scene : old) _engine.UnloadScene(*scene);
-    Scene& scene = _engine.CreateScene(ContentLoader::SceneName(request.path, file), request.buildIndex);
+    Scene& scene = _engine.CreateScene(ContentLoader::SceneName(request.Path, file), request.BuildIndex);
     _engine.SetActiveScene(scene);
     _document.reset();
     SceneEntries entries;
-    _engine.PlaceInScene(_loader.BuildScene(request.path, file, &entries), scene);
-    _document = std::make_unique<SceneDocument>(_loader, request.path, std::move(text), file, entries);
+    _engine.PlaceInScene(_loader.BuildScene(request.Path, file, &entries), scene);
+    _document = std::make_unique<SceneDocument>(_loader, request.Path, std::move(text), file, entries);
     _loaded =
-        Request{std::filesystem::path(request.path).lexically_normal().generic_string(), request.buildIndex};
+        Request{std::filesystem::path(request.Path).lexically_normal().generic_string(), request.BuildIndex};
     _loadedFiles = reads.Paths();
     SceneLoaded.Raise(scene, file);
 }

@@ -45,8 +45,8 @@ public:
     // The scene loaded last, and every content file it was built from (its own, its templates',
     // its assets'), cached or read anew.
     bool HasLoaded() const { return _loaded.has_value(); }
-    const std::string& LoadedPath() const { return _loaded->path; }
-    int LoadedBuildIndex() const { return _loaded->buildIndex; }
+    const std::string& LoadedPath() const { return _loaded->Path; }
+    int LoadedBuildIndex() const { return _loaded->BuildIndex; }
     const std::set<std::string>& LoadedFiles() const { return _loadedFiles; }
 
     // From now on, content files read are watched and their changes applied at frame starts,
@@ -62,8 +62,8 @@ public:
 
 private:
     struct Request {
-        std::string path;
-        int buildIndex;
+        std::string Path;
+        int BuildIndex;
     };
 
     void Load(const Request& request);

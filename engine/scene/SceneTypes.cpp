@@ -7,23 +7,23 @@ namespace engine {
 
 void RegisterSceneTypes(Registry& registry) {
     registry.Record<InputAxisSettings>("InputAxis")
-        .Field("name", &InputAxisSettings::name)
-        .Field("source", &InputAxisSettings::source)
-        .Field("negativeKeys", &InputAxisSettings::negativeKeys)
-        .Field("positiveKeys", &InputAxisSettings::positiveKeys)
-        .Field("gravity", &InputAxisSettings::gravity)
-        .Field("sensitivity", &InputAxisSettings::sensitivity)
-        .Field("deadZone", &InputAxisSettings::deadZone)
-        .Field("snap", &InputAxisSettings::snap)
-        .Field("invert", &InputAxisSettings::invert)
-        .Field("padAxis", &InputAxisSettings::padAxis)
-        .Field("padSensitivity", &InputAxisSettings::padSensitivity)
-        .Field("padDeadZone", &InputAxisSettings::padDeadZone);
+        .Field("name", &InputAxisSettings::Name)
+        .Field("source", &InputAxisSettings::Source)
+        .Field("negativeKeys", &InputAxisSettings::NegativeKeys)
+        .Field("positiveKeys", &InputAxisSettings::PositiveKeys)
+        .Field("gravity", &InputAxisSettings::Gravity)
+        .Field("sensitivity", &InputAxisSettings::Sensitivity)
+        .Field("deadZone", &InputAxisSettings::DeadZone)
+        .Field("snap", &InputAxisSettings::Snap)
+        .Field("invert", &InputAxisSettings::Invert)
+        .Field("padAxis", &InputAxisSettings::PadAxis)
+        .Field("padSensitivity", &InputAxisSettings::PadSensitivity)
+        .Field("padDeadZone", &InputAxisSettings::PadDeadZone);
     registry.Record<InputButtonSettings>("InputButton")
-        .Field("name", &InputButtonSettings::name)
-        .Field("keys", &InputButtonSettings::keys)
-        .Field("padAxis", &InputButtonSettings::padAxis)
-        .Field("padThreshold", &InputButtonSettings::padThreshold);
+        .Field("name", &InputButtonSettings::Name)
+        .Field("keys", &InputButtonSettings::Keys)
+        .Field("padAxis", &InputButtonSettings::PadAxis)
+        .Field("padThreshold", &InputButtonSettings::PadThreshold);
 }
 
 }  // namespace engine

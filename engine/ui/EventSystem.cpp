@@ -97,7 +97,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPosition
 
 bool EventSystem::IsPointerPressingElement(int pointerId) const {
     return std::any_of(_pointers.begin(), _pointers.end(),
-                       [&](const Pointer& p) { return p.data.PointerId == pointerId && p.hit.Get(); });
+                       [&](const Pointer& p) { return p.Data.PointerId == pointerId && p.Hit.Get(); });
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
@@ -111,7 +111,7 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
     if (_current == this) _current = nullptr;
     for (const Pointer& pointer : std::vector<Pointer>(_pointers)) {
-        Release(pointer.data.PointerId, pointer.data.Position, true);
+        Release(pointer.Data.PointerId, pointer.Data.Position, true);
     }
 }
 
@@ -280,12 +280,12 @@ void EventSystem::Back() {
 }
 
 void EventSystem::ProcessTouches() {
-    for (Pointer& pointer : _pointers) pointer.seen = pointer.data.PointerId == PointerEventData::MOUSE;
+    for (Pointer& pointer : _pointers) pointer.Seen = pointer.Data.PointerId == PointerEventData::MOUSE;
     for (const Touch& touch : Input::Touches()) {
         if (touch.Phase == TouchPhase::Began) Press(touch.FingerId, touch.Position);
         Pointer* pointer = Find(touch.FingerId);
         if (!pointer) continue;
-        pointer->seen = true;
+        pointer->Seen = true;
         if (touch.Phase != TouchPhase::Began) Move(*pointer, touch.Position);
         if (touch.Phase == TouchPhase::Ended || touch.Phase == TouchPhase::Canceled) {
             Release(touch.FingerId, touch.Position, touch.Phase == TouchPhase::Canceled);
@@ -293,8 +293,8 @@ void EventSystem::ProcessTouches() {
     }
     // Fingers that vanished without an end (the source was replaced) must not stay held.
     for (size_t i = _pointers.size(); i-- > 0;) {
-        if (i < _pointers.size() && !_pointers[i].seen) {
-            Release(_pointers[i].data.PointerId, _pointers[i].data.Position, true);
+        if (i < _pointers.size() && !_pointers[i].Seen) {
+            Release(_pointers[i].Data.PointerId, _pointers[i].Data.Position, true);
         }
     }
 }
@@ -311,31 +311,31 @@ void EventSystem::ProcessMouse() {
 void EventSystem::Press(int pointerId, const Vector2& position) {
     if (Find(pointerId)) return;
     Pointer pointer;
-    pointer.data.PointerId = pointerId;
-    pointer.data.Position = position;
-    pointer.data.PressPosition = position;
+    pointer.Data.PointerId = pointerId;
+    pointer.Data.Position = position;
+    pointer.Data.PressPosition = position;
     GameObject* hit = TopmostAt(position);
-    pointer.hit = hit;
-    pointer.down = HandlerOf<IPointerDownHandler>(hit);
-    pointer.click = HandlerOf<IPointerClickHandler>(hit);
-    pointer.drag = HandlerOf<IDragHandler>(hit);
+    pointer.Hit = hit;
+    pointer.Down = HandlerOf<IPointerDownHandler>(hit);
+    pointer.Click = HandlerOf<IPointerClickHandler>(hit);
+    pointer.Drag = HandlerOf<IDragHandler>(hit);
     _pointers.push_back(pointer);
     Pointer& added = _pointers.back();
-    PointerEventData data = added.data;
-    Execute<IPointerDownHandler>(added.down.Get(), data,
+    PointerEventData data = added.Data;
+    Execute<IPointerDownHandler>(added.Down.Get(), data,
                                  [](IPointerDownHandler& h, PointerEventData& d) { h.OnPointerDown(d); });
     // Handlers may have pressed or released other pointers meanwhile.
-    if (Pointer* stored = Find(pointerId)) stored->data = data;
+    if (Pointer* stored = Find(pointerId)) stored->Data = data;
 }
 
 void EventSystem::Move(const Pointer& pointer, const Vector2& position) {
     // Handlers may release pointers and so move the stored records: work on a copy.
     const Pointer before = pointer;
-    const int id = before.data.PointerId;
-    PointerEventData data = before.data;
+    const int id = before.Data.PointerId;
+    PointerEventData data = before.Data;
     data.Delta = position - data.Position;
     data.Position = position;
-    GameObject* drag = before.drag.Get();
+    GameObject* drag = before.Drag.Get();
     if (drag && !data.Dragging) {
         const float moved = glm::length(position - data.PressPosition);
         if (data.Delta != Vector2(0.0f) && (!data.UseDragThreshold || moved >= DragThreshold)) {
@@ -343,53 +343,53 @@ void EventSystem::Move(const Pointer& pointer, const Vector2& position) {
             Execute<IBeginDragHandler>(drag, data,
                                        [](IBeginDragHandler& h, PointerEventData& d) { h.OnBeginDrag(d); });
             // Dragging something other than what took the press ends that press without a click.
-            GameObject* down = before.down.Get();
+            GameObject* down = before.Down.Get();
             if (down && down != drag) {
                 Execute<IPointerUpHandler>(
-                    HandlerOf<IPointerUpHandler>(before.hit.Get()), data,
+                    HandlerOf<IPointerUpHandler>(before.Hit.Get()), data,
                     [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
                 if (Pointer* stored = Find(id)) {
-                    stored->down = nullptr;
-                    stored->eligibleForClick = false;
+                    stored->Down = nullptr;
+                    stored->EligibleForClick = false;
                 }
             }
         }
     }
-    drag = before.drag.Get();
+    drag = before.Drag.Get();
     if (drag && data.Dragging && data.Delta != Vector2(0.0f)) {
         Execute<IDragHandler>(drag, data, [](IDragHandler& h, PointerEventData& d) { h.OnDrag(d); });
     }
-    if (Pointer* stored = Find(id)) stored->data = data;
+    if (Pointer* stored = Find(id)) stored->Data = data;
 }
 
 void EventSystem::Release(int pointerId, const Vector2& position, bool canceled) {
     const auto found = std::find_if(_pointers.begin(), _pointers.end(),
-                                    [&](const Pointer& p) { return p.data.PointerId == pointerId; });
+                                    [&](const Pointer& p) { return p.Data.PointerId == pointerId; });
     if (found == _pointers.end()) return;
     const Pointer pointer = *found;
     _pointers.erase(found);
-    PointerEventData data = pointer.data;
+    PointerEventData data = pointer.Data;
     data.Delta = position - data.Position;
     data.Position = position;
-    if (pointer.down.Get()) {
-        Execute<IPointerUpHandler>(HandlerOf<IPointerUpHandler>(pointer.hit.Get()), data,
+    if (pointer.Down.Get()) {
+        Execute<IPointerUpHandler>(HandlerOf<IPointerUpHandler>(pointer.Hit.Get()), data,
                                    [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
     }
-    GameObject* click = pointer.click.Get();
-    if (!canceled && click && pointer.eligibleForClick &&
+    GameObject* click = pointer.Click.Get();
+    if (!canceled && click && pointer.EligibleForClick &&
         HandlerOf<IPointerClickHandler>(TopmostAt(position)) == click) {
         Execute<IPointerClickHandler>(
             click, data, [](IPointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); });
     }
     if (data.Dragging) {
-        Execute<IEndDragHandler>(pointer.drag.Get(), data,
+        Execute<IEndDragHandler>(pointer.Drag.Get(), data,
                                  [](IEndDragHandler& h, PointerEventData& d) { h.OnEndDrag(d); });
     }
 }
 
 EventSystem::Pointer* EventSystem::Find(int pointerId) {
     for (Pointer& pointer : _pointers) {
-        if (pointer.data.PointerId == pointerId) return &pointer;
+        if (pointer.Data.PointerId == pointerId) return &pointer;
     }
     return nullptr;
 }

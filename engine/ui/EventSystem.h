@@ -52,13 +52,13 @@ public:
 
 private:
     struct Pointer {
-        PointerEventData data;
-        Ref<GameObject> hit;
-        Ref<GameObject> down;
-        Ref<GameObject> click;
-        Ref<GameObject> drag;
-        bool eligibleForClick = true;
-        bool seen = true;
+        PointerEventData Data;
+        Ref<GameObject> Hit;
+        Ref<GameObject> Down;
+        Ref<GameObject> Click;
+        Ref<GameObject> Drag;
+        bool EligibleForClick = true;
+        bool Seen = true;
     };
 
     enum class Direction { None, Left, Right, Down, Up };

@@ -40,33 +40,33 @@ Role RoleOf(const Component& component) {
 }
 
 struct Walk {
-    Vector2 point;
-    int sortingOrder;
-    int depth;
-    std::vector<RaycastResult>& results;
+    Vector2 Point;
+    int SortingOrder;
+    int Depth;
+    std::vector<RaycastResult>& Results;
 };
 
 struct Parts {
-    const RectTransform* rect = nullptr;
-    const Graphic* graphic = nullptr;
-    CanvasGroup::Effect effect;
+    const RectTransform* Rect = nullptr;
+    const engine::Graphic* Graphic = nullptr;
+    CanvasGroup::Effect Effect;
 };
 
 Parts Inspect(const GameObject& object, const CanvasGroup::Effect& above) {
     Parts parts;
-    parts.effect = above;
+    parts.Effect = above;
     for (const auto& component : object.Components()) {
         switch (RoleOf(*component)) {
             case Role::Rect:
-                if (!parts.rect) parts.rect = static_cast<const RectTransform*>(component.get());
+                if (!parts.Rect) parts.Rect = static_cast<const RectTransform*>(component.get());
                 break;
             case Role::Group: {
                 const auto* group = static_cast<const CanvasGroup*>(component.get());
-                if (group->Enabled()) parts.effect = group->Apply(parts.effect);
+                if (group->Enabled()) parts.Effect = group->Apply(parts.Effect);
                 break;
             }
             case Role::Graphic:
-                if (!parts.graphic) parts.graphic = static_cast<const Graphic*>(component.get());
+                if (!parts.Graphic) parts.Graphic = static_cast<const Graphic*>(component.get());
                 break;
             case Role::Other:
                 break;
@@ -81,18 +81,18 @@ void Visit(const Transform& node, const RectFrame& parentFrame, const CanvasGrou
     if (!object.ActiveSelf()) return;
     const Parts parts = Inspect(object, above);
     RectFrame frame = parentFrame;
-    if (!isRoot && parts.rect) {
+    if (!isRoot && parts.Rect) {
         const Vector3 scale = node.LocalScale();
-        frame = RectTransform::ChildFrame(parentFrame, *parts.rect, {scale.x, scale.y});
+        frame = RectTransform::ChildFrame(parentFrame, *parts.Rect, {scale.x, scale.y});
     }
-    const int depth = walk.depth++;
-    const Graphic* graphic = parts.graphic;
-    if (graphic && graphic->RaycastTarget && graphic->Enabled() && parts.effect.BlocksRaycasts &&
-        frame.Resolved().Contains(walk.point)) {
-        walk.results.push_back({const_cast<GameObject*>(&object), const_cast<Graphic*>(graphic),
-                                walk.sortingOrder, depth, walk.point});
+    const int depth = walk.Depth++;
+    const Graphic* graphic = parts.Graphic;
+    if (graphic && graphic->RaycastTarget && graphic->Enabled() && parts.Effect.BlocksRaycasts &&
+        frame.Resolved().Contains(walk.Point)) {
+        walk.Results.push_back({const_cast<GameObject*>(&object), const_cast<Graphic*>(graphic),
+                                walk.SortingOrder, depth, walk.Point});
     }
-    for (const Transform* child : node.Children()) Visit(*child, frame, parts.effect, false, walk);
+    for (const Transform* child : node.Children()) Visit(*child, frame, parts.Effect, false, walk);
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ Inspector::Inspector(Window& window) : _window(window) {
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::StyleColorsDark();
     // The engine's own font reads better than the built-in bitmap one; without it, that one.
-    if (std::filesystem::is_regular_file(FontAtlas::DefaultFontPath))
-        ImGui::GetIO().Fonts->AddFontFromFileTTF(FontAtlas::DefaultFontPath, 15.0f);
+    if (std::filesystem::is_regular_file(FontAtlas::DEFAULT_FONT_PATH))
+        ImGui::GetIO().Fonts->AddFontFromFileTTF(FontAtlas::DEFAULT_FONT_PATH, 15.0f);
     ImGui::GetStyle().WindowRounding = 4.0f;
     ImGui::GetStyle().FrameRounding = 3.0f;
     ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.Context());
@@ -140,10 +140,10 @@ GameObject* Inspector::ObjectUnder(int x, int y) const {
                         static_cast<float>(Screen::Height()) - static_cast<float>(y) * scaleY, 0.0f);
     const Ray ray = camera->ScreenPointToRay(point);
     RaycastHit hit;
-    if (!Physics::Raycast(ray.Origin, ray.Direction, hit, Physics::Unlimited, Physics::AllLayers,
+    if (!Physics::Raycast(ray.Origin, ray.Direction, hit, Physics::UNLIMITED, Physics::ALL_LAYERS,
                           QueryTriggerInteraction::Collide))
         return nullptr;
-    return hit.gameObject;
+    return hit.GameObject;
 }
 
 void Inspector::Clicked(GameObject& object, SceneDocument* document) {

@@ -12,7 +12,7 @@ void Fruit::Start() {
 void Fruit::FallDown() {
     _fallen = true;
     if (!_rigidbody) _rigidbody = GetComponent<engine::Rigidbody>();
-    if (engine::Rigidbody* body = _rigidbody.Get()) body->useGravity = true;
+    if (engine::Rigidbody* body = _rigidbody.Get()) body->UseGravity = true;
 }
 
 bool Fruit::TryPick() {

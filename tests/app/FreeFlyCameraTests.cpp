@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         world.GetEngine().AddModule(std::make_unique<engine::PhysicsWorld>());
         input = &engine::ScriptedInput::Install(world.GetEngine());
-        world.CreateObject("Floor")->AddComponent<engine::BoxCollider>()->size = {10.0f, 1.0f, 10.0f};
+        world.CreateObject("Floor")->AddComponent<engine::BoxCollider>()->Size = {10.0f, 1.0f, 10.0f};
         engine::GameObject* camera = world.CreateObject("Camera");
         camera->GetTransform()->SetPosition({0.0f, 2.0f, 0.0f});
         flyer = camera->AddComponent<FreeFlyCamera>();

@@ -167,8 +167,8 @@ TEST_F(ArenaTest, TheKillingHitThrowsTheRagdollAndCreditsTheShooterOnce) {
     victim->OnHit(shot);
     EXPECT_EQ(victim->GetComponent<CharacterHealth>()->Health(), 0);
     for (const auto& bone : victim->GetComponent<CharacterRagdoll>()->Rigidbodies()) {
-        EXPECT_FALSE(bone->isKinematic);
-        EXPECT_NEAR(bone->Velocity().z * bone->mass, 40.0f, 0.5f);
+        EXPECT_FALSE(bone->IsKinematic);
+        EXPECT_NEAR(bone->Velocity().z * bone->Mass, 40.0f, 0.5f);
     }
     victim->OnHit(shot);  // a dead bot takes no more hits
     EXPECT_EQ(Data().CommandosBots[3].Kills, 1);

@@ -68,8 +68,8 @@ protected:
         engine::GameObject* object = world.CreateObject("Bullet");
         object->SetLayer(2);
         auto* body = object->AddComponent<engine::Rigidbody>();
-        body->collisionDetectionMode = engine::CollisionDetectionMode::ContinuousDynamic;
-        object->AddComponent<engine::SphereCollider>()->radius = 0.05f;
+        body->CollisionDetectionMode = engine::CollisionDetectionMode::ContinuousDynamic;
+        object->AddComponent<engine::SphereCollider>()->Radius = 0.05f;
         auto* bullet = object->AddComponent<BulletScript>();
         bullet->BulletBody = body;
         FieldOf<engine::Ref<engine::GameObject>>(*bullet, "_particle") = Effect("BloodHit");
@@ -191,7 +191,7 @@ TEST_F(PhysicsTest, ABulletOnTheSlowKindLivesOnAfterAnUntaggedWallForItsRandomTi
 
 TEST_F(PhysicsTest, ABulletCostsThePlayerFiveToFourteenOnceAndPassesThroughAfterwards) {
     engine::GameObject* player = Box("Player", "Player", engine::Vector3(0.0f, 0.0f, 3.0f));
-    player->GetComponent<engine::BoxCollider>()->size = engine::Vector3(1.0f, 1.0f, 4.0f);
+    player->GetComponent<engine::BoxCollider>()->Size = engine::Vector3(1.0f, 1.0f, 4.0f);
     auto* health = player->AddComponent<CharacterHealth>();
     BulletScript* script = Bullet(Side::Enemy, Shooter("Enemy"));
     script->destroyOnImpact = false;

@@ -125,7 +125,7 @@ TEST(CollisionListener, RelaysTriggerContactsWithTheOtherObjectsTransform) {
     engine::TestWorld world;
     world.GetEngine().AddModule(std::make_unique<engine::PhysicsWorld>());
     engine::GameObject* zone = world.CreateObject("zone");
-    zone->AddComponent<engine::BoxCollider>()->isTrigger = true;
+    zone->AddComponent<engine::BoxCollider>()->IsTrigger = true;
     auto* listener = zone->AddComponent<CollisionListener>();
     std::vector<std::string> seen;
     listener->TriggerEnterEvent.AddListener(
@@ -134,7 +134,7 @@ TEST(CollisionListener, RelaysTriggerContactsWithTheOtherObjectsTransform) {
         [&](engine::Ref<engine::Transform> other) { seen.push_back("out " + other->GetName()); });
     engine::GameObject* ball = world.CreateObject("ball");
     ball->GetTransform()->SetPosition({0.0f, 3.0f, 0.0f});
-    ball->AddComponent<engine::BoxCollider>()->size = engine::Vector3(0.2f);
+    ball->AddComponent<engine::BoxCollider>()->Size = engine::Vector3(0.2f);
     ball->AddComponent<engine::Rigidbody>();
     world.StepSeconds(1.5f);
     EXPECT_EQ(seen, (std::vector<std::string>{"in ball", "out ball"}));

@@ -20,7 +20,7 @@ public:
     std::vector<std::string> Problems() {
         std::vector<std::string> lines;
         for (const auto& entry : world.Logs().Entries()) {
-            if (entry.level != engine::LogLevel::Info) lines.push_back(entry.message);
+            if (entry.Level != engine::LogLevel::Info) lines.push_back(entry.Message);
         }
         return lines;
     }
@@ -28,7 +28,7 @@ public:
     std::vector<std::string> Errors() {
         std::vector<std::string> lines;
         for (const auto& entry : world.Logs().Entries()) {
-            if (entry.level == engine::LogLevel::Error) lines.push_back(entry.message);
+            if (entry.Level == engine::LogLevel::Error) lines.push_back(entry.Message);
         }
         return lines;
     }

@@ -37,7 +37,7 @@ protected:
         engine::GameObject* farmer = ui.world.CreateObject("Farmer");
         farmer->AddComponent<engine::CapsuleCollider>();
         body = farmer->AddComponent<engine::Rigidbody>();
-        body->useGravity = false;
+        body->UseGravity = false;
         movement = farmer->AddComponent<PlayerMovement>();
         movement->_joystick = joystick;
         Step(2);

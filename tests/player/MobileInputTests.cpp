@@ -24,7 +24,7 @@ class MobileInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterPlayerComponents(engine::Registry::Instance());
-        ui.world.GetEngine().Settings().layers[LOOK_BLOCKING] = "RaycastTarget";
+        ui.world.GetEngine().Settings().Layers[LOOK_BLOCKING] = "RaycastTarget";
         controls = ui.Element("Controls", {400.0f, 300.0f}, {800.0f, 600.0f});
         engine::GameObject* stick = ui.Element("Stick", STICK, {200.0f, 200.0f}, controls);
         stick->AddComponent<engine::Image>();
@@ -214,7 +214,7 @@ TEST_F(MobileInputTest, OnlyHitsOnTheLookBlockingLayerBlock) {
         EXPECT_EQ(input->IsPointerOverUIElement(0), c.blocked) << c.at.x << "," << c.at.y;
         Up(0);
     }
-    ui.world.GetEngine().Settings().layers[LOOK_BLOCKING] = "";
+    ui.world.GetEngine().Settings().Layers[LOOK_BLOCKING] = "";
     Down(0, STICK);
     EXPECT_FALSE(input->IsPointerOverUIElement(0));
 }

@@ -30,7 +30,7 @@ protected:
 TEST_F(PlayerLifeTest, WithoutAnAdvertDeathLeadsToDiedAndThreeSecondsLaterBackToGame) {
     Kill();
     EXPECT_EQ(health->Health(), 0);
-    EXPECT_TRUE(player->GetComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_TRUE(player->GetComponent<engine::Rigidbody>()->IsKinematic);
     EXPECT_EQ(State(), GameStateID::Died) << "no advert was ready yet";
     Kill();
     Run(2.9f);

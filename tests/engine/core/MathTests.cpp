@@ -40,9 +40,9 @@ TEST(Math, LookRotationPointsForwardWithUpKeptUpright) {
         Vector3 up;
     };
     const Case cases[] = {
-        {VectorForward, VectorUp},   {VectorRight, VectorUp},    {-VectorForward, VectorUp},
-        {{1, 2, 3}, VectorUp},       {{0, -1, 0.01f}, VectorUp}, {VectorForward, VectorRight},
-        {{-4, 0.5f, -2}, {1, 1, 0}}, {VectorUp, {0, 0.2f, -1}},
+        {VECTOR_FORWARD, VECTOR_UP}, {VECTOR_RIGHT, VECTOR_UP},   {-VECTOR_FORWARD, VECTOR_UP},
+        {{1, 2, 3}, VECTOR_UP},      {{0, -1, 0.01f}, VECTOR_UP}, {VECTOR_FORWARD, VECTOR_RIGHT},
+        {{-4, 0.5f, -2}, {1, 1, 0}}, {VECTOR_UP, {0, 0.2f, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -50,16 +50,16 @@ TEST(Math, LookRotationPointsForwardWithUpKeptUpright) {
                      << c.up.x << "," << c.up.y << "," << c.up.z);
         Quaternion q = Math::LookRotation(c.forward, c.up);
         ASSERT_TRUE(IsUnit(q));
-        EXPECT_TRUE(Near(q * VectorForward, Math::Normalize(c.forward)));
-        EXPECT_TRUE(Near(q * VectorUp, Math::Normalize(Math::ProjectOnPlane(c.up, c.forward))));
+        EXPECT_TRUE(Near(q * VECTOR_FORWARD, Math::Normalize(c.forward)));
+        EXPECT_TRUE(Near(q * VECTOR_UP, Math::Normalize(Math::ProjectOnPlane(c.up, c.forward))));
         // Left-handed: right = up x forward.
-        EXPECT_TRUE(Near(q * VectorRight, Math::Normalize(glm::cross(c.up, c.forward))));
+        EXPECT_TRUE(Near(q * VECTOR_RIGHT, Math::Normalize(glm::cross(c.up, c.forward))));
     }
 }
 
 TEST(Math, LookRotationAgreesWithEulerYawAndPitch) {
-    EXPECT_NEAR(Math::Angle(Math::LookRotation(VectorRight), Math::Euler(0, 90, 0)), 0.0f, 0.01f);
-    EXPECT_NEAR(Math::Angle(Math::LookRotation(-VectorForward), Math::Euler(0, 180, 0)), 0.0f, 0.01f);
+    EXPECT_NEAR(Math::Angle(Math::LookRotation(VECTOR_RIGHT), Math::Euler(0, 90, 0)), 0.0f, 0.01f);
+    EXPECT_NEAR(Math::Angle(Math::LookRotation(-VECTOR_FORWARD), Math::Euler(0, 180, 0)), 0.0f, 0.01f);
     // Positive pitch looks down.
     EXPECT_NEAR(Math::Angle(Math::LookRotation({0, -1, 1}), Math::Euler(45, 0, 0)), 0.0f, 0.01f);
 }
@@ -71,17 +71,17 @@ TEST(Math, LookRotationDegenerateInputsStayFinite) {
         Vector3 expectedForward;
     };
     const Case cases[] = {
-        {VectorUp, VectorUp, VectorUp},      {-VectorUp, VectorUp, -VectorUp},
-        {{0, 5, 0}, {0, 0.5f, 0}, VectorUp}, {VectorRight, Zero, VectorRight},
-        {Zero, VectorUp, VectorForward},     {{1e-9f, 0, 0}, VectorUp, VectorForward},
+        {VECTOR_UP, VECTOR_UP, VECTOR_UP},    {-VECTOR_UP, VECTOR_UP, -VECTOR_UP},
+        {{0, 5, 0}, {0, 0.5f, 0}, VECTOR_UP}, {VECTOR_RIGHT, Zero, VECTOR_RIGHT},
+        {Zero, VECTOR_UP, VECTOR_FORWARD},    {{1e-9f, 0, 0}, VECTOR_UP, VECTOR_FORWARD},
     };
     for (const Case& c : cases) {
         Quaternion q = Math::LookRotation(c.forward, c.up);
         ASSERT_TRUE(IsUnit(q)) << q.w << " " << q.x << " " << q.y << " " << q.z;
-        EXPECT_TRUE(Near(q * VectorForward, c.expectedForward));
+        EXPECT_TRUE(Near(q * VECTOR_FORWARD, c.expectedForward));
     }
     // Looking straight up pitches the view rather than rolling it.
-    EXPECT_TRUE(Near(Math::LookRotation(VectorUp) * VectorUp, -VectorForward));
+    EXPECT_TRUE(Near(Math::LookRotation(VECTOR_UP) * VECTOR_UP, -VECTOR_FORWARD));
 }
 
 TEST(Math, EulerAppliesZThenXThenY) {
@@ -91,20 +91,20 @@ TEST(Math, EulerAppliesZThenXThenY) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {{0, 90, 0}, VectorForward, VectorRight},                                        // yaw turns right
-        {{90, 0, 0}, VectorForward, -VectorUp},                                          // pitch looks down
-        {{-90, 0, 0}, VectorForward, VectorUp},    {{0, 0, 90}, VectorRight, VectorUp},  // roll
-        {{90, 90, 0}, VectorForward, -VectorUp},                                         // pitch before yaw
-        {{0, 90, 90}, VectorRight, VectorUp},                                            // roll before yaw
-        {{90, 0, 90}, VectorRight, VectorForward},                                       // roll before pitch
-        {{0, 450, 0}, VectorForward, VectorRight},
+        {{0, 90, 0}, VECTOR_FORWARD, VECTOR_RIGHT},  // yaw turns right
+        {{90, 0, 0}, VECTOR_FORWARD, -VECTOR_UP},    // pitch looks down
+        {{-90, 0, 0}, VECTOR_FORWARD, VECTOR_UP},    {{0, 0, 90}, VECTOR_RIGHT, VECTOR_UP},  // roll
+        {{90, 90, 0}, VECTOR_FORWARD, -VECTOR_UP},    // pitch before yaw
+        {{0, 90, 90}, VECTOR_RIGHT, VECTOR_UP},       // roll before yaw
+        {{90, 0, 90}, VECTOR_RIGHT, VECTOR_FORWARD},  // roll before pitch
+        {{0, 450, 0}, VECTOR_FORWARD, VECTOR_RIGHT},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Near(Math::Euler(c.euler) * c.input, c.expected))
             << "euler " << c.euler.x << "," << c.euler.y << "," << c.euler.z;
     }
-    Quaternion composed =
-        Math::AngleAxis(45, VectorUp) * Math::AngleAxis(30, VectorRight) * Math::AngleAxis(60, VectorForward);
+    Quaternion composed = Math::AngleAxis(45, VECTOR_UP) * Math::AngleAxis(30, VECTOR_RIGHT) *
+                          Math::AngleAxis(60, VECTOR_FORWARD);
     EXPECT_NEAR(Math::Angle(Math::Euler(30, 45, 60), composed), 0.0f, 0.01f);
 }
 
@@ -135,7 +135,7 @@ TEST(Math, EulerAnglesInvertsEulerWithinRange) {
 
 TEST(Math, EulerAnglesReproduceAnyOrientationIncludingStraightUpAndDown) {
     std::vector<Quaternion> rotations = {Math::Euler(90, 30, 20), Math::Euler(270, 10, 50),
-                                         Math::Euler(89.99f, 120, -40), Math::LookRotation(-VectorUp)};
+                                         Math::Euler(89.99f, 120, -40), Math::LookRotation(-VECTOR_UP)};
     Random random(7);
     for (int i = 0; i < 500; ++i) rotations.push_back(random.Rotation());
     for (Quaternion q : rotations) {
@@ -147,8 +147,8 @@ TEST(Math, EulerAnglesReproduceAnyOrientationIncludingStraightUpAndDown) {
 }
 
 TEST(Math, AngleAxisNormalisesItsAxis) {
-    EXPECT_TRUE(Near(Math::AngleAxis(90, {0, 3, 0}) * VectorForward, VectorRight));
-    EXPECT_TRUE(Near(Math::AngleAxis(90, Zero) * VectorForward, VectorForward));
+    EXPECT_TRUE(Near(Math::AngleAxis(90, {0, 3, 0}) * VECTOR_FORWARD, VECTOR_RIGHT));
+    EXPECT_TRUE(Near(Math::AngleAxis(90, Zero) * VECTOR_FORWARD, VECTOR_FORWARD));
 }
 
 TEST(Math, FromToRotationTurnsOneDirectionOntoAnother) {
@@ -157,8 +157,8 @@ TEST(Math, FromToRotationTurnsOneDirectionOntoAnother) {
         Vector3 to;
     };
     const Case cases[] = {
-        {VectorForward, VectorRight},    {{1, 2, 3}, {-3, 0.5f, 2}}, {VectorForward, {0, 0, 4}},
-        {VectorForward, -VectorForward}, {VectorUp, -VectorUp},      {{1, 1, 0}, {-2, -2, 0}},
+        {VECTOR_FORWARD, VECTOR_RIGHT},    {{1, 2, 3}, {-3, 0.5f, 2}}, {VECTOR_FORWARD, {0, 0, 4}},
+        {VECTOR_FORWARD, -VECTOR_FORWARD}, {VECTOR_UP, -VECTOR_UP},    {{1, 1, 0}, {-2, -2, 0}},
     };
     for (const Case& c : cases) {
         Quaternion q = Math::FromToRotation(c.from, c.to);
@@ -167,21 +167,21 @@ TEST(Math, FromToRotationTurnsOneDirectionOntoAnother) {
         EXPECT_NEAR(Math::Angle(QuaternionIdentity(), q), Math::Angle(c.from, c.to), 0.01f);
     }
     // Turning around horizontally keeps up as up.
-    EXPECT_TRUE(Near(Math::FromToRotation(VectorForward, -VectorForward) * VectorUp, VectorUp));
+    EXPECT_TRUE(Near(Math::FromToRotation(VECTOR_FORWARD, -VECTOR_FORWARD) * VECTOR_UP, VECTOR_UP));
 }
 
 TEST(Math, AngleBetweenRotationsTakesTheShortWay) {
-    Quaternion yaw90 = Math::AngleAxis(90, VectorUp);
+    Quaternion yaw90 = Math::AngleAxis(90, VECTOR_UP);
     ExpectAll(
         {
             {"same", Math::Angle(yaw90, yaw90), 0},
             {"negated quaternion is the same rotation", Math::Angle(yaw90, -yaw90), 0},
             {"30", Math::Angle(QuaternionIdentity(), Math::AngleAxis(30, {1, 1, 0})), 30},
-            {"179", Math::Angle(QuaternionIdentity(), Math::AngleAxis(179, VectorRight)), 179},
-            {"180", Math::Angle(QuaternionIdentity(), Math::AngleAxis(180, VectorRight)), 180},
-            {"270 is 90 the other way", Math::Angle(QuaternionIdentity(), Math::AngleAxis(270, VectorUp)),
+            {"179", Math::Angle(QuaternionIdentity(), Math::AngleAxis(179, VECTOR_RIGHT)), 179},
+            {"180", Math::Angle(QuaternionIdentity(), Math::AngleAxis(180, VECTOR_RIGHT)), 180},
+            {"270 is 90 the other way", Math::Angle(QuaternionIdentity(), Math::AngleAxis(270, VECTOR_UP)),
              90},
-            {"small", Math::Angle(yaw90, yaw90 * Math::AngleAxis(0.1f, VectorRight)), 0.1f},
+            {"small", Math::Angle(yaw90, yaw90 * Math::AngleAxis(0.1f, VECTOR_RIGHT)), 0.1f},
         },
         2e-3f);
 }
@@ -189,12 +189,12 @@ TEST(Math, AngleBetweenRotationsTakesTheShortWay) {
 TEST(Math, AngleBetweenDirections) {
     ExpectAll(
         {
-            {"perpendicular", Math::Angle(VectorForward, VectorRight), 90},
-            {"opposite", Math::Angle(VectorForward, -VectorForward), 180},
-            {"same direction, other length", Math::Angle(VectorForward, {0, 0, 3}), 0},
-            {"diagonal", Math::Angle(VectorForward, {1, 0, 1}), 45},
-            {"small", Math::Angle(VectorRight, {1, 0.001f, 0}), 0.0572958f},
-            {"zero from", Math::Angle(Zero, VectorRight), 0},
+            {"perpendicular", Math::Angle(VECTOR_FORWARD, VECTOR_RIGHT), 90},
+            {"opposite", Math::Angle(VECTOR_FORWARD, -VECTOR_FORWARD), 180},
+            {"same direction, other length", Math::Angle(VECTOR_FORWARD, {0, 0, 3}), 0},
+            {"diagonal", Math::Angle(VECTOR_FORWARD, {1, 0, 1}), 45},
+            {"small", Math::Angle(VECTOR_RIGHT, {1, 0.001f, 0}), 0.0572958f},
+            {"zero from", Math::Angle(Zero, VECTOR_RIGHT), 0},
             {"zero to a negative vector", Math::Angle(Zero, {-1, -1, -1}), 0},
         },
         1e-3f);
@@ -202,7 +202,7 @@ TEST(Math, AngleBetweenDirections) {
 
 TEST(Math, SlerpClampsAndTakesTheShortWay) {
     Quaternion a = QuaternionIdentity();
-    Quaternion b = Math::AngleAxis(90, VectorUp);
+    Quaternion b = Math::AngleAxis(90, VECTOR_UP);
     ExpectAll(
         {
             {"t below 0", Math::Angle(Math::Slerp(a, b, -1), a), 0},
@@ -212,11 +212,11 @@ TEST(Math, SlerpClampsAndTakesTheShortWay) {
             {"t 1", Math::Angle(Math::Slerp(a, b, 1), b), 0},
             {"t above 1", Math::Angle(Math::Slerp(a, b, 2), b), 0},
             {"negated target, half way", Math::Angle(Math::Slerp(a, -b, 0.5f), a), 45},
-            {"nearly equal", Math::Angle(Math::Slerp(a, Math::AngleAxis(0.5f, VectorUp), 0.5f), a), 0.25f},
+            {"nearly equal", Math::Angle(Math::Slerp(a, Math::AngleAxis(0.5f, VECTOR_UP), 0.5f), a), 0.25f},
         },
         0.01f);
     EXPECT_TRUE(
-        Near(Math::Slerp(a, -b, 0.5f) * VectorForward, Math::AngleAxis(45, VectorUp) * VectorForward));
+        Near(Math::Slerp(a, -b, 0.5f) * VECTOR_FORWARD, Math::AngleAxis(45, VECTOR_UP) * VECTOR_FORWARD));
 }
 
 TEST(Math, RotateTowardsStepsByAtMostTheGivenAngle) {
@@ -282,8 +282,8 @@ TEST(Math, ScalarHelpers) {
         {"Sign of zero", Math::Sign(0), 1},
         {"Sign negative", Math::Sign(-0.5f), -1},
         {"Sign positive", Math::Sign(3), 1},
-        {"Deg2Rad", 180 * Math::Deg2Rad, 3.14159265f},
-        {"Rad2Deg", Math::Pi * Math::Rad2Deg, 180},
+        {"Deg2Rad", 180 * Math::DEG_TO_RAD, 3.14159265f},
+        {"Rad2Deg", Math::PI * Math::RAD_TO_DEG, 180},
     });
     EXPECT_TRUE(Math::Approximately(0.1f + 0.2f, 0.3f));
     EXPECT_TRUE(Math::Approximately(1e6f, 1e6f + 0.5f));
@@ -297,7 +297,7 @@ TEST(Math, VectorHelpers) {
     EXPECT_TRUE(Near(Math::ClampMagnitude({3, 4, 0}, 10), {3, 4, 0}));
     EXPECT_TRUE(Near(Math::ProjectOnPlane({1, 2, 3}, {0, 5, 0}), {1, 0, 3}));
     EXPECT_TRUE(Near(Math::ProjectOnPlane({1, 2, 3}, Zero), {1, 2, 3}));
-    EXPECT_TRUE(Near(Math::Normalize({0, 0, -7}), -VectorForward));
+    EXPECT_TRUE(Near(Math::Normalize({0, 0, -7}), -VECTOR_FORWARD));
     EXPECT_EQ(Math::Normalize(Zero), Zero);
     EXPECT_EQ(Math::Normalize({1e-7f, 0, 0}), Zero);
     EXPECT_FLOAT_EQ(Math::Distance({1, 1, 1}, {4, 5, 1}), 5);
@@ -328,7 +328,7 @@ TEST(Math, SmoothDampFollowsTheDampingFormulaStepByStep) {
          10,
          1,
          0.5f,
-         Math::Infinity,
+         Math::POSITIVE_INFINITY,
          {{2.6335175f, 7.3664825f},
           {5.9301202f, 5.4265064f},
           {8.0012868f, 2.9980699f},
@@ -338,7 +338,7 @@ TEST(Math, SmoothDampFollowsTheDampingFormulaStepByStep) {
          -2,
          0.3f,
          1.0f / 30,
-         Math::Infinity,
+         Math::POSITIVE_INFINITY,
          {{9.7473851f, -14.2392546f},
           {9.1199198f, -22.8100919f},
           {8.2768341f, -27.4048909f},

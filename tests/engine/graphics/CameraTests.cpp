@@ -64,8 +64,8 @@ TEST_F(CameraTest, FieldOfViewSetsHowFarFromCentreAPointLands) {
     const float wide = camera->WorldToScreenPoint(point).y - 300.0f;
     camera->FieldOfView = 10.0f;  // zoomed through a scope
     const float narrow = camera->WorldToScreenPoint(point).y - 300.0f;
-    EXPECT_NEAR(wide, 300.0f * 0.1f / std::tan(30.0f * Math::Deg2Rad), 0.01f);
-    EXPECT_NEAR(narrow / wide, std::tan(30.0f * Math::Deg2Rad) / std::tan(5.0f * Math::Deg2Rad), 1e-3f);
+    EXPECT_NEAR(wide, 300.0f * 0.1f / std::tan(30.0f * Math::DEG_TO_RAD), 0.01f);
+    EXPECT_NEAR(narrow / wide, std::tan(30.0f * Math::DEG_TO_RAD) / std::tan(5.0f * Math::DEG_TO_RAD), 1e-3f);
 }
 
 TEST_F(CameraTest, OrthographicRaysAreParallel) {

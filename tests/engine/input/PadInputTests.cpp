@@ -104,10 +104,10 @@ TEST_F(PadTest, UnpluggingThePadMidFireLetsGoOfEverything) {
 TEST(PadSettings, AnUnknownPadAxisIsOneErrorAndTheRestOfTheBindingWorks) {
     TestWorld world;
     InputButtonSettings fire;
-    fire.name = "Fire1";
-    fire.keys = {"mouse 0"};
-    fire.padAxis = "middle trigger";
-    world.GetEngine().Settings().buttons = {fire};
+    fire.Name = "Fire1";
+    fire.Keys = {"mouse 0"};
+    fire.PadAxis = "middle trigger";
+    world.GetEngine().Settings().Buttons = {fire};
     ScriptedInput& input = ScriptedInput::Install(world.GetEngine());
     input.PressMouseButton(0);
     world.Step(3);

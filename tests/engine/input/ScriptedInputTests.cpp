@@ -110,14 +110,14 @@ TEST_F(InputTest, MouseAxesReportThisFramesMovement) {
 TEST(InputSettingsTest, ProjectAxesReplaceTheDefaultsAndBadKeysAreReported) {
     TestWorld world;
     InputAxisSettings look;
-    look.name = "Look";
-    look.source = "mouseX";
-    look.sensitivity = 2.0f;
-    look.invert = true;
+    look.Name = "Look";
+    look.Source = "mouseX";
+    look.Sensitivity = 2.0f;
+    look.Invert = true;
     InputAxisSettings turn;
-    turn.name = "Turn";
-    turn.positiveKeys = {"e", "no such key"};
-    world.GetEngine().Settings().axes = {look, turn};
+    turn.Name = "Turn";
+    turn.PositiveKeys = {"e", "no such key"};
+    world.GetEngine().Settings().Axes = {look, turn};
     ScriptedInput& input = ScriptedInput::Install(world.GetEngine());
 
     input.MoveMouseBy({3.0f, 0.0f});

@@ -28,7 +28,7 @@ protected:
     void Box(const Vector3& position, const Vector3& size) {
         GameObject* object = world.CreateObject("box");
         object->GetTransform()->SetPosition(position);
-        object->AddComponent<BoxCollider>()->size = size;
+        object->AddComponent<BoxCollider>()->Size = size;
     }
 
     // A square floor of the given side with its top at y = 0.
@@ -82,7 +82,7 @@ TEST_F(NavMeshAgentTest, TurnsTowardsItsDirectionOfTravelAtItsTurnRate) {
     Floor(20.0f);
     ASSERT_TRUE(BuildMesh());
     NavMeshAgent* agent = Agent(Vector3(0.0f, 0.0f, 0.0f));
-    agent->angularSpeed = 90.0f;
+    agent->AngularSpeed = 90.0f;
     agent->SetDestination(Vector3(8.0f, 0.0f, 0.0f));  // +X: a quarter turn from facing +Z
     world.StepSeconds(0.5f);
     const float turned = Math::Angle(agent->GetTransform()->Rotation(), QuaternionIdentity());
@@ -96,7 +96,7 @@ TEST_F(NavMeshAgentTest, WithoutRotationUpdatesItWalksAndLeavesTheFacingAlone) {
     Floor(20.0f);
     ASSERT_TRUE(BuildMesh());
     NavMeshAgent* agent = Agent(Vector3(0.0f, 0.0f, 0.0f));
-    agent->updateRotation = false;
+    agent->UpdateRotation = false;
     const Quaternion aimed = Math::Euler(0.0f, -135.0f, 0.0f);
     agent->GetTransform()->SetRotation(aimed);
     agent->SetDestination(Vector3(6.0f, 0.0f, 0.0f));
@@ -168,7 +168,7 @@ TEST_F(NavMeshAgentTest, StoppingAndWarping) {
     Floor(20.0f);
     ASSERT_TRUE(BuildMesh());
     NavMeshAgent* agent = Agent(Vector3(-5.0f, 0.0f, 0.0f));
-    agent->stoppingDistance = 2.0f;
+    agent->StoppingDistance = 2.0f;
     agent->SetDestination(Vector3(5.0f, 0.0f, 0.0f));
     world.StepSeconds(1.0f);
     agent->SetIsStopped(true);
@@ -192,9 +192,9 @@ TEST_F(NavMeshAgentTest, SamplePositionFindsTheMeshNearAPoint) {
     Floor(20.0f);
     ASSERT_TRUE(BuildMesh());
     const NavMeshHit hit = NavMesh::SamplePosition(Vector3(3.0f, 1.0f, 3.0f), 2.0f);
-    ASSERT_TRUE(hit.hit);
-    EXPECT_NEAR(hit.position.y, 0.0f, 0.3f);
-    EXPECT_FALSE(NavMesh::SamplePosition(Vector3(3.0f, 10.0f, 3.0f), 2.0f).hit);
+    ASSERT_TRUE(hit.Hit);
+    EXPECT_NEAR(hit.Position.y, 0.0f, 0.3f);
+    EXPECT_FALSE(NavMesh::SamplePosition(Vector3(3.0f, 10.0f, 3.0f), 2.0f).Hit);
 }
 
 TEST_F(NavMeshAgentTest, BuildWithoutGeometryWarnsAndKeepsNoMesh) {

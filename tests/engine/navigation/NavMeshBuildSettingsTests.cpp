@@ -9,10 +9,10 @@ namespace {
 TEST(NavMeshBuildSettingsTest, ReadsGivenKeysAndKeepsDefaultsForTheRest) {
     const NavMeshBuildSettings settings = NavMeshBuildSettings::FromJson(
         Json::parse(R"({"agentRadius": 0.3, "agentSlope": 30, "cellSize": 0.1})"));
-    EXPECT_FLOAT_EQ(settings.agentRadius, 0.3f);
-    EXPECT_FLOAT_EQ(settings.agentSlope, 30.0f);
-    EXPECT_FLOAT_EQ(settings.cellSize, 0.1f);
-    EXPECT_FLOAT_EQ(settings.agentHeight, NavMeshBuildSettings{}.agentHeight);
+    EXPECT_FLOAT_EQ(settings.AgentRadius, 0.3f);
+    EXPECT_FLOAT_EQ(settings.AgentSlope, 30.0f);
+    EXPECT_FLOAT_EQ(settings.CellSize, 0.1f);
+    EXPECT_FLOAT_EQ(settings.AgentHeight, NavMeshBuildSettings{}.AgentHeight);
 }
 
 TEST(NavMeshBuildSettingsTest, RejectsContentItCannotUse) {

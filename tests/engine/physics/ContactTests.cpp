@@ -20,7 +20,7 @@ public:
     void OnCollisionEnter(const Collision& c) override { Note("Enter", c); }
     void OnCollisionStay(const Collision& c) override {
         lastStay = c;
-        points.assign(c.contacts.begin(), c.contacts.end());
+        points.assign(c.Contacts.begin(), c.Contacts.end());
         ++stays;
     }
     void OnCollisionExit(const Collision& c) override { Note("Exit", c); }
@@ -35,7 +35,7 @@ public:
 
 private:
     void Note(const char* what, const Collision& c) {
-        journal.push_back(GetGameObject()->GetName() + "." + what + ":" + c.gameObject->GetName());
+        journal.push_back(GetGameObject()->GetName() + "." + what + ":" + c.GameObject->GetName());
     }
     void NoteTrigger(const char* what, Collider* other) {
         journal.push_back(GetGameObject()->GetName() + "." + what + ":" + other->GetGameObject()->GetName());
@@ -46,7 +46,7 @@ class DestroyOnContact : public Behaviour {
 public:
     void OnCollisionEnter(const Collision& c) override {
         Object::Destroy(GetGameObject());
-        Object::Destroy(c.gameObject);
+        Object::Destroy(c.GameObject);
     }
 };
 
@@ -71,11 +71,11 @@ TEST_F(ContactTest, CollisionEntersStaysAndExitsOnce) {
     scene.world.StepSeconds(1.5f);
     EXPECT_THAT(journal, ::testing::UnorderedElementsAre("ball.Enter:floor", "floor.Enter:ball"));
     EXPECT_GT(log->stays, 10);
-    EXPECT_EQ(log->lastStay.collider, floor->GetComponent<Collider>());
-    EXPECT_EQ(log->lastStay.rigidbody, nullptr);
+    EXPECT_EQ(log->lastStay.Collider, floor->GetComponent<Collider>());
+    EXPECT_EQ(log->lastStay.Rigidbody, nullptr);
     ASSERT_FALSE(log->points.empty());
-    EXPECT_NEAR(log->points[0].normal.y, 1.0f, 1e-3f) << "from the floor towards the ball";
-    EXPECT_NEAR(log->points[0].point.y, 0.0f, 0.02f);
+    EXPECT_NEAR(log->points[0].Normal.y, 1.0f, 1e-3f) << "from the floor towards the ball";
+    EXPECT_NEAR(log->points[0].Point.y, 0.0f, 0.02f);
 
     ball->GetComponent<Rigidbody>()->SetVelocity(Vector3(0.0f, 8.0f, 0.0f));
     scene.world.StepSeconds(0.2f);
@@ -87,7 +87,7 @@ TEST_F(ContactTest, EnterCarriesTheImpactVelocity) {
     scene.Floor();
     GameObject* ball = scene.Ball("ball", Vector3(0.0f, 2.0f, 0.0f), 0.5f);
     struct Impact : Behaviour {
-        void OnCollisionEnter(const Collision& c) override { velocity = c.relativeVelocity; }
+        void OnCollisionEnter(const Collision& c) override { velocity = c.RelativeVelocity; }
         Vector3 velocity{0.0f};
     };
     auto* impact = ball->AddComponent<Impact>();
@@ -98,12 +98,12 @@ TEST_F(ContactTest, EnterCarriesTheImpactVelocity) {
 
 TEST_F(ContactTest, TriggerReportsEnterAndExitOnceEach) {
     GameObject* zone = scene.Box("zone", Vector3(0.0f, 0.0f, 5.0f), Vector3(2.0f));
-    zone->GetComponent<Collider>()->isTrigger = true;
+    zone->GetComponent<Collider>()->IsTrigger = true;
     auto* zoneLog = zone->AddComponent<ContactLog>();
     GameObject* ball = scene.Ball("ball", Vector3(0.0f), 0.25f);
     ball->AddComponent<ContactLog>();
     Rigidbody* body = ball->GetComponent<Rigidbody>();
-    body->useGravity = false;
+    body->UseGravity = false;
     body->SetVelocity(Vector3(0.0f, 0.0f, 5.0f));
     scene.world.StepSeconds(2.0f);
     EXPECT_THAT(Entries("zone."), ::testing::ElementsAre("zone.TriggerEnter:ball", "zone.TriggerExit:ball"));
@@ -115,7 +115,7 @@ TEST_F(ContactTest, TriggerReportsEnterAndExitOnceEach) {
 TEST_F(ContactTest, SleepingBodyGoesOnReportingItsContactsAndOverlaps) {
     scene.Floor();
     GameObject* zone = scene.Box("zone", Vector3(0.0f, 0.5f, 0.0f), Vector3(2.0f));
-    zone->GetComponent<Collider>()->isTrigger = true;
+    zone->GetComponent<Collider>()->IsTrigger = true;
     GameObject* ball = scene.Ball("ball", Vector3(0.0f, 0.5f, 0.0f), 0.5f);
     auto* log = ball->AddComponent<ContactLog>();
     scene.world.StepSeconds(2.0f);
@@ -139,10 +139,10 @@ TEST_F(ContactTest, ChildCollidersReportToTheirObjectAndToTheBodyOnce) {
     root->GetTransform()->SetPosition(Vector3(0.0f, 1.0f, 0.0f));
     root->AddComponent<Rigidbody>();
     root->AddComponent<ContactLog>();
-    root->AddComponent<SphereCollider>()->radius = 0.5f;
+    root->AddComponent<SphereCollider>()->Radius = 0.5f;
     GameObject* arm = scene.world.CreateObject("arm", root->GetTransform());
     arm->GetTransform()->SetLocalPosition(Vector3(2.0f, 0.0f, 0.0f));
-    arm->AddComponent<SphereCollider>()->radius = 0.5f;
+    arm->AddComponent<SphereCollider>()->Radius = 0.5f;
     arm->AddComponent<ContactLog>();
     scene.world.StepSeconds(1.0f);
     EXPECT_EQ(Entries("arm.Enter"), (std::vector<std::string>{"arm.Enter:floor"}));
@@ -151,7 +151,7 @@ TEST_F(ContactTest, ChildCollidersReportToTheirObjectAndToTheBodyOnce) {
 }
 
 TEST_F(ContactTest, LayersSwitchedOffInTheMatrixPassThrough) {
-    scene.world.GetEngine().Settings().physics.SetLayersCollide(0, 9, false);
+    scene.world.GetEngine().Settings().Physics.SetLayersCollide(0, 9, false);
     GameObject* floor = scene.Floor();
     floor->SetLayer(9);
     GameObject* ball = scene.Ball("ball", Vector3(0.0f, 1.0f, 0.0f), 0.5f);
@@ -159,7 +159,7 @@ TEST_F(ContactTest, LayersSwitchedOffInTheMatrixPassThrough) {
     scene.world.StepSeconds(1.0f);
     EXPECT_LT(ball->GetTransform()->Position().y, -1.0f);
     EXPECT_TRUE(journal.empty());
-    EXPECT_TRUE(Physics::Raycast(Vector3(0.0f, 5.0f, 0.0f), -VectorUp)) << "queries still see the layer";
+    EXPECT_TRUE(Physics::Raycast(Vector3(0.0f, 5.0f, 0.0f), -VECTOR_UP)) << "queries still see the layer";
 }
 
 TEST_F(ContactTest, IgnoredColliderPairPassesThroughWhileOthersStillCollide) {
@@ -175,12 +175,12 @@ TEST_F(ContactTest, IgnoredColliderPairPassesThroughWhileOthersStillCollide) {
 }
 
 TEST_F(ContactTest, ALayerChangeOfAMovingBodyTakesEffectAtOnce) {
-    scene.world.GetEngine().Settings().physics.SetLayersCollide(9, 0, false);
+    scene.world.GetEngine().Settings().Physics.SetLayersCollide(9, 0, false);
     scene.Box("wall", Vector3(0.0f, 0.0f, 3.0f), Vector3(4.0f, 4.0f, 0.5f));
     GameObject* runner = scene.Ball("runner", Vector3(0.0f), 0.25f);
     runner->AddComponent<ContactLog>();
     Rigidbody* body = runner->GetComponent<Rigidbody>();
-    body->useGravity = false;
+    body->UseGravity = false;
     body->SetVelocity(Vector3(0.0f, 0.0f, 4.0f));
     scene.world.StepSeconds(0.4f);
     runner->SetLayer(9);  // just before it reaches the wall
@@ -204,7 +204,7 @@ TEST_F(ContactTest, DestroyingBothPartiesInsideACallbackIsSafe) {
     GameObject* b = scene.Ball("b", Vector3(3.0f, 0.0f, 0.0f), 0.5f);
     GameObject* witness = scene.Ball("witness", Vector3(1.5f, 2.0f, 0.0f), 0.5f);
     witness->AddComponent<Counter>();
-    for (GameObject* ball : {a, b, witness}) ball->GetComponent<Rigidbody>()->useGravity = false;
+    for (GameObject* ball : {a, b, witness}) ball->GetComponent<Rigidbody>()->UseGravity = false;
     a->AddComponent<DestroyOnContact>();
     b->AddComponent<DestroyOnContact>();
     a->GetComponent<Rigidbody>()->SetVelocity(Vector3(3.0f, 0.0f, 0.0f));

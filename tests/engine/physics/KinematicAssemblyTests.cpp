@@ -14,8 +14,8 @@ namespace {
 class Struck : public Behaviour {
 public:
     void OnCollisionEnter(const Collision& c) override {
-        colliders.push_back(c.collider);
-        bodies.push_back(c.rigidbody);
+        colliders.push_back(c.Collider);
+        bodies.push_back(c.Rigidbody);
     }
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
@@ -30,18 +30,18 @@ protected:
         for (float x : {-1.0f, 1.0f}) {
             GameObject* limb = scene.world.CreateObject(x < 0.0f ? "left" : "right", root);
             limb->GetTransform()->SetLocalPosition(Vector3(x, 1.5f, 0.0f));
-            limb->AddComponent<BoxCollider>()->size = Vector3(0.5f);
+            limb->AddComponent<BoxCollider>()->Size = Vector3(0.5f);
             Rigidbody* body = limb->AddComponent<Rigidbody>();
-            body->isKinematic = true;
+            body->IsKinematic = true;
             limbs.push_back(limb);
         }
     }
 
     Collider* RayDown(const Vector3& from) {
         RaycastHit hit;
-        if (!Physics::Raycast(from, -VectorUp, hit, 10.0f)) return nullptr;
+        if (!Physics::Raycast(from, -VECTOR_UP, hit, 10.0f)) return nullptr;
         lastHit = hit;
-        return hit.collider;
+        return hit.Collider;
     }
 
     PhysicsScene scene;
@@ -55,8 +55,8 @@ TEST_F(KinematicLimbsTest, LimbsFollowTheirParentAndAnswerAsThemselves) {
     root->SetRotation(Math::Euler(0.0f, 90.0f, 0.0f));  // left limb now at z = +1
     scene.world.Step(1);
     EXPECT_EQ(RayDown(Vector3(5.0f, 5.0f, 1.0f)), limbs[0]->GetComponent<Collider>());
-    EXPECT_EQ(lastHit.rigidbody, limbs[0]->GetComponent<Rigidbody>());
-    EXPECT_NEAR(lastHit.point.y, 1.75f, 1e-3f);
+    EXPECT_EQ(lastHit.Rigidbody, limbs[0]->GetComponent<Rigidbody>());
+    EXPECT_NEAR(lastHit.Point.y, 1.75f, 1e-3f);
     EXPECT_EQ(RayDown(Vector3(5.0f, 5.0f, -1.0f)), limbs[1]->GetComponent<Collider>());
     EXPECT_EQ(RayDown(Vector3(6.0f, 5.0f, 0.0f))->GetGameObject()->GetName(), "floor")
         << "nothing left behind";
@@ -78,12 +78,12 @@ TEST_F(KinematicLimbsTest, LimbsFollowTheirParentAndAnswerAsThemselves) {
 TEST_F(KinematicLimbsTest, ALimbTurnedDynamicFallsAloneAndRejoinsWhenKinematicAgain) {
     scene.world.Step(1);
     Rigidbody* left = limbs[0]->GetComponent<Rigidbody>();
-    left->isKinematic = false;
+    left->IsKinematic = false;
     scene.world.StepSeconds(1.5f);
     EXPECT_NEAR(limbs[0]->GetTransform()->Position().y, 0.25f, 0.05f) << "lies on the floor";
     EXPECT_NEAR(limbs[1]->GetTransform()->Position().y, 1.5f, 1e-4f);
 
-    left->isKinematic = true;
+    left->IsKinematic = true;
     limbs[0]->GetTransform()->SetLocalPosition(Vector3(-1.0f, 1.5f, 0.0f));
     root->SetPosition(Vector3(0.0f, 0.0f, 6.0f));
     scene.world.Step(2);

@@ -20,15 +20,15 @@ public:
     GameObject* Box(const std::string& name, const Vector3& position, const Vector3& size) {
         GameObject* object = world.CreateObject(name);
         object->GetTransform()->SetPosition(position);
-        object->AddComponent<BoxCollider>()->size = size;
+        object->AddComponent<BoxCollider>()->Size = size;
         return object;
     }
 
     GameObject* Ball(const std::string& name, const Vector3& position, float radius, float mass = 1.0f) {
         GameObject* object = world.CreateObject(name);
         object->GetTransform()->SetPosition(position);
-        object->AddComponent<SphereCollider>()->radius = radius;
-        object->AddComponent<Rigidbody>()->mass = mass;
+        object->AddComponent<SphereCollider>()->Radius = radius;
+        object->AddComponent<Rigidbody>()->Mass = mass;
         return object;
     }
 

@@ -30,90 +30,90 @@ protected:
 TEST_F(QueryTest, RaycastReportsTheNearestSurface) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vector3(0.5f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 3.0f), hit));
-    EXPECT_EQ(hit.collider, near->GetComponent<Collider>());
-    EXPECT_EQ(hit.gameObject, near);
-    EXPECT_EQ(hit.transform, near->GetTransform());
-    EXPECT_EQ(hit.rigidbody, nullptr);
-    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
-    ExpectNear(hit.point, Vector3(0.5f, 0.0f, 4.0f));
-    ExpectNear(hit.normal, Vector3(0.0f, 0.0f, -1.0f));
+    EXPECT_EQ(hit.Collider, near->GetComponent<Collider>());
+    EXPECT_EQ(hit.GameObject, near);
+    EXPECT_EQ(hit.Transform, near->GetTransform());
+    EXPECT_EQ(hit.Rigidbody, nullptr);
+    EXPECT_NEAR(hit.Distance, 4.0f, 1e-3f);
+    ExpectNear(hit.Point, Vector3(0.5f, 0.0f, 4.0f));
+    ExpectNear(hit.Normal, Vector3(0.0f, 0.0f, -1.0f));
 
-    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), VectorForward, 3.9f)) << "too short";
-    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), -VectorForward)) << "nothing behind";
-    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f, 0.0f, 5.0f), VectorForward, hit, 3.0f))
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), VECTOR_FORWARD, 3.9f)) << "too short";
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), -VECTOR_FORWARD)) << "nothing behind";
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f, 0.0f, 5.0f), VECTOR_FORWARD, hit, 3.0f))
         << "starts inside near";
 }
 
 TEST_F(QueryTest, AllHitsComeNearestFirstAndBuffersKeepTheNearest) {
-    const std::vector<RaycastHit> all = Physics::RaycastAll(Vector3(0.0f), VectorForward);
+    const std::vector<RaycastHit> all = Physics::RaycastAll(Vector3(0.0f), VECTOR_FORWARD);
     ASSERT_EQ(all.size(), 2u);
-    EXPECT_EQ(all[0].gameObject, near);
-    EXPECT_NEAR(all[1].distance, 11.0f, 1e-3f);
+    EXPECT_EQ(all[0].GameObject, near);
+    EXPECT_NEAR(all[1].Distance, 11.0f, 1e-3f);
 
     std::array<RaycastHit, 1> one;
-    EXPECT_EQ(Physics::RaycastNonAlloc(Vector3(0.0f), VectorForward, one), 1);
-    EXPECT_EQ(one[0].gameObject, near);
+    EXPECT_EQ(Physics::RaycastNonAlloc(Vector3(0.0f), VECTOR_FORWARD, one), 1);
+    EXPECT_EQ(one[0].GameObject, near);
     std::array<RaycastHit, 4> four;
-    EXPECT_EQ(Physics::RaycastNonAlloc(Vector3(0.0f), VectorForward, four), 2);
-    EXPECT_EQ(four[1].gameObject, far);
+    EXPECT_EQ(Physics::RaycastNonAlloc(Vector3(0.0f), VECTOR_FORWARD, four), 2);
+    EXPECT_EQ(four[1].GameObject, far);
 }
 
 TEST_F(QueryTest, LayerMasksAndTriggerChoicesFilterHits) {
     far->SetLayer(9);
-    near->GetComponent<Collider>()->isTrigger = true;
+    near->GetComponent<Collider>()->IsTrigger = true;
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), VectorForward, hit));
-    EXPECT_EQ(hit.gameObject, near) << "triggers are hit by default";
-    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), VectorForward, hit, Physics::Unlimited, Physics::AllLayers,
+    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), VECTOR_FORWARD, hit));
+    EXPECT_EQ(hit.GameObject, near) << "triggers are hit by default";
+    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), VECTOR_FORWARD, hit, Physics::UNLIMITED, Physics::ALL_LAYERS,
                                  QueryTriggerInteraction::Ignore));
-    EXPECT_EQ(hit.gameObject, far);
-    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), VectorForward, hit, Physics::Unlimited, ~(1u << 9),
+    EXPECT_EQ(hit.GameObject, far);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), VECTOR_FORWARD, hit, Physics::UNLIMITED, ~(1u << 9),
                                   QueryTriggerInteraction::Ignore));
     Physics::SetQueriesHitTriggers(false);
-    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), VectorForward, hit));
-    EXPECT_EQ(hit.gameObject, far);
+    ASSERT_TRUE(Physics::Raycast(Vector3(0.0f), VECTOR_FORWARD, hit));
+    EXPECT_EQ(hit.GameObject, far);
     far->SetLayer(2);
-    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), VectorForward))
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.0f), VECTOR_FORWARD))
         << "Ignore Raycast is not in the default mask";
 }
 
 TEST_F(QueryTest, SphereCastStopsWhereTheSphereTouches) {
     RaycastHit hit;
-    ASSERT_TRUE(Physics::SphereCast(Vector3(0.0f, 0.0f, 0.0f), 0.5f, VectorForward, hit));
-    EXPECT_EQ(hit.gameObject, near);
-    EXPECT_NEAR(hit.distance, 3.5f, 5e-3f);
-    ExpectNear(hit.normal, Vector3(0.0f, 0.0f, -1.0f), 1e-2f);
-    EXPECT_NEAR(hit.point.z, 4.0f, 5e-3f);
+    ASSERT_TRUE(Physics::SphereCast(Vector3(0.0f, 0.0f, 0.0f), 0.5f, VECTOR_FORWARD, hit));
+    EXPECT_EQ(hit.GameObject, near);
+    EXPECT_NEAR(hit.Distance, 3.5f, 5e-3f);
+    ExpectNear(hit.Normal, Vector3(0.0f, 0.0f, -1.0f), 1e-2f);
+    EXPECT_NEAR(hit.Point.z, 4.0f, 5e-3f);
 
     // Passing beside the box: the sphere's rim catches its edge, a ray would not.
-    ASSERT_TRUE(Physics::SphereCast(Vector3(1.3f, 0.0f, 0.0f), 0.5f, VectorForward, hit));
-    EXPECT_FALSE(Physics::Raycast(Vector3(1.3f, 0.0f, 0.0f), VectorForward, 20.0f));
+    ASSERT_TRUE(Physics::SphereCast(Vector3(1.3f, 0.0f, 0.0f), 0.5f, VECTOR_FORWARD, hit));
+    EXPECT_FALSE(Physics::Raycast(Vector3(1.3f, 0.0f, 0.0f), VECTOR_FORWARD, 20.0f));
 
     std::array<RaycastHit, 8> hits;
-    EXPECT_EQ(Physics::SphereCastNonAlloc(Vector3(0.0f, 0.0f, 5.0f), 0.5f, VectorForward, hits), 1)
+    EXPECT_EQ(Physics::SphereCastNonAlloc(Vector3(0.0f, 0.0f, 5.0f), 0.5f, VECTOR_FORWARD, hits), 1)
         << "the box it starts in is skipped";
-    EXPECT_EQ(hits[0].gameObject, far);
+    EXPECT_EQ(hits[0].GameObject, far);
 }
 
 TEST_F(QueryTest, CapsuleCastHitsWithItsSideAndItsEnds) {
     RaycastHit hit;
     // Upright capsule moving forward: its side meets the near box.
     ASSERT_TRUE(Physics::CapsuleCast(Vector3(0.0f, -0.5f, 0.0f), Vector3(0.0f, 0.5f, 0.0f), 0.5f,
-                                     VectorForward, hit));
-    EXPECT_NEAR(hit.distance, 3.5f, 5e-3f);
-    ExpectNear(hit.normal, Vector3(0.0f, 0.0f, -1.0f), 1e-2f);
+                                     VECTOR_FORWARD, hit));
+    EXPECT_NEAR(hit.Distance, 3.5f, 5e-3f);
+    ExpectNear(hit.Normal, Vector3(0.0f, 0.0f, -1.0f), 1e-2f);
     // Lying along the way: its front end leads.
     ASSERT_TRUE(Physics::CapsuleCast(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 2.0f), 0.25f,
-                                     VectorForward, hit));
-    EXPECT_NEAR(hit.distance, 1.75f, 5e-3f);
+                                     VECTOR_FORWARD, hit));
+    EXPECT_NEAR(hit.Distance, 1.75f, 5e-3f);
     // Going down onto a floor, as a ground check would.
     scene.Floor();
     std::array<RaycastHit, 8> hits;
     ASSERT_EQ(Physics::CapsuleCastNonAlloc(Vector3(-5.0f, 2.0f, 0.0f), Vector3(-5.0f, 3.0f, 0.0f), 0.5f,
-                                           -VectorUp, hits, 10.0f),
+                                           -VECTOR_UP, hits, 10.0f),
               1);
-    EXPECT_NEAR(hits[0].distance, 1.5f, 5e-3f);
-    ExpectNear(hits[0].normal, VectorUp, 1e-2f);
+    EXPECT_NEAR(hits[0].Distance, 1.5f, 5e-3f);
+    ExpectNear(hits[0].Normal, VECTOR_UP, 1e-2f);
 }
 
 TEST_F(QueryTest, OverlapSphereFindsCollidersReachingIntoIt) {
@@ -139,13 +139,13 @@ TEST_F(QueryTest, MeshColliderIsHitOnItsTriangles) {
     GameObject* ramp = scene.world.CreateObject("ramp");
     ramp->GetTransform()->SetPosition(Vector3(20.0f, 0.0f, 0.0f));
     auto* mesh = ramp->AddComponent<MeshCollider>();
-    mesh->vertices = {{-1.0f, 0.0f, -1.0f}, {1.0f, 0.0f, -1.0f}, {-1.0f, 2.0f, 1.0f}, {1.0f, 2.0f, 1.0f}};
-    mesh->indices = {0, 2, 1, 1, 2, 3};
+    mesh->Vertices = {{-1.0f, 0.0f, -1.0f}, {1.0f, 0.0f, -1.0f}, {-1.0f, 2.0f, 1.0f}, {1.0f, 2.0f, 1.0f}};
+    mesh->Indices = {0, 2, 1, 1, 2, 3};
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Vector3(20.0f, 5.0f, 0.0f), -VectorUp, hit));
-    EXPECT_EQ(hit.gameObject, ramp);
-    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
-    ExpectNear(hit.normal, glm::normalize(Vector3(0.0f, 1.0f, -1.0f)));
+    ASSERT_TRUE(Physics::Raycast(Vector3(20.0f, 5.0f, 0.0f), -VECTOR_UP, hit));
+    EXPECT_EQ(hit.GameObject, ramp);
+    EXPECT_NEAR(hit.Distance, 4.0f, 1e-3f);
+    ExpectNear(hit.Normal, glm::normalize(Vector3(0.0f, 1.0f, -1.0f)));
     EXPECT_EQ(Physics::OverlapSphere(Vector3(20.0f, 1.5f, 0.0f), 0.8f).size(), 1u);
 }
 
@@ -153,18 +153,18 @@ TEST_F(QueryTest, HitsOnACompoundChildNameThatChildAndItsBody) {
     GameObject* body = scene.world.CreateObject("body");
     body->GetTransform()->SetPosition(Vector3(-10.0f, 0.0f, 0.0f));
     Rigidbody* rigidbody = body->AddComponent<Rigidbody>();
-    rigidbody->isKinematic = true;
+    rigidbody->IsKinematic = true;
     GameObject* head = scene.world.CreateObject("head", body->GetTransform());
     head->GetTransform()->SetLocalPosition(Vector3(0.0f, 2.0f, 0.0f));
-    head->AddComponent<SphereCollider>()->radius = 0.3f;
+    head->AddComponent<SphereCollider>()->Radius = 0.3f;
     body->AddComponent<BoxCollider>();
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Vector3(-10.0f, 2.0f, -5.0f), VectorForward, hit));
-    EXPECT_EQ(hit.gameObject, head);
-    EXPECT_EQ(hit.rigidbody, rigidbody);
-    EXPECT_NEAR(hit.distance, 4.7f, 1e-3f);
-    ASSERT_TRUE(Physics::Raycast(Vector3(-10.0f, 0.0f, -5.0f), VectorForward, hit));
-    EXPECT_EQ(hit.gameObject, body);
+    ASSERT_TRUE(Physics::Raycast(Vector3(-10.0f, 2.0f, -5.0f), VECTOR_FORWARD, hit));
+    EXPECT_EQ(hit.GameObject, head);
+    EXPECT_EQ(hit.Rigidbody, rigidbody);
+    EXPECT_NEAR(hit.Distance, 4.7f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast(Vector3(-10.0f, 0.0f, -5.0f), VECTOR_FORWARD, hit));
+    EXPECT_EQ(hit.GameObject, body);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST_F(RigidbodyTest, SpheresAndBoxesHoldEachOtherUpWhicheverMoves) {
     ramp->GetTransform()->SetRotation(Math::Euler(0.0f, 0.0f, 20.0f));  // falls away toward -X
     GameObject* ball = scene.Ball("ball", Vector3(0.0f, 1.5f, 0.0f), 0.3f);
     GameObject* post = scene.Ball("post", Vector3(10.0f, 0.5f, 0.0f), 0.5f);
-    post->GetComponent<Rigidbody>()->isKinematic = true;
+    post->GetComponent<Rigidbody>()->IsKinematic = true;
     GameObject* crate = scene.Box("crate", Vector3(10.0f, 2.0f, 0.0f), Vector3(0.4f));
     crate->AddComponent<Rigidbody>();
     scene.world.StepSeconds(1.2f);
@@ -53,7 +53,7 @@ TEST_F(RigidbodyTest, RestingBodyFallsAsleepAndAnyNudgeWakesIt) {
         {"teleport", [&] { box->GetTransform()->SetPosition(Vector3(0.0f, 2.0f, 0.0f)); }},
         {"move", [&] { body->MovePosition(Vector3(0.0f, 2.0f, 0.0f)); }},
         {"gravity turned sideways",
-         [&] { scene.world.GetEngine().Settings().physics.gravity = Vector3(-9.81f, 0.0f, 0.0f); }},
+         [&] { scene.world.GetEngine().Settings().Physics.Gravity = Vector3(-9.81f, 0.0f, 0.0f); }},
     };
     for (const auto& [name, nudge] : nudges) {
         SCOPED_TRACE(name);
@@ -95,7 +95,7 @@ TEST_F(RigidbodyTest, SleepingBodyWakesWhenItsSupportChangesOrABodyPushesIt) {
     ASSERT_TRUE(body->IsSleeping());
     GameObject* pusher = scene.Box("pusher", Vector3(-2.0f, 0.5f, 0.0f), Vector3(1.0f));
     Rigidbody* kinematic = pusher->AddComponent<Rigidbody>();
-    kinematic->isKinematic = true;
+    kinematic->IsKinematic = true;
     const float start = ball->GetTransform()->Position().x;
     for (int i = 0; i < 40; ++i) {
         kinematic->MovePosition(kinematic->Position() + Vector3(0.05f, 0.0f, 0.0f));
@@ -116,7 +116,7 @@ protected:
 
 TEST_P(ForceModeTest, ChangesVelocityAsTheModeSays) {
     Rigidbody* body = scene.Ball("ball", Vector3(0.0f), 0.5f, 2.0f)->GetComponent<Rigidbody>();
-    body->useGravity = false;
+    body->UseGravity = false;
     body->AddForce(Vector3(10.0f, 0.0f, 0.0f), GetParam().mode);
     scene.world.GetEngine().Tick(0.02f);
     EXPECT_NEAR(body->Velocity().x, GetParam().expectedChange, 1e-4f);
@@ -134,9 +134,9 @@ TEST_F(RigidbodyTest, RelativeForceAndTorqueFollowTheBodysRotation) {
     GameObject* object = scene.Ball("ball", Vector3(0.0f), 0.5f);
     object->GetTransform()->SetRotation(Math::Euler(0.0f, 90.0f, 0.0f));  // local forward is world +X
     Rigidbody* body = object->GetComponent<Rigidbody>();
-    body->useGravity = false;
-    body->AddRelativeForce(VectorForward, ForceMode::VelocityChange);
-    body->AddRelativeTorque(VectorForward, ForceMode::VelocityChange);
+    body->UseGravity = false;
+    body->AddRelativeForce(VECTOR_FORWARD, ForceMode::VelocityChange);
+    body->AddRelativeTorque(VECTOR_FORWARD, ForceMode::VelocityChange);
     scene.world.GetEngine().Tick(0.02f);
     EXPECT_NEAR(body->Velocity().x, 1.0f, 1e-4f);
     EXPECT_NEAR(body->Velocity().z, 0.0f, 1e-4f);
@@ -146,7 +146,7 @@ TEST_F(RigidbodyTest, RelativeForceAndTorqueFollowTheBodysRotation) {
 TEST_F(RigidbodyTest, ExplosionFallsOffWithDistanceAndLiftsWithTheModifier) {
     const auto push = [this](const Vector3& at, float upwards) {
         Rigidbody* body = scene.Ball("ball", at, 0.25f)->GetComponent<Rigidbody>();
-        body->useGravity = false;
+        body->UseGravity = false;
         body->AddExplosionForce(10.0f, Vector3(0.0f), 8.0f, upwards, ForceMode::VelocityChange);
         return body->Velocity();
     };
@@ -163,8 +163,8 @@ TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBulletAtAThinWall) {
         scene.Box("wall", Vector3(5.0f, 1.0f, z), Vector3(0.2f, 4.0f, 4.0f));
         GameObject* bullet = scene.Ball("bullet", Vector3(0.0f, 1.0f, z), 0.02f, 0.01f);
         Rigidbody* body = bullet->GetComponent<Rigidbody>();
-        body->useGravity = false;
-        body->collisionDetectionMode = mode;
+        body->UseGravity = false;
+        body->CollisionDetectionMode = mode;
         body->SetVelocity(Vector3(400.0f, 0.0f, 0.0f));
         return bullet;
     };
@@ -184,8 +184,8 @@ TEST_F(RigidbodyTest, WallRemovedRightAfterAFastBulletStruckItWakesOnlyLiveBodie
     for (int shot = 0; shot < 3; ++shot) {
         GameObject* bullet = scene.Ball("bullet", Vector3(0.0f, 1.0f, 0.0f), 0.02f, 0.01f);
         Rigidbody* body = bullet->GetComponent<Rigidbody>();
-        body->useGravity = false;
-        body->collisionDetectionMode = CollisionDetectionMode::Continuous;
+        body->UseGravity = false;
+        body->CollisionDetectionMode = CollisionDetectionMode::Continuous;
         body->SetVelocity(Vector3(150.0f, 0.0f, 0.0f));
         scene.world.Step(1);
         Object::DestroyImmediate(bullet);
@@ -199,7 +199,7 @@ TEST_F(RigidbodyTest, FrozenRotationKeepsAPushedBoxUpright) {
     scene.Floor();
     GameObject* crate = scene.Box("crate", Vector3(0.0f, 0.5f, 0.0f), Vector3(1.0f));
     Rigidbody* body = crate->AddComponent<Rigidbody>();
-    body->constraints = RigidbodyConstraints::FreezeRotation;
+    body->Constraints = RigidbodyConstraints::FreezeRotation;
     body->AddTorque(Vector3(50.0f, 50.0f, 50.0f), ForceMode::VelocityChange);
     body->AddForce(Vector3(3.0f, 0.0f, 0.0f), ForceMode::VelocityChange);
     scene.world.StepSeconds(0.5f);
@@ -211,7 +211,7 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     scene.Floor();
     GameObject* pusher = scene.Box("pusher", Vector3(-2.0f, 0.5f, 0.0f), Vector3(1.0f));
     Rigidbody* kinematic = pusher->AddComponent<Rigidbody>();
-    kinematic->isKinematic = true;
+    kinematic->IsKinematic = true;
     GameObject* ball = scene.Ball("ball", Vector3(0.0f, 0.5f, 0.0f), 0.5f);
     scene.world.Step(5);
     for (int i = 0; i < 40; ++i) {
@@ -236,7 +236,7 @@ TEST_F(RigidbodyTest, CollidersBelowABodyFormOneCompound) {
     for (float side : {-1.0f, 1.0f}) {
         GameObject* end = scene.world.CreateObject("end", dumbbell->GetTransform());
         end->GetTransform()->SetLocalPosition(Vector3(side, 0.0f, 0.0f));
-        end->AddComponent<SphereCollider>()->radius = 0.5f;
+        end->AddComponent<SphereCollider>()->Radius = 0.5f;
         EXPECT_EQ(end->GetComponent<Collider>()->AttachedRigidbody(), body);
     }
     scene.world.StepSeconds(2.0f);
@@ -255,13 +255,13 @@ TEST_F(RigidbodyTest, CapsuleBoundsMatchItsSizeAndDirection) {
     GameObject* object = scene.world.CreateObject("capsule");
     object->GetTransform()->SetPosition(Vector3(1.0f, 2.0f, 3.0f));
     auto* capsule = object->AddComponent<CapsuleCollider>();
-    capsule->radius = 0.5f;
-    capsule->height = 3.0f;
-    capsule->direction = 2;
-    capsule->center = Vector3(0.0f, 1.0f, 0.0f);
+    capsule->Radius = 0.5f;
+    capsule->Height = 3.0f;
+    capsule->Direction = 2;
+    capsule->Center = Vector3(0.0f, 1.0f, 0.0f);
     const Bounds bounds = capsule->GetBounds();
-    EXPECT_NEAR(glm::distance(bounds.center, Vector3(1.0f, 3.0f, 3.0f)), 0.0f, 1e-4f);
-    EXPECT_NEAR(glm::distance(bounds.extents, Vector3(0.5f, 0.5f, 1.5f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(bounds.Center, Vector3(1.0f, 3.0f, 3.0f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(bounds.Extents, Vector3(0.5f, 0.5f, 1.5f)), 0.0f, 1e-4f);
 }
 
 }  // namespace

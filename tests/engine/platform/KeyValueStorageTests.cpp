@@ -25,7 +25,7 @@ TEST(KeyValueStorage, ValuesSurviveClosingAndReopening) {
     const std::string tricky = "{\"a\":\"it's\"}'); DROP TABLE entries; --";
     {
         KeyValueStorage storage;
-        EXPECT_EQ(storage.File(), world.DataFolder() / KeyValueStorage::kFileName);
+        EXPECT_EQ(storage.File(), world.DataFolder() / KeyValueStorage::FILE_NAME);
         EXPECT_FALSE(storage.HasKey("saveKey"));
         storage.SetText("saveKey", "first");
         storage.SetText("saveKey", tricky);

@@ -129,7 +129,7 @@ TEST_F(BadContentTest, AProjectFileThatCannotBeParsedKeepsEverySetting) {
         EXPECT_EQ(ProjectLoader::Load(settings), 1);
         EXPECT_TRUE(world.Logs().Contains(LogLevel::Error, "content/project.json: file: "))
             << world.Logs().Dump(LogLevel::Error);
-        EXPECT_FLOAT_EQ(settings.physics.fixedDeltaTime, ProjectSettings().physics.fixedDeltaTime);
+        EXPECT_FLOAT_EQ(settings.Physics.FixedDeltaTime, ProjectSettings().Physics.FixedDeltaTime);
     }
 }
 

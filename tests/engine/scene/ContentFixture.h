@@ -105,8 +105,8 @@ protected:
         journal.clear();
         RegisterTestTypes();
         ContentFolder::Set(world.DataFolder() / "content");
-        world.GetEngine().Settings().tags.push_back("Enemy");
-        world.GetEngine().Settings().layers[8] = "Fighters";
+        world.GetEngine().Settings().Tags.push_back("Enemy");
+        world.GetEngine().Settings().Layers[8] = "Fighters";
     }
     ~ContentTest() override {
         ContentFolder::Set(_previous);

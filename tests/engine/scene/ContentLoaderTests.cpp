@@ -298,7 +298,7 @@ TEST_F(ContentLoaderTest, EachContentFaultGivesOneLineAndTheRestLoads) {
             {"name": "Ok", "components": [{"type": "Probe", "count": 3}]}]})");
         Scene& scene = Load("scenes/fault.json");
         ASSERT_EQ(world.Logs().Count(LogLevel::Error), 1) << world.Logs().Dump(LogLevel::Error);
-        const std::string line = world.Logs().Entries().back().message;
+        const std::string line = world.Logs().Entries().back().Message;
         EXPECT_NE(line.find(ContentFolder::Describe("scenes/fault.json") + ": "), std::string::npos) << line;
         EXPECT_TRUE(ContainsInOrder(line, c.error)) << line;
         EXPECT_EQ(ProbeOn("Ok")->count, 3);

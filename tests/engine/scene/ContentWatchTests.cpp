@@ -26,7 +26,7 @@ protected:
     ContentWatchTest() {
         Write("scenes/map.json", MAP);
         Write("templates/crate.json", CRATE);
-        world.GetEngine().Settings().scenes = {"scenes/map.json"};
+        world.GetEngine().Settings().Scenes = {"scenes/map.json"};
         auto module = std::make_unique<SceneManager>(world.GetEngine());
         manager = module.get();
         manager->WatchContent();

@@ -16,8 +16,8 @@ TEST(ProjectFile, TheGamesProjectFileLoadsCleanly) {
     ContentFolder::Set(previous);
     const ProjectSettings& settings = world.GetEngine().Settings();
     // Boot, menu and the three maps come first; demo and test scenes may follow.
-    ASSERT_GE(settings.scenes.size(), 5u);
-    EXPECT_EQ(settings.scenes[1], "scenes/menu.json");
+    ASSERT_GE(settings.Scenes.size(), 5u);
+    EXPECT_EQ(settings.Scenes[1], "scenes/menu.json");
     for (const char* tag : {"Player", "Commandos", "Enemy", "Blood", "Metal", "Dirt", "Concrete", "Target",
                             "ExplosiveBarrel", "GasTank", "MainCamera", "Untagged"}) {
         EXPECT_TRUE(settings.HasTag(tag)) << tag;
@@ -26,27 +26,27 @@ TEST(ProjectFile, TheGamesProjectFileLoadsCleanly) {
     EXPECT_EQ(settings.LayerByName("Fighters"), 8);
     EXPECT_EQ(settings.LayerByName("Ignore Raycast"), 2);
     EXPECT_GE(settings.LayerByName("RaycastTarget"), 0);
-    EXPECT_FALSE(settings.physics.LayersCollide(28, 8));
-    EXPECT_TRUE(settings.physics.LayersCollide(8, 8));
-    EXPECT_FLOAT_EQ(settings.physics.gravity.y, -9.81f);
+    EXPECT_FALSE(settings.Physics.LayersCollide(28, 8));
+    EXPECT_TRUE(settings.Physics.LayersCollide(8, 8));
+    EXPECT_FLOAT_EQ(settings.Physics.Gravity.y, -9.81f);
     EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.02f);
 
     std::vector<std::string> axes;
-    for (const InputAxisSettings& axis : settings.axes) axes.push_back(axis.name + ":" + axis.source);
+    for (const InputAxisSettings& axis : settings.Axes) axes.push_back(axis.Name + ":" + axis.Source);
     EXPECT_EQ(axes, (std::vector<std::string>{"Horizontal:keys", "Vertical:keys", "Mouse X:mouseX",
                                               "Mouse Y:mouseY"}));
-    EXPECT_EQ(settings.axes[0].negativeKeys, (std::vector<std::string>{"a", "left", "pad left"}));
-    EXPECT_EQ(settings.axes[1].positiveKeys, (std::vector<std::string>{"w", "up", "pad up"}));
-    EXPECT_EQ(settings.axes[1].padAxis, "left y");
+    EXPECT_EQ(settings.Axes[0].NegativeKeys, (std::vector<std::string>{"a", "left", "pad left"}));
+    EXPECT_EQ(settings.Axes[1].PositiveKeys, (std::vector<std::string>{"w", "up", "pad up"}));
+    EXPECT_EQ(settings.Axes[1].PadAxis, "left y");
     std::vector<std::string> buttons;
-    for (const InputButtonSettings& button : settings.buttons) buttons.push_back(button.name);
+    for (const InputButtonSettings& button : settings.Buttons) buttons.push_back(button.Name);
     EXPECT_EQ(buttons,
               (std::vector<std::string>{"Fire1", "Fire2", "Fire3", "Jump", "Cancel", "Reload", "Grenade",
                                         "Weapon 1", "Weapon 2", "Switch Weapon", "Submit", "Back"}));
-    EXPECT_EQ(settings.buttons[0].keys, (std::vector<std::string>{"mouse 0", "left ctrl"}));
+    EXPECT_EQ(settings.Buttons[0].Keys, (std::vector<std::string>{"mouse 0", "left ctrl"}));
     // Running on the pad is the stick pushed forward past the on-screen stick's threshold.
-    EXPECT_EQ(settings.buttons[2].padAxis, "left y");
-    EXPECT_FLOAT_EQ(settings.buttons[2].padThreshold, 0.8f);
+    EXPECT_EQ(settings.Buttons[2].PadAxis, "left y");
+    EXPECT_FLOAT_EQ(settings.Buttons[2].PadThreshold, 0.8f);
 }
 
 class ProjectLoaderTest : public ContentTest {};

@@ -34,7 +34,7 @@ protected:
         Write("scenes/map.json", R"({"name": "Map", "navigation": {"agentRadius": 0.5},
             "objects": [{"name": "Ground", "components": [{"type": "Probe"}]},
                         {"name": "Player", "components": [{"type": "Probe"}]}]})");
-        world.GetEngine().Settings().scenes = {"scenes/boot.json", "scenes/menu.json", "scenes/map.json"};
+        world.GetEngine().Settings().Scenes = {"scenes/boot.json", "scenes/menu.json", "scenes/map.json"};
         auto module = std::make_unique<SceneManager>(world.GetEngine());
         manager = module.get();
         world.GetEngine().AddModule(std::move(module));

@@ -54,7 +54,7 @@ TEST(RaycastTest, HitsAreListedTopmostFirstAcrossCanvases) {
 
     // Game code asks whether a finger is over a control by the hit object's layer.
     auto& settings = ui.world.GetEngine().Settings();
-    settings.layers[8] = "RaycastTarget";
+    settings.Layers[8] = "RaycastTarget";
     ui.world.GetEngine().Find("overlay")->SetLayer(settings.LayerByName("RaycastTarget"));
     int controls = 0;
     for (const RaycastResult& hit : EventSystem::Current()->RaycastAll({400.0f, 300.0f})) {
