@@ -1,10 +1,13 @@
 // Loads the project file, every template and every scene of a content folder without running
-// anything, prints every content error and exits with 1 when there is any.
-// Usage: content-check [FOLDER] [--content DIR]; without either, the repository's content.
+// anything, checks that scenes and templates are in the canonical layout, prints every content
+// error and exits with 1 when there is any. --fix-layout rewrites the files that are not.
+// Usage: content-check [FOLDER] [--content DIR] [--fix-layout]; without a folder, the repository's.
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "app/ContentTypes.h"
 #include "app/MapPointRules.h"
 #include "app/ToolCommandLine.h"
+#include "engine/core/CanonicalJson.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -53,6 +57,29 @@ bool Under(const std::string& path, const char* folder) {
     return path.rfind(folder, 0) == 0;
 }
 
+// A scene or template that does not parse is reported by its loading; only its layout is looked
+// at here.
+void CheckLayout(const std::string& path, bool fix) {
+    engine::Json file;
+    int line = 0;
+    try {
+        file = ContentFolder::Read(path);
+        std::ifstream in(ContentFolder::Resolve(path), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        line = engine::CanonicalJson::FirstDifferentLine(text);
+    } catch (const ContentError&) {
+        return;
+    }
+    if (line == 0) return;
+    if (!fix) {
+        Log::Error(ContentFolder::Describe(path) + ": line " + std::to_string(line) +
+                   ": not in the canonical layout (content-check --fix-layout rewrites it)");
+        return;
+    }
+    ContentFolder::Write(path, file);
+    Log::Info(ContentFolder::Describe(path) + ": rewritten in the canonical layout");
+}
+
 void CheckScene(engine::ContentLoader& loader, const std::string& path) {
     const engine::Json file = ContentFolder::Read(path);
     const std::vector<engine::GameObject*> roots = loader.BuildScene(path, file);
@@ -68,7 +95,10 @@ int main(int argc, char** argv) {
     ToolCommandLine commandLine("content-check",
                                 "Loads every template and scene of a content folder and reports each fault.");
     std::string given;
+    bool fixLayout = false;
     commandLine.Options().add_option("folder", given, "Content folder to check (same as --content)");
+    commandLine.Options().add_flag("--fix-layout", fixLayout,
+                                   "Rewrite scenes and templates that are not in the canonical layout");
     commandLine.AddContentOption();
     if (const auto exit = commandLine.Parse(argc, argv)) return *exit;
     std::filesystem::path folder;
@@ -108,6 +138,14 @@ int main(int argc, char** argv) {
     for (const std::string& path : scenes) {
         try {
             CheckScene(loader, path);
+        } catch (const std::exception& error) {
+            Log::Error(error.what());
+        }
+    }
+    for (const std::string& path : files) {
+        if (!Under(path, "templates/") && !scenes.count(path)) continue;
+        try {
+            CheckLayout(path, fixLayout);
         } catch (const std::exception& error) {
             Log::Error(error.what());
         }

@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/navigation/NavMeshSystem.h"
+#include "engine/scene/ContentFolder.h"
 
 namespace {
 
@@ -82,11 +83,8 @@ int main(int argc, char** argv) {
             const fs::path keep = keepFrom.empty() ? scene : content / keepFrom;
             const Json previous = fs::is_regular_file(keep) ? ReadJson(keep) : Json();
             const Json written = map.BuildScene(previous);
-            std::ofstream out(scene);
-            if (!out) return commandLine.Fail(scene.string() + ": cannot be written");
-            out << written.dump(1) << '\n';
-            out.close();
-            if (!out) return commandLine.Fail(scene.string() + ": cannot be written");
+            engine::ContentFolder::Set(content);
+            engine::ContentFolder::Write(map.ScenePath(), written);
             std::cout << "map-builder: wrote " << map.ScenePath() << " (" << written["objects"].size()
                       << " root objects)\n";
             if (noCheck) continue;

@@ -1,12 +1,14 @@
 // Opens a scene in a window with a free-flying camera, or renders it offscreen to a PNG.
-// Usage: scene-viewer SCENE [--screenshot out.png] [--frames N] [--size WIDTHxHEIGHT] [--content DIR]
+// Usage: scene-viewer SCENE [--screenshot out.png] [--frames N] [--size WIDTHxHEIGHT] [--inspect OBJECT]
+//        [--content DIR]
 // SCENE is a build index, a content path ("scenes/render_test.json") or a file path inside the
 // content folder. With --screenshot the viewer renders N frames (default 10) of 1/60 s and
 // writes the last one; set SDL_VIDEODRIVER=offscreen to do that without a display. --frames
 // alone shows N frames and closes. Esc or closing the window quits; N toggles noclip. A scene,
 // template, animator or data file the scene uses that is saved while the viewer runs is loaded
 // again at the next frame, the camera where it was; a file that does not read is reported and
-// the scene stays as it is.
+// the scene stays as it is. F1 shows the inspector, which edits the scene and saves it to its
+// file (--inspect opens it on an object).
 
 #include <charconv>
 #include <cstdlib>
@@ -26,11 +28,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/graphics/Camera.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ContentFolder.h"
 #include "engine/scene/ContentWatch.h"
 #include "engine/scene/ProjectLoader.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/window/Inspector.h"
 #include "engine/window/WindowApplication.h"
 #include "kit/PlayerCamera.h"
 
@@ -45,6 +49,7 @@ struct Options {
     std::string size = "1280x720";
     int width = 1280;
     int height = 720;
+    std::string inspect;
 };
 
 std::optional<int> ParseInt(std::string_view text) {
@@ -72,6 +77,7 @@ void AddOptions(CLI::App& app, Options& options) {
         ->check(CLI::Range(1, 1 << 30))
         ->default_str("");
     app.add_option("--size", options.size, "Window size in pixels")->check(CLI::Validator(CheckSize, "WxH"));
+    app.add_option("--inspect", options.inspect, "Open the inspector (F1) on the object with this name");
 }
 
 // Interactive viewing needs a display; without one SDL would fall back to an invisible window
@@ -135,7 +141,7 @@ int Run(const ToolCommandLine& commandLine, Options options) {
     engine::SceneManager& scenes = AddSimulationModules(engine, screenshot);
 
     engine::WindowOptions window;
-    window.Title = "Scene viewer: " + scene + " (Esc quits, N toggles noclip)";
+    window.Title = "Scene viewer: " + scene + " (Esc quits, N toggles noclip, F1 inspects)";
     window.Width = options.width;
     window.Height = options.height;
     window.VSync = !screenshot;
@@ -150,6 +156,13 @@ int Run(const ToolCommandLine& commandLine, Options options) {
         view.Keep();
         scenes.LoadScene(path);
     });
+    bool inspected = options.inspect.empty();
+    scenes.SceneLoaded.AddListener([&](engine::Scene&, const engine::Json&) {
+        if (inspected) return;
+        inspected = true;
+        application.GetInspector().Show();
+        application.GetInspector().Select(engine.Find(options.inspect));
+    });
     const int errorsBefore = engine::Log::Count(engine::LogLevel::Error);
     scenes.LoadScene(scene);
 
@@ -162,10 +175,16 @@ int Run(const ToolCommandLine& commandLine, Options options) {
         application.Frame(1.0f / 60.0f);
         if (frame == 0 && engine::Log::Count(engine::LogLevel::Error) > errorsBefore)
             return commandLine.Fail("scene " + options.scene + ": errors were logged while loading");
+        if (frame == 0 && !options.inspect.empty() && !engine.Find(options.inspect))
+            return commandLine.Fail("--inspect: the scene has no active object named " + options.inspect);
     }
     engine.SendApplicationQuit();
     if (!screenshot) return 0;
-    renderer.Screenshot().WritePng(options.screenshot);
+    // The inspector is drawn over the presented frame, so a picture of it is read from the window.
+    const engine::Window::Size drawn = application.GetWindow().DrawableSize();
+    (options.inspect.empty() ? renderer.Screenshot()
+                             : engine::RenderTarget::ReadWindow(drawn.Width, drawn.Height))
+        .WritePng(options.screenshot);
     const engine::RenderStats& stats = renderer.Stats();
     std::cout << "scene-viewer: wrote " << options.screenshot << " (" << options.width << " x "
               << options.height << ", " << stats.DrawCalls << " draw calls, " << stats.Triangles

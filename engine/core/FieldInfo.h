@@ -2,6 +2,8 @@
 
 #include <string>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Json.h"
 
@@ -28,6 +30,8 @@ public:
     virtual void Read(void* owner, const Json& value, ValueContext& context) const = 0;
     // The field's storage, for code that knows its type (injection, the inspector).
     virtual void* Address(void* owner) const = 0;
+    // The names content gives an enumeration's values, for editors; null for other fields.
+    virtual const std::vector<std::pair<std::string, int>>* EnumChoices() const { return nullptr; }
 
 private:
     std::string _name;

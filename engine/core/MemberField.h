@@ -21,6 +21,13 @@ public:
         ValueTraits<V>::Read(Of(owner), value, context);
     }
     void* Address(void* owner) const override { return &Of(owner); }
+    const std::vector<std::pair<std::string, int>>* EnumChoices() const override {
+        if constexpr (std::is_enum_v<V>) {
+            return &EnumNames<V>::Get();
+        } else {
+            return nullptr;
+        }
+    }
 
 private:
     V& Of(void* owner) const { return static_cast<Owner*>(owner)->*_member; }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/CanonicalJson.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/JsonText.h"
 #include "engine/scene/ContentReads.h"
@@ -45,6 +46,10 @@ std::string ContentFolder::Describe(std::string_view path) {
 }
 
 Json ContentFolder::Read(std::string_view path) {
+    return Parse(path, ReadText(path));
+}
+
+std::string ContentFolder::ReadText(std::string_view path) {
     const std::filesystem::path file = Resolve(path);
     // Noted before reading, so that a file missing or broken now is watched until it is usable.
     ContentReads::Note(path);
@@ -56,10 +61,40 @@ Json ContentFolder::Read(std::string_view path) {
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) throw ContentError(Describe(path) + ": cannot read the file");
+    return text.str();
+}
+
+Json ContentFolder::Parse(std::string_view path, std::string_view text) {
     try {
-        return JsonText::Parse(text.str());
+        return JsonText::Parse(text);
     } catch (const ContentError& invalid) {
         throw ContentError(Describe(path) + ": invalid JSON: " + invalid.what());
+    }
+}
+
+void ContentFolder::Write(std::string_view path, const Json& content) {
+    const std::string text = CanonicalJson::Write(content);
+    WriteText(Resolve(path), text);
+}
+
+void ContentFolder::WriteText(const std::filesystem::path& file, std::string_view text) {
+    std::filesystem::path temporary = file;
+    temporary += ".writing";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            throw ContentError(file.generic_string() + ": cannot be written");
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        throw ContentError(file.generic_string() + ": cannot be written");
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Json.h"
@@ -21,6 +22,15 @@ public:
     // Reads and parses a JSON file; throws ContentError naming the file when it is missing or not
     // valid JSON.
     static Json Read(std::string_view path);
+    // The file's bytes, and their parsing; both throw as Read does.
+    static std::string ReadText(std::string_view path);
+    static Json Parse(std::string_view path, std::string_view text);
+    // Writes a scene or template in the canonical layout (CanonicalJson), through a temporary
+    // file beside it that replaces it only once complete, so a failed write never leaves half a
+    // file. Throws ContentError naming the file when it cannot be written.
+    static void Write(std::string_view path, const Json& content);
+    // Writes `text` to `file` in the same all-or-nothing way.
+    static void WriteText(const std::filesystem::path& file, std::string_view text);
     // The file as it appears in error lines.
     static std::string Describe(std::string_view path);
 

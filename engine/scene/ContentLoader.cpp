@@ -99,7 +99,8 @@ Json ContentLoader::LoadScene(std::string_view path, Scene& scene) {
     return file;
 }
 
-std::vector<GameObject*> ContentLoader::BuildScene(std::string_view path, const Json& file) {
+std::vector<GameObject*> ContentLoader::BuildScene(std::string_view path, const Json& file,
+                                                   SceneEntries* entries) {
     const std::string key = Key(path);
     const std::string where = ContentFolder::Describe(key);
     if (!file.is_object()) {
@@ -121,6 +122,7 @@ std::vector<GameObject*> ContentLoader::BuildScene(std::string_view path, const 
         return roots;
     }
     ContentReader reader(*this, key);
+    reader.RecordEntries(entries);
     for (const Json& entry : objects) {
         if (GameObject* root = reader.Build(entry, nullptr, "")) roots.push_back(root);
     }

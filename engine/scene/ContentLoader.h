@@ -11,9 +11,28 @@
 
 namespace engine {
 
+class Component;
 class Engine;
 class GameObject;
 class Scene;
+
+// Where the objects and components built from a scene file came from, for tools that edit the
+// file: the entry of each object built from one (objects inside an instance come from the
+// template and are not listed), the components an instance copied from its template, and the
+// component entry that created or changed each component.
+struct SceneEntries {
+    struct Object {
+        Ref<GameObject> Built;
+        const Json* Entry;
+        std::vector<Ref<Component>> FromTemplate;
+    };
+    struct Part {
+        Ref<Component> Built;
+        const Json* Entry;
+    };
+    std::vector<Object> Objects;
+    std::vector<Part> Parts;
+};
 
 // Reads scene and template files into objects. A template file is read once into a template
 // object (outside any scene, never run) that instances and {"template": path} fields share.
@@ -35,7 +54,9 @@ public:
     Json LoadScene(std::string_view path, Scene& scene);
     // Creates a parsed scene file's root objects outside any scene, with every field read and
     // nothing run yet. The caller places them in a scene or destroys them.
-    std::vector<GameObject*> BuildScene(std::string_view path, const Json& file);
+    // With `entries`, says which entry of `file` each object and component came from.
+    std::vector<GameObject*> BuildScene(std::string_view path, const Json& file,
+                                        SceneEntries* entries = nullptr);
     // The scene's name: the file's "name", or the file name without its extension.
     static std::string SceneName(std::string_view path, const Json& file);
 

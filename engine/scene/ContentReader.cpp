@@ -75,6 +75,7 @@ GameObject* ContentReader::BuildObject(const Json& entry, Transform* parent, con
     const std::string path = ChildPath(parentPath, name);
     CheckMembers(entry, {"id", "name", "tag", "layer", "active", "transform", "components", "children"},
                  path);
+    if (_entries) _entries->Objects.push_back({Ref<GameObject>(object), &entry, {}});
     BuildContents(*object, entry, path, false);
     return object;
 }
@@ -102,6 +103,13 @@ GameObject* ContentReader::BuildInstance(const Json& entry, Transform* parent,
     CheckMembers(entry,
                  {"instance", "id", "name", "tag", "layer", "active", "transform", "components", "children"},
                  path);
+    if (_entries) {
+        SceneEntries::Object built{Ref<GameObject>(object), &entry, {}};
+        for (const auto& component : object->Components()) {
+            if (component.get() != object->GetTransform()) built.FromTemplate.emplace_back(component.get());
+        }
+        _entries->Objects.push_back(std::move(built));
+    }
     BuildContents(*object, entry, path, true);
     return object;
 }
@@ -211,6 +219,7 @@ void ContentReader::AddComponent(GameObject& object, const Json& values, const s
         }
         if (!component) component = object.AddComponent(type);
         _pending.push_back({Ref<Component>(component), &values, path});
+        if (_entries) _entries->Parts.push_back({Ref<Component>(component), &values});
     } catch (const ContentError& error) {
         Error(path, error.what());
     }

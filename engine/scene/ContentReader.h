@@ -15,6 +15,7 @@ namespace engine {
 
 class Component;
 class ContentLoader;
+struct SceneEntries;
 class GameObject;
 class Transform;
 
@@ -30,6 +31,8 @@ public:
     // the entry cannot be used at all. The entry must outlive ReadFields.
     GameObject* Build(const Json& entry, Transform* parent, const std::string& parentPath);
     void ReadFields();
+    // Notes in `entries` where each object and component built from now on came from.
+    void RecordEntries(SceneEntries* entries) { _entries = entries; }
 
     Object* ResolveReference(const Json& value) override;
     Object* ResolveTemplate(std::string_view path) override;
@@ -58,6 +61,7 @@ private:
     std::string _path;
     std::unordered_map<std::string, Ref<GameObject>> _ids;
     std::vector<PendingFields> _pending;
+    SceneEntries* _entries = nullptr;
 };
 
 }  // namespace engine

@@ -174,6 +174,12 @@ bool ContentWatch::Apply(const std::set<std::string>& changed) {
     }
     Log::Info("content changed: " + Describe(changed, labels) + "; " + Joined(done));
     if (!reload) return true;
+    // Loading again would drop edits made in the inspector; its save asks about the file on disk.
+    if (const SceneDocument* document = _scenes.Document(); document && document->HasUnsavedEdits()) {
+        Log::Warning("content reload: " + _scenes.LoadedPath() +
+                     " is not loaded again while the inspector has unsaved edits of it");
+        return true;
+    }
     try {
         _reload(_scenes.LoadedPath(), _scenes.LoadedBuildIndex());
     } catch (const std::exception& error) {

@@ -61,9 +61,11 @@ void SceneManager::BeginFrame() {
 
 void SceneManager::Load(const Request& request) {
     const ContentReads::Recorder reads;
+    std::string text;
     Json file;
     try {
-        file = ContentFolder::Read(request.Path);
+        text = ContentFolder::ReadText(request.Path);
+        file = ContentFolder::Parse(request.Path, text);
     } catch (const ContentError& error) {
         // The scenes that are loaded stay: a broken file must not leave the game with nothing.
         _loader.Report(std::string(error.what()) + " (scene load skipped)");
@@ -77,7 +79,10 @@ void SceneManager::Load(const Request& request) {
     for (Scene* scene : old) _engine.UnloadScene(*scene);
     Scene& scene = _engine.CreateScene(ContentLoader::SceneName(request.Path, file), request.BuildIndex);
     _engine.SetActiveScene(scene);
-    _engine.PlaceInScene(_loader.BuildScene(request.Path, file), scene);
+    _document.reset();
+    SceneEntries entries;
+    _engine.PlaceInScene(_loader.BuildScene(request.Path, file, &entries), scene);
+    _document = std::make_unique<SceneDocument>(_loader, request.Path, std::move(text), file, entries);
     _loaded =
         Request{std::filesystem::path(request.Path).lexically_normal().generic_string(), request.BuildIndex};
     _loadedFiles = reads.Paths();

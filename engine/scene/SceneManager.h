@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Json.h"
 #include "engine/scene/ContentLoader.h"
+#include "engine/scene/SceneDocument.h"
 
 namespace engine {
 
@@ -37,6 +38,9 @@ public:
     bool LoadPending() const { return _request.has_value(); }
 
     ContentLoader& Loader() { return _loader; }
+    // The file of the scene loaded last, kept for editing it while it runs; null before the first
+    // load and after a failed one.
+    SceneDocument* Document() { return _document.get(); }
 
     // The scene loaded last, and every content file it was built from (its own, its templates',
     // its assets'), cached or read anew.
@@ -70,6 +74,7 @@ private:
     std::optional<Request> _loaded;
     std::set<std::string> _loadedFiles;
     std::unique_ptr<ContentWatch> _watch;
+    std::unique_ptr<SceneDocument> _document;
 };
 
 }  // namespace engine

@@ -63,7 +63,7 @@ void WindowApplication::PumpEvents() {
             _inspector->Toggle();
             continue;
         }
-        if (_inspector->Consume(event)) continue;
+        if (_inspector->Consume(_engine, event)) continue;
         _input->Push(event);
     }
 }

@@ -32,6 +32,7 @@ public:
     Window& GetWindow() { return _window; }
     Renderer& GetRenderer() { return *_renderer; }
     SdlInputSource& Input() { return *_input; }
+    Inspector& GetInspector() { return *_inspector; }
 
 private:
     void PumpEvents();

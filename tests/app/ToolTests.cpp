@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -287,3 +288,23 @@ TEST_F(ToolTest, SoundDriversKeepTheirOwnLinesToThemselves) {
 }
 
 }  // namespace
+
+TEST(ContentCheckLayout, NamesAFileOutOfLayoutAndFixLayoutRewritesIt) {
+    const fs::path root = fs::temp_directory_path() / ("layout-check-" + std::to_string(::getpid()));
+    fs::create_directories(root / "templates");
+    std::ofstream(root / "project.json") << R"({"scenes": []})";
+    std::ofstream(root / "templates" / "box.json") << "{\n  \"name\": \"Box\",\n  \"id\": 1\n}\n";
+    const std::string check = Tool("content-check") + " --content " + root.string();
+    const Outcome found = RunShell(check);
+    EXPECT_EQ(found.exit, 1) << found.output;
+    EXPECT_NE(found.output.find(root.string() + "/templates/box.json: line 2: not in the canonical layout"),
+              std::string::npos)
+        << found.output;
+    const Outcome fixed = RunShell(check + " --fix-layout");
+    EXPECT_EQ(fixed.exit, 0) << fixed.output;
+    std::ifstream in(root / "templates" / "box.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "{\n  \"id\": 1,\n  \"name\": \"Box\"\n}\n");
+    EXPECT_EQ(RunShell(check).exit, 0);
+    fs::remove_all(root);
+}

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/Engine.h"
 #include "engine/scene/ContentWatch.h"
@@ -152,6 +153,28 @@ TEST_F(ContentWatchTest, AFileTheLoadedSceneDoesNotUseReloadsNothing) {
     EXPECT_EQ(manager->Loader().LoadTemplate("templates/other.json")->Tag(), "Enemy");
     EXPECT_TRUE(world.Logs().Contains(LogLevel::Info, "the loaded scene does not use templates/other.json"))
         << world.Logs().Dump(LogLevel::Info);
+}
+
+// A scene edited in the inspector and changed on disk is neither reloaded (the edits would go)
+// nor overwritten: saving reports the conflict and both versions stay.
+TEST_F(ContentWatchTest, UnsavedInspectorEditsHoldTheReloadAndSavingKeepsBoth) {
+    Probe* sign = On("Sign");
+    SceneDocument& document = *manager->Document();
+    void* self = sign->Type().SelfOf(sign);
+    document.SetField(*sign, *sign->Type().FindField("label", self), "mine");
+    const std::string theirs = std::string(MAP).replace(std::string(MAP).find("old"), 3, "theirs");
+    Write("scenes/map.json", theirs);
+    Settle();
+    EXPECT_EQ(On("Sign"), sign) << "reloaded over unsaved edits";
+    EXPECT_EQ(sign->label, "mine");
+    EXPECT_TRUE(world.Logs().Contains(
+        LogLevel::Warning,
+        "content reload: scenes/map.json is not loaded again while the inspector has unsaved edits of it"));
+    EXPECT_EQ(document.Save(), SceneDocument::SaveOutcome::Conflict);
+    std::ifstream mine(document.MinePath());
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(mine), {}).find("\"mine\""), std::string::npos);
+    std::ifstream disk(ContentFolder::Path() / "scenes/map.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(disk), {}), theirs);
 }
 
 }  // namespace
