@@ -10,9 +10,9 @@ namespace {
 // Methods content may call on a plain game object.
 const MethodInfo* GameObjectMethod(const std::string& name) {
     static const MethodInfo SET_ACTIVE{"SetActive", ArgumentKind::Bool,
-                                      [](void* self, const MethodArgument& a) {
-                                          static_cast<GameObject*>(self)->SetActive(std::get<bool>(a));
-                                      }};
+                                       [](void* self, const MethodArgument& a) {
+                                           static_cast<GameObject*>(self)->SetActive(std::get<bool>(a));
+                                       }};
     return name == SET_ACTIVE.Name ? &SET_ACTIVE : nullptr;
 }
 
