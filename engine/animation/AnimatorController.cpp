@@ -42,11 +42,11 @@ AnimatorParameterType ReadParameterType(const std::string& text) {
 }
 
 AnimatorConditionMode ReadMode(const std::string& text) {
-    static const std::pair<const char*, AnimatorConditionMode> modes[] = {
+    static const std::pair<const char*, AnimatorConditionMode> MODES[] = {
         {"If", AnimatorConditionMode::If},           {"IfNot", AnimatorConditionMode::IfNot},
         {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
         {"Equals", AnimatorConditionMode::Equals},   {"NotEqual", AnimatorConditionMode::NotEqual}};
-    for (const auto& [name, mode] : modes) {
+    for (const auto& [name, mode] : MODES) {
         if (text == name) return mode;
     }
     throw ContentError("unknown condition mode '" + text + "'");

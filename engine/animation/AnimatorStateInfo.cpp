@@ -5,8 +5,8 @@
 namespace engine {
 
 const std::string& AnimatorStateInfo::Name() const {
-    static const std::string none;
-    return _state ? _state->Name : none;
+    static const std::string NONE;
+    return _state ? _state->Name : NONE;
 }
 
 float AnimatorStateInfo::Length() const {

@@ -26,7 +26,7 @@ SoundSynth Gunshot(std::string_view name, float length, float body, float crack,
 using Recipe = std::function<std::vector<float>(std::string_view)>;
 
 const std::map<std::string, Recipe, std::less<>>& Recipes() {
-    static const std::map<std::string, Recipe, std::less<>> recipes = {
+    static const std::map<std::string, Recipe, std::less<>> RECIPES = {
         {"rifle_shot",
          [](auto n) { return Gunshot(n, 0.45f, 95.0f, 1.0f, 0.35f).Click(0.0f, 0.6f).Finish(); }},
         {"pistol_shot",
@@ -142,7 +142,7 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
                  .Finish(0.6f);
          }},
     };
-    return recipes;
+    return RECIPES;
 }
 
 }  // namespace

@@ -9,11 +9,11 @@ namespace engine {
 namespace {
 // Methods content may call on a plain game object.
 const MethodInfo* GameObjectMethod(const std::string& name) {
-    static const MethodInfo setActive{"SetActive", ArgumentKind::Bool,
-                                      [](void* self, const MethodArgument& a) {
-                                          static_cast<GameObject*>(self)->SetActive(std::get<bool>(a));
-                                      }};
-    return name == setActive.Name ? &setActive : nullptr;
+    static const MethodInfo SET_ACTIVE{"SetActive", ArgumentKind::Bool,
+                                       [](void* self, const MethodArgument& a) {
+                                           static_cast<GameObject*>(self)->SetActive(std::get<bool>(a));
+                                       }};
+    return name == SET_ACTIVE.Name ? &SET_ACTIVE : nullptr;
 }
 
 bool Matches(ArgumentKind kind, const MethodArgument& value) {

@@ -18,7 +18,7 @@ struct Look {
 };
 
 const std::map<std::string, Look, std::less<>>& Palette() {
-    static const std::map<std::string, Look, std::less<>> palette = {
+    static const std::map<std::string, Look, std::less<>> PALETTE = {
         {"default", {{0.8f, 0.8f, 0.8f, 1.0f}, "", true}},
         {"concrete", {{0.62f, 0.62f, 0.6f, 1.0f}, "concrete", true, 3.0f}},
         {"concrete_dark", {{0.42f, 0.43f, 0.44f, 1.0f}, "concrete", true, 3.0f}},
@@ -63,7 +63,7 @@ const std::map<std::string, Look, std::less<>>& Palette() {
         {"sky", {{0.45f, 0.62f, 0.85f, 1.0f}, "", false}},
         {"spawn_shield", {{0.3f, 0.7f, 1.0f, 0.35f}, "", false}},
     };
-    return palette;
+    return PALETTE;
 }
 
 }  // namespace

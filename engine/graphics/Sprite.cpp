@@ -24,7 +24,7 @@ struct Recipe {
 };
 
 const std::map<std::string, Recipe, std::less<>>& Recipes() {
-    static const std::map<std::string, Recipe, std::less<>> recipes = {
+    static const std::map<std::string, Recipe, std::less<>> RECIPES = {
         {"white", {4, [](Sprite& s) { s.Fill(WHITE); }}},
         {"circle", {64, [](Sprite& s) { s.FillCircle(32, 32, 31, WHITE); }}},
         {"ring", {64, [](Sprite& s) { s.FillCircle(32, 32, 30, WHITE, 3); }}},
@@ -120,7 +120,7 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
               s.FillRect(34, 46, 36, 54, GREY);
           }}},
     };
-    return recipes;
+    return RECIPES;
 }
 
 float Coverage(float distanceInside) {

@@ -57,8 +57,8 @@ std::array<std::string, KEY_CODE_COUNT> BuildNames() {
 }
 
 const std::array<std::string, KEY_CODE_COUNT>& Names() {
-    static const std::array<std::string, KEY_CODE_COUNT> names = BuildNames();
-    return names;
+    static const std::array<std::string, KEY_CODE_COUNT> NAMES = BuildNames();
+    return NAMES;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {

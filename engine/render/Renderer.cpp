@@ -67,8 +67,8 @@ RgbaImage Renderer::Screenshot() const {
 }
 
 const std::vector<Rect>& Renderer::ShownLabels() const {
-    static const std::vector<Rect> none;
-    return _ui ? _ui->ShownLabels() : none;
+    static const std::vector<Rect> NONE;
+    return _ui ? _ui->ShownLabels() : NONE;
 }
 
 void Renderer::Render() {

@@ -51,10 +51,10 @@ void Assets::RegisterUpdater(std::string prefix, Updater updater) {
 
 std::vector<std::string> Assets::MadeFrom(const std::set<std::string>& files) const {
     std::vector<std::string> ids;
-    for (const auto& [id, cached] : _cache) {
-        if (std::any_of(files.begin(), files.end(),
-                        [&](const std::string& f) { return cached.Files.count(f); }))
-            ids.push_back(id);
+    for (const auto& entry : _cache) {
+        const auto& made = entry.second.Files;
+        if (std::any_of(files.begin(), files.end(), [&](const std::string& f) { return made.count(f); }))
+            ids.push_back(entry.first);
     }
     std::sort(ids.begin(), ids.end());
     return ids;
