@@ -319,14 +319,15 @@ int Run(const ToolCommandLine& commandLine, Arguments arguments) {
     if (!arguments.merge.empty()) {
         report["matches"] = MergeMatches(arguments.merge);
     } else {
-        // A bad override is refused here, before any match runs.
+        // A bad override is refused here, before any match runs. The content folder goes into the
+        // command lines absolute, so each reruns from anywhere.
         report["settings"] = ParseBalanceSettings(arguments.balance);
         ApplyBalanceSettings(arguments.balance);
         if (arguments.runner.empty())
             arguments.runner = (fs::read_symlink("/proc/self/exe").parent_path() / "match-runner").string();
         if (::access(arguments.runner.c_str(), X_OK) != 0)
             throw ToolError("--runner " + arguments.runner + ": not a program that can be run");
-        report["matches"] = RunMatches(arguments, commandLine.ContentFolder());
+        report["matches"] = RunMatches(arguments, fs::absolute(commandLine.ContentFolder()));
     }
     report["maps"] = AggregateMatches(report["matches"]);
     Write(out / "balance-report.json", report.dump(1));

@@ -6,6 +6,10 @@
 #include "app/BotIdleWatch.h"
 #include "app/FlowPlayer.h"
 #include "app/HeadlessGame.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplaySession.h"
+#include "app/SessionSummary.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/AutopilotInput.h"
 #include "framework/SaveExtension.h"
@@ -21,6 +25,16 @@ std::optional<std::string> RunMatchFlow(const FlowRunOptions& options, std::ostr
     HeadlessGame headless(game);
     // The screens lay out on a 1280 x 720 screen, where the pointer presses their buttons.
     engine::Screen::SetSize(1280, 720);
+    ReplayRecorder* recorder = nullptr;
+    SessionSummary* session = nullptr;
+    if (!options.Record.empty()) {
+        const ReplayHeader header =
+            RecordingHeader(options.Seed, options.ContentDir, true, false, options.Balance);
+        recorder = &ReplayRecorder::Install(headless.GetEngine(), options.Record, header);
+        auto summary = std::make_unique<SessionSummary>();
+        session = summary.get();
+        headless.GetEngine().AddModule(std::move(summary));
+    }
     headless.LoadScene("0");
     // The pilot stays idle outside play, so the screens' buttons are pressed by the flow alone.
     if (options.Autopilot) headless.Autopilot()->SetPilot(std::make_unique<PlayerAutopilot>());
@@ -39,6 +53,7 @@ std::optional<std::string> RunMatchFlow(const FlowRunOptions& options, std::ostr
         out << line.dump() << std::endl;
     });
     headless.Quit();
+    if (recorder) recorder->Finish(session->Finish());
     Veltrum::SaveExtension::Reset();
     if (played) return std::nullopt;
     return flow.Problem();

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/MatchFlow.h"
 
@@ -15,6 +16,9 @@ struct FlowRunOptions {
     bool Autopilot = true;
     std::filesystem::path DataDir;
     std::filesystem::path ContentDir = "content";
+    // Records the session into this file when set; `Balance` are the overrides in force (--set form).
+    std::filesystem::path Record;
+    std::vector<std::string> Balance;
 };
 
 // Boots the game headless at build index 0 and plays the matches through the menu, printing one

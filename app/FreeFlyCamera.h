@@ -3,7 +3,12 @@
 #include <optional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/input/KeyCode.h"
 #include "engine/physics/Bounds.h"
+
+namespace engine {
+class InputSystem;
+}
 
 // Flies the viewer's camera: W/A/S/D move, Q/E go down and up, shift speeds up, and the mouse
 // turns the view while the right button is held. Works in real time, so a frozen scene can
@@ -23,6 +28,10 @@ public:
     void Start() override;
     void Update() override;
 
+    // Reads keys and mouse from this input system instead of the current one (a replay's window
+    // flies on the person's input while the recording drives the game).
+    void ReadInputFrom(const engine::InputSystem* input) { _input = input; }
+
     // Where the camera may fly without noclip; nothing when the scene has no solids.
     const std::optional<engine::Bounds>& LevelBounds() const { return _bounds; }
 
@@ -31,6 +40,11 @@ private:
     void Look();
     void Move();
 
+    bool Key(engine::KeyCode key) const;
+    bool KeyDown(engine::KeyCode key) const;
+    engine::Vector2 MouseDelta() const;
+
+    const engine::InputSystem* _input = nullptr;
     std::optional<engine::Bounds> _bounds;
     float _yaw = 0.0f;
     float _pitch = 0.0f;

@@ -27,7 +27,7 @@ HeadlessGame::HeadlessGame(const Options& options) : _frameTime(options.FrameTim
 HeadlessGame::~HeadlessGame() = default;
 
 void HeadlessGame::AddModules(const Options& options) {
-    AddSimulationModules(*_engine, true);
+    AddSimulationModules(*_engine, options.AutoCloseAdverts);
     // Nothing draws here.
     _engine->GetModule<engine::AnimationSystem>()->SetPosesDrawn(false);
     _engine->AddModule(engine::AudioSystem::CreateNull());
@@ -48,6 +48,11 @@ void HeadlessGame::Step(int frames) {
         _engine->Tick(_frameTime);
         ++_frames;
     }
+}
+
+void HeadlessGame::StepBy(float frameTime) {
+    _engine->Tick(frameTime);
+    ++_frames;
 }
 
 void HeadlessGame::Quit() {

@@ -24,6 +24,8 @@ public:
         std::filesystem::path ContentDir = "content";
         // Input comes from an autopilot source (give it a pilot) instead of plain scripted input.
         bool Autopilot = false;
+        // Adverts close by themselves at their end (no one is there to close them).
+        bool AutoCloseAdverts = true;
     };
 
     explicit HeadlessGame(const Options& options);
@@ -44,6 +46,8 @@ public:
     // A build index ("5") or a content path ("scenes/arena.json"); it loads at the next step.
     void LoadScene(const std::string& scene);
     void Step(int frames = 1);
+    // One frame of the given length (a replay's recorded step).
+    void StepBy(float frameTime);
     // Tells every component that the application quits, once.
     void Quit();
 

@@ -7,6 +7,9 @@
 // Either form takes --set Member=value[,value] (repeatable) to override a balance member.
 // Every summary carries "botIdle": the longest time a living bot went without moving a metre or
 // firing, and how many such spells passed 20 seconds.
+// With --map, --record FILE records the session; match-runner --replay FILE plays a recorded
+// session (from the window or from --record) again and prints its summary, and fails when the
+// replay goes otherwise than the recording.
 // SCENE is a build index, a content path (scenes/arena.json), or a file path inside the content
 // folder (content/scenes/arena.json, or absolute). Any error logged while the scene loads, and
 // any input that cannot be used, ends the run with one line on stderr and exit code 1.
@@ -25,6 +28,7 @@
 #include "app/HeadlessGame.h"
 #include "app/MatchObserver.h"
 #include "app/PlayerObserver.h"
+#include "app/ReplayRun.h"
 #include "app/ToolCommandLine.h"
 #include "app/ToolInputs.h"
 #include "engine/core/Engine.h"
@@ -48,11 +52,12 @@ struct Arguments {
     int matches = 1;
     std::optional<int> matchTime;
     bool viaMenu = false;
+    std::string record;
+    std::string replay;
 };
 
 void AddOptions(CLI::App& app, Arguments& arguments) {
-    app.add_option("scene", arguments.scene, "Build index, content path or file path of the scene")
-        ->required();
+    app.add_option("scene", arguments.scene, "Build index, content path or file path of the scene");
     app.add_option("--seconds", arguments.seconds, "Simulated seconds to run")
         ->check(CLI::Validator(CheckFinitePositive, "SECONDS"));
     app.add_option("--seed", arguments.seed, "Seed of the random source")
@@ -78,6 +83,22 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
     app.add_flag("--via-menu", arguments.viaMenu,
                  "Between matches go back through the menu instead of playing again")
         ->needs(map);
+    app.add_option("--record", arguments.record, "Record the session into this replay file")->needs(map);
+    app.add_option("--replay", arguments.replay,
+                   "Play a recorded session headless and print its summary; fails when it goes otherwise")
+        ->excludes(map);
+}
+
+int RunRecorded(const ToolCommandLine& commandLine, const Arguments& arguments) {
+    if (!arguments.scene.empty())
+        return commandLine.Fail("--replay plays the recorded session: give no scene, not " + arguments.scene);
+    ReplayRunOptions replay;
+    replay.File = arguments.replay;
+    replay.ContentDir = commandLine.ContentFolder();
+    replay.DataDir = arguments.dataDir;
+    if (const std::optional<std::string> problem = RunReplay(replay, std::cout))
+        return commandLine.Fail(arguments.replay + ": " + *problem);
+    return 0;
 }
 
 // Whole matches from the boot scene through the menu and the result screens.
@@ -95,6 +116,8 @@ int RunFlow(const ToolCommandLine& commandLine, const Arguments& arguments) {
     PrepareDataFolder(arguments.dataDir.empty() ? engine::DataFolder::Path()
                                                 : std::filesystem::path(arguments.dataDir));
     flow.DataDir = arguments.dataDir;
+    flow.Record = arguments.record;
+    flow.Balance = arguments.balance;
     if (const std::optional<std::string> problem = RunMatchFlow(flow, std::cout))
         return commandLine.Fail(*problem);
     return 0;
@@ -171,6 +194,15 @@ int main(int argc, char** argv) {
     commandLine.AddContentOption();
     if (const auto exit = commandLine.Parse(argc, argv)) return *exit;
     try {
+        if (!arguments.replay.empty()) return RunRecorded(commandLine, arguments);
+        // A usage error, as the parser reports a missing argument.
+        if (arguments.scene.empty()) {
+            std::cerr << "match-runner: scene is required (a build index or a path), or --replay FILE\n";
+            return 2;
+        }
+        // A recording starts with the match time in force, as its replay will.
+        if (!arguments.record.empty() && arguments.matchTime)
+            arguments.balance.push_back("MatchTime=" + std::to_string(*arguments.matchTime));
         ApplyBalanceSettings(arguments.balance);
         return arguments.map != 0 ? RunFlow(commandLine, arguments) : Run(commandLine, arguments);
     } catch (const std::exception& error) {

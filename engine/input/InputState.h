@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Vector.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/PadAxis.h"
 #include "engine/input/Touch.h"
@@ -17,8 +18,14 @@ namespace engine {
 // every source shares (no edge for a key already held, fingers never seen going down are
 // ignored, a finger lifted in the frame it landed still shows its Began phase first). Game
 // controllers share one set of pad keys and axes, whatever number of them is plugged in.
+// Every change is told to the journal, if one is set, so a recording holds what every source
+// did (pads and autopilot included); Apply makes a told change again.
 class InputState {
 public:
+    // Hears every change from now on; nullptr stops.
+    void SetJournal(InputJournal* journal) { _journal = journal; }
+    void Apply(const InputEvent& event);
+
     // Starts a new frame: clears edges and per-frame movement, drops lifted fingers and makes
     // the rest Stationary until they move.
     void BeginFrame();
@@ -36,16 +43,33 @@ public:
     // Pad keys read released and the pad's axes centred.
     void ReleasePad();
 
-    void SetMousePosition(const Vector2& position) { _mousePosition = position; }
-    void AddMouseDelta(const Vector2& delta) { _mouseDelta += delta; }
-    void AddScroll(const Vector2& scroll) { _scrollDelta += scroll; }
+    void SetMousePosition(const Vector2& position) {
+        const Noting noting(*this, {InputEvent::Kind::MousePosition, {}, 0, position});
+        _mousePosition = position;
+    }
+    void AddMouseDelta(const Vector2& delta) {
+        const Noting noting(*this, {InputEvent::Kind::MouseDelta, {}, 0, delta});
+        _mouseDelta += delta;
+    }
+    void AddScroll(const Vector2& scroll) {
+        const Noting noting(*this, {InputEvent::Kind::Scroll, {}, 0, scroll});
+        _scrollDelta += scroll;
+    }
 
     // Ignored when the finger is already down.
     void FingerDown(int fingerId, const Vector2& position);
     // Ignored for fingers that are not down.
     void FingerMove(int fingerId, const Vector2& position);
-    void FingerUp(int fingerId) { EndFinger(fingerId, TouchPhase::Ended); }
-    void FingerCancel(int fingerId) { EndFinger(fingerId, TouchPhase::Canceled); }
+    void FingerUp(int fingerId) {
+        const Noting noting(*this, {InputEvent::Kind::FingerUp, {}, fingerId});
+        EndFinger(fingerId, TouchPhase::Ended);
+    }
+    void FingerCancel(int fingerId) {
+        const Noting noting(*this, {InputEvent::Kind::FingerCancel, {}, fingerId});
+        EndFinger(fingerId, TouchPhase::Canceled);
+    }
+    // Pauses or resumes the current engine's application (focus lost or back, background).
+    void SetApplicationPaused(bool paused);
     // True while the finger is listed (including the frame it was lifted in).
     bool HasFinger(int fingerId) const { return Find(fingerId) != nullptr; }
 
@@ -60,6 +84,25 @@ public:
     int PadCount() const { return _padCount; }
 
 private:
+    // Tells the journal about a change, once: changes made inside it (the finger cancels of
+    // ReleaseAll, the key releases of ReleasePad) are part of it.
+    class Noting {
+    public:
+        Noting(InputState& state, const InputEvent& event) : _state(state), _outer(!state._changing) {
+            if (_outer && _state._journal) _state._journal->Noted(event);
+            _state._changing = true;
+        }
+        ~Noting() {
+            if (_outer) _state._changing = false;
+        }
+        Noting(const Noting&) = delete;
+        Noting& operator=(const Noting&) = delete;
+
+    private:
+        InputState& _state;
+        bool _outer;
+    };
+
     struct Finger {
         Vector2 FramePosition{0.0f};
         bool EndPending = false;
@@ -82,6 +125,8 @@ private:
     // Parallel lists, in the order the fingers went down.
     std::vector<Touch> _touches;
     std::vector<Finger> _fingers;
+    InputJournal* _journal = nullptr;
+    bool _changing = false;
 };
 
 }  // namespace engine

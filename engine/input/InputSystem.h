@@ -32,6 +32,8 @@ public:
     void PollInput() override;
 
     InputSource& Source() const { return *_source; }
+    // Hears every change the source makes from now on (a recorder); nullptr stops.
+    void SetJournal(InputJournal* journal) { _state.SetJournal(journal); }
     const InputState& State() const { return _state; }
 
     // Throw std::invalid_argument for names the settings do not define.

@@ -55,10 +55,10 @@ void ScriptedInput::Apply(const Command& command, InputState& state) {
             break;
         case Kind::LoseFocus:
             state.ReleaseAll();
-            Engine::Current().SetApplicationPaused(true);
+            state.SetApplicationPaused(true);
             break;
         case Kind::GainFocus:
-            Engine::Current().SetApplicationPaused(false);
+            state.SetApplicationPaused(false);
             break;
         case Kind::PadPlug:
             state.SetPadCount(state.PadCount() + 1);

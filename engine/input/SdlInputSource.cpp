@@ -263,7 +263,7 @@ void SdlInputSource::SetPaused(bool paused, InputState& state) {
             pad.Axes.fill(0.0f);
         }
     }
-    Engine::Current().SetApplicationPaused(paused);
+    if (_pausesApplication) state.SetApplicationPaused(paused);
 }
 
 int SdlInputSource::FingerIdFor(SDL_FingerID finger, const InputState& state) {

@@ -39,6 +39,10 @@ public:
     void SetMouseAsTouch(bool enabled) { _mouseAsTouch = enabled; }
     bool MouseAsTouch() const { return _mouseAsTouch; }
 
+    // Off: focus and background changes only release what is held, and leave the application
+    // running (a replay's window, where the recording decides when the game pauses).
+    void SetPausesApplication(bool enabled) { _pausesApplication = enabled; }
+
     void Feed(InputState& state) override;
 
 private:
@@ -63,6 +67,7 @@ private:
     std::vector<std::pair<SDL_FingerID, int>> _fingerIds;
     bool _mouseAsTouch = false;
     bool _mouseFingerDown = false;
+    bool _pausesApplication = true;
 
     struct Pad {
         SDL_GameController* Controller = nullptr;

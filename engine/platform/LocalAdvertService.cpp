@@ -54,7 +54,49 @@ void LocalAdvertService::Raise(const char* event, const std::function<void()>& r
     }
 }
 
+bool LocalAdvertService::Draw(float chance) {
+    bool drawn = false;
+    if (_playing && _nextDraw < _playedDraws.size()) {
+        drawn = _playedDraws[_nextDraw++].OutcomeKind == AdvertOutcome::Kind::Filled;
+    } else {
+        drawn = chance > 0.0f && _random.Value() <= chance;
+    }
+    Tell(drawn ? AdvertOutcome::Kind::Filled : AdvertOutcome::Kind::NotFilled);
+    return drawn;
+}
+
+void LocalAdvertService::Tell(AdvertOutcome::Kind kind) {
+    if (_outcomeListener) _outcomeListener({kind, _frames});
+}
+
+void LocalAdvertService::PlayOutcomes(std::vector<AdvertOutcome> outcomes) {
+    _playing = true;
+    _playedDraws.clear();
+    _playedActions.clear();
+    _nextDraw = _nextAction = 0;
+    for (const AdvertOutcome& outcome : outcomes) {
+        const bool draw = outcome.OutcomeKind == AdvertOutcome::Kind::Filled ||
+                          outcome.OutcomeKind == AdvertOutcome::Kind::NotFilled;
+        (draw ? _playedDraws : _playedActions).push_back(outcome);
+    }
+}
+
+// A recorded close or click came after the frame it names had begun, so it is played before
+// the next frame's clock moves, exactly where the player's call had left its timer.
+void LocalAdvertService::PlayDueActions() {
+    while (_nextAction < _playedActions.size() && _playedActions[_nextAction].Frame <= _frames) {
+        const AdvertOutcome& action = _playedActions[_nextAction++];
+        if (action.OutcomeKind == AdvertOutcome::Kind::Closed) {
+            CloseShowing();
+        } else {
+            ClickShowing();
+        }
+    }
+}
+
 void LocalAdvertService::BeginFrame() {
+    if (_playing) PlayDueActions();
+    ++_frames;
     _clock += Time::UnscaledDeltaTime();
     // Work scheduled while these run waits for a later frame, so one call never loops in a frame.
     const auto notDue = std::stable_partition(_timers.begin(), _timers.end(),
@@ -212,12 +254,22 @@ void LocalAdvertService::CloseNow() {
 }
 
 void LocalAdvertService::Close() {
+    if (!_playing) CloseShowing();
+}
+
+void LocalAdvertService::Click() {
+    if (!_playing) ClickShowing();
+}
+
+void LocalAdvertService::CloseShowing() {
     if (_showing == Showing::None) return;
+    Tell(AdvertOutcome::Kind::Closed);
     ++_showSerial;
     After(0.0, [this] { CloseNow(); });
 }
 
-void LocalAdvertService::Click() {
+void LocalAdvertService::ClickShowing() {
+    if (_showing != Showing::None) Tell(AdvertOutcome::Kind::Clicked);
     if (_showing == Showing::Interstitial) {
         After(0.0, [this] {
             Raise("InterstitialClicked", [this] { InterstitialClicked.Raise(Info(InterstitialAdUnit())); });

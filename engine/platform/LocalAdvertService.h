@@ -12,6 +12,18 @@
 
 namespace engine {
 
+// What became of an advert request, as a recording keeps it: each draw of the fill rate or of a
+// show failure, and each close or click of a showing advert, with the service's frame (the number
+// of frames begun before it) for the last two.
+struct AdvertOutcome {
+    enum class Kind : uint8_t { Filled, NotFilled, Closed, Clicked };
+    static constexpr int KIND_COUNT = 4;
+    Kind OutcomeKind = Kind::Filled;
+    uint64_t Frame = 0;
+
+    bool operator==(const AdvertOutcome&) const = default;
+};
+
 // How the offline network behaves. Times are real seconds (adverts go on while the game is frozen).
 struct LocalAdvertSettings {
     // Share of load requests that get an advert.
@@ -58,6 +70,15 @@ public:
     // Runs the events that are due, at the start of each frame.
     void BeginFrame() override;
 
+    // Hears every outcome from now on (a recorder).
+    void SetOutcomeListener(std::function<void(const AdvertOutcome&)> listener) {
+        _outcomeListener = std::move(listener);
+    }
+    // Plays recorded outcomes instead of drawing and instead of the player's closes and clicks:
+    // draws take the next recorded one (the service's own draw once they run out), and Close()
+    // and Click() calls from outside are ignored.
+    void PlayOutcomes(std::vector<AdvertOutcome> outcomes);
+
 private:
     enum class Stock { None, Loading, Ready };
     struct Timer {
@@ -68,7 +89,11 @@ private:
 
     void After(double seconds, std::function<void()> action);
     void Raise(const char* event, const std::function<void()>& raise);
-    bool Draw(float chance) { return chance > 0.0f && _random.Value() <= chance; }
+    bool Draw(float chance);
+    void Tell(AdvertOutcome::Kind kind);
+    void PlayDueActions();
+    void CloseShowing();
+    void ClickShowing();
     AdvertInfo Info(const std::string& unit) const;
     void LoadRewarded();
     void FinishRewarded();
@@ -88,6 +113,13 @@ private:
     std::string _placement;
     // Bumped on every show so a closed advert's pending timers do nothing.
     uint64_t _showSerial = 0;
+    uint64_t _frames = 0;
+    std::function<void(const AdvertOutcome&)> _outcomeListener;
+    bool _playing = false;
+    std::vector<AdvertOutcome> _playedDraws;
+    std::vector<AdvertOutcome> _playedActions;
+    size_t _nextDraw = 0;
+    size_t _nextAction = 0;
 };
 
 }  // namespace engine

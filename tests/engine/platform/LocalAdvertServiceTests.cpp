@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,50 @@ TEST_F(AdvertTest, MissingApplicationKeyKeepsAdvertsOff) {
     world.StepSeconds(3.0f);
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(world.Logs().Contains(LogLevel::Error, "no application key"));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A windowed session whose player closes an interstitial and a rewarded video early, at frames
+// of their own, played again from the recorded outcomes by a service of another seed (its own
+// draws would differ): the same events come in the same frames, and the player's own closes are
+// no longer taken.
+TEST(AdvertOutcomeTest, RecordedOutcomesPlayTheSameSessionAgain) {
+    auto session = [](AdvertRun& run, std::vector<AdvertOutcome>* recorded) {
+        run.KeepInterstitialLoaded();
+        if (recorded)
+            run.adverts->SetOutcomeListener([recorded](const AdvertOutcome& o) { recorded->push_back(o); });
+        run.adverts->Initialize("a93c0d2f8", {});
+        std::vector<std::string> frames;
+        for (int frame = 0; frame < 200; ++frame) {
+            if (frame == 30) run.adverts->ShowInterstitial();
+            if (frame == 47 || frame == 120) run.adverts->Close();
+            if (frame == 100) run.adverts->ShowRewardedVideo();
+            run.world.Step();
+            for (const std::string& name : run.Take()) frames.push_back(std::to_string(frame) + " " + name);
+        }
+        return frames;
+    };
+    std::vector<AdvertOutcome> outcomes;
+    std::vector<std::string> recorded;
+    {
+        AdvertRun original;
+        original.Start({.FillRate = 0.5f, .AutoClose = false, .Seed = 9});
+        recorded = session(original, &outcomes);
+    }
+    ASSERT_EQ(
+        std::count_if(outcomes.begin(), outcomes.end(),
+                      [](const AdvertOutcome& o) { return o.OutcomeKind == AdvertOutcome::Kind::Closed; }),
+        2);
+
+    AdvertRun again;
+    again.Start({.FillRate = 0.5f, .AutoClose = false, .Seed = 3});
+    again.adverts->PlayOutcomes(outcomes);
+    EXPECT_EQ(session(again, nullptr), recorded);
 }
 
 }  // namespace
