@@ -17,7 +17,7 @@ constexpr std::size_t FRAME_GRAIN = 64;
 constexpr std::size_t KEPT_SIZES = 32;
 
 struct FreeFrame {
-    FreeFrame* next;
+    FreeFrame* Next;
 };
 thread_local FreeFrame* freeFrames[KEPT_SIZES] = {};
 
@@ -37,7 +37,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t kind = SizeClass(size);
     if (!KEEP_FRAMES || kind >= KEPT_SIZES) return ::operator new(size);
     if (FreeFrame* frame = freeFrames[kind]) {
-        freeFrames[kind] = frame->next;
+        freeFrames[kind] = frame->Next;
         return frame;
     }
     return ::operator new(kind* FRAME_GRAIN);
@@ -50,7 +50,7 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
         return;
     }
     auto* kept = static_cast<FreeFrame*>(frame);
-    kept->next = freeFrames[kind];
+    kept->Next = freeFrames[kind];
     freeFrames[kind] = kept;
 }
 

@@ -17,22 +17,22 @@ constexpr int CLASSES = 13;
 constexpr std::size_t SLAB_BYTES = 256 * 1024;
 
 struct FreeBlock {
-    FreeBlock* next;
+    FreeBlock* Next;
 };
 
 // A slab of blocks of one class, or one large block (kind -1) of its own.
 struct Slab {
-    char* begin;
-    std::size_t bytes;
-    int kind;
+    char* Begin;
+    std::size_t Bytes;
+    int Kind;
 };
 
 struct Pools {
-    std::mutex lock;
-    FreeBlock* free[CLASSES] = {};
+    std::mutex Lock;
+    FreeBlock* Free[CLASSES] = {};
     // Sorted by address, so a freed block finds its slab by a binary search.
-    std::vector<Slab> slabs;
-    bool installed = false;
+    std::vector<Slab> Slabs;
+    bool Installed = false;
 };
 
 Pools& State() {
@@ -54,8 +54,8 @@ std::size_t BytesOf(int kind) {
 char* AddSlab(Pools& pools, std::size_t bytes, int kind) {
     char* begin = static_cast<char*>(::operator new(bytes));
     const Slab slab{begin, bytes, kind};
-    pools.slabs.insert(std::upper_bound(pools.slabs.begin(), pools.slabs.end(), slab,
-                                        [](const Slab& a, const Slab& b) { return a.begin < b.begin; }),
+    pools.Slabs.insert(std::upper_bound(pools.Slabs.begin(), pools.Slabs.end(), slab,
+                                        [](const Slab& a, const Slab& b) { return a.Begin < b.Begin; }),
                        slab);
     return begin;
 }
@@ -65,8 +65,8 @@ void FillClass(Pools& pools, int kind) {
     const std::size_t bytes = BytesOf(kind);
     for (std::size_t offset = SLAB_BYTES; offset >= bytes; offset -= bytes) {
         auto* block = reinterpret_cast<FreeBlock*>(begin + offset - bytes);
-        block->next = pools.free[kind];
-        pools.free[kind] = block;
+        block->Next = pools.Free[kind];
+        pools.Free[kind] = block;
     }
 }
 
@@ -77,48 +77,48 @@ void PhysicsAllocator::Install() {
     return;
 #else
     Pools& pools = State();
-    const std::lock_guard<std::mutex> guard(pools.lock);
-    if (pools.installed) return;
-    pools.installed = true;
+    const std::lock_guard<std::mutex> guard(pools.Lock);
+    if (pools.Installed) return;
+    pools.Installed = true;
     btAlignedAllocSetCustom(Allocate, Free);
 #endif
 }
 
 int64_t PhysicsAllocator::SlabCount() {
     Pools& pools = State();
-    const std::lock_guard<std::mutex> guard(pools.lock);
-    return static_cast<int64_t>(pools.slabs.size());
+    const std::lock_guard<std::mutex> guard(pools.Lock);
+    return static_cast<int64_t>(pools.Slabs.size());
 }
 
 void* PhysicsAllocator::Allocate(std::size_t size) {
     const int kind = KindOf(size);
     Pools& pools = State();
-    const std::lock_guard<std::mutex> guard(pools.lock);
+    const std::lock_guard<std::mutex> guard(pools.Lock);
     if (kind >= CLASSES) return AddSlab(pools, size, -1);
-    if (!pools.free[kind]) FillClass(pools, kind);
-    FreeBlock* block = pools.free[kind];
-    pools.free[kind] = block->next;
+    if (!pools.Free[kind]) FillClass(pools, kind);
+    FreeBlock* block = pools.Free[kind];
+    pools.Free[kind] = block->Next;
     return block;
 }
 
 void PhysicsAllocator::Free(void* block) {
     if (!block) return;
     Pools& pools = State();
-    const std::lock_guard<std::mutex> guard(pools.lock);
+    const std::lock_guard<std::mutex> guard(pools.Lock);
     char* at = static_cast<char*>(block);
-    auto slab = std::upper_bound(pools.slabs.begin(), pools.slabs.end(), at,
-                                 [](const char* address, const Slab& s) { return address < s.begin; });
-    if (slab != pools.slabs.begin()) {
+    auto slab = std::upper_bound(pools.Slabs.begin(), pools.Slabs.end(), at,
+                                 [](const char* address, const Slab& s) { return address < s.Begin; });
+    if (slab != pools.Slabs.begin()) {
         --slab;
-        if (at < slab->begin + slab->bytes) {
-            if (slab->kind < 0) {
-                ::operator delete(slab->begin);
-                pools.slabs.erase(slab);
+        if (at < slab->Begin + slab->Bytes) {
+            if (slab->Kind < 0) {
+                ::operator delete(slab->Begin);
+                pools.Slabs.erase(slab);
                 return;
             }
             auto* freed = static_cast<FreeBlock*>(block);
-            freed->next = pools.free[slab->kind];
-            pools.free[slab->kind] = freed;
+            freed->Next = pools.Free[slab->Kind];
+            pools.Free[slab->Kind] = freed;
             return;
         }
     }

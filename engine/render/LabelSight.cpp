@@ -11,48 +11,48 @@ constexpr float HALF_SIDE = 2.0f;
 }  // namespace
 
 LabelSight::~LabelSight() {
-    for (auto& [key, entry] : _entries) glDeleteQueries(1, &entry.query);
+    for (auto& [key, entry] : _entries) glDeleteQueries(1, &entry.Query);
 }
 
 bool LabelSight::Seen(const Key& key) {
     const auto found = _entries.find(key);
     if (found == _entries.end()) return false;
     Entry& entry = found->second;
-    if (entry.pending) {
+    if (entry.Pending) {
         // Asked a frame ago: a window's swap has sent that frame through, so the answer is back; an
         // offscreen surface sends nothing by itself, and reading the answer sends it.
         GLuint passed = GL_FALSE;
-        glGetQueryObjectuiv(entry.query, GL_QUERY_RESULT, &passed);
-        entry.seen = passed != GL_FALSE;
-        entry.pending = false;
+        glGetQueryObjectuiv(entry.Query, GL_QUERY_RESULT, &passed);
+        entry.Seen = passed != GL_FALSE;
+        entry.Pending = false;
     }
-    return entry.seen;
+    return entry.Seen;
 }
 
 void LabelSight::Ask(const Key& key, const Vector3& pixel, QuadBatch& batch) {
     Entry& entry = _entries[key];
-    entry.asked = true;
-    if (entry.pending) return;  // the last question is still out
-    if (entry.query == 0) glGenQueries(1, &entry.query);
-    glBeginQuery(GL_ANY_SAMPLES_PASSED, entry.query);
+    entry.Asked = true;
+    if (entry.Pending) return;  // the last question is still out
+    if (entry.Query == 0) glGenQueries(1, &entry.Query);
+    glBeginQuery(GL_ANY_SAMPLES_PASSED, entry.Query);
     const Vector3 low(pixel.x - HALF_SIDE, pixel.y - HALF_SIDE, pixel.z);
     const Vector3 high(pixel.x + HALF_SIDE, pixel.y + HALF_SIDE, pixel.z);
     batch.Quad({low, Vector3(low.x, high.y, pixel.z), high, Vector3(high.x, low.y, pixel.z)}, Rect{},
                Color(1.0f), QuadMode::Plain);
     batch.Flush();
     glEndQuery(GL_ANY_SAMPLES_PASSED);
-    entry.pending = true;
+    entry.Pending = true;
 }
 
 void LabelSight::EndFrame(const void* viewer) {
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (it->first.first != viewer) {
             ++it;
-        } else if (!it->second.asked) {
-            glDeleteQueries(1, &it->second.query);
+        } else if (!it->second.Asked) {
+            glDeleteQueries(1, &it->second.Query);
             it = _entries.erase(it);
         } else {
-            it->second.asked = false;
+            it->second.Asked = false;
             ++it;
         }
     }

@@ -36,10 +36,10 @@ public:
 
 private:
     struct Entry {
-        GLuint query = 0;
-        bool pending = false;
-        bool seen = false;
-        bool asked = false;
+        GLuint Query = 0;
+        bool Pending = false;
+        bool Seen = false;
+        bool Asked = false;
     };
 
     std::map<Key, Entry> _entries;

@@ -281,23 +281,23 @@ void Inspector::DrawTransform(GameObject& object, SceneDocument* document, bool 
     if (!ImGui::CollapsingHeader("Transform", ImGuiTreeNodeFlags_DefaultOpen)) return;
     Transform& transform = *object.GetTransform();
     struct Row {
-        const char* member;
-        Vector3 value;
-        float speed;
+        const char* Member;
+        Vector3 Value;
+        float Speed;
     };
     Row rows[] = {{"position", transform.LocalPosition(), 0.05f},
                   {"rotation", transform.LocalEulerAngles(), 0.5f},
                   {"scale", transform.LocalScale(), 0.02f}};
     ImGui::BeginDisabled(!editable);
     for (Row& row : rows) {
-        row.value += Vector3(0.0f);  // -0 reads as 0
+        row.Value += Vector3(0.0f);  // -0 reads as 0
         ImGui::AlignTextToFramePadding();
-        ImGui::TextUnformatted(row.member);
+        ImGui::TextUnformatted(row.Member);
         ImGui::SameLine(ImGui::GetWindowContentRegionMax().x * 0.4f);
         ImGui::SetNextItemWidth(-FLT_MIN);
-        ImGui::PushID(row.member);
-        if (ImGui::DragFloat3("##v", &row.value.x, row.speed, 0.0f, 0.0f, "%.3g"))
-            Try([&] { document->SetTransform(object, row.member, row.value); });
+        ImGui::PushID(row.Member);
+        if (ImGui::DragFloat3("##v", &row.Value.x, row.Speed, 0.0f, 0.0f, "%.3g"))
+            Try([&] { document->SetTransform(object, row.Member, row.Value); });
         ImGui::PopID();
     }
     ImGui::EndDisabled();
