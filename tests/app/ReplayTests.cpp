@@ -11,32 +11,15 @@
 
 #include "app/ReplayFile.h"
 #include "engine/core/Json.h"
+#include "tests/app/ToolShell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exit = -1;
-    std::string output;
-};
-
-Outcome Shell(const std::string& command) {
-    const std::string line = "cd " PROJECT_SOURCE " && " + command + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = ::popen(line.c_str(), "r");
-    if (!pipe) return outcome;
-    std::array<char, 4096> buffer{};
-    while (const size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        outcome.output.append(buffer.data(), read);
-    const int status = ::pclose(pipe);
-    outcome.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return outcome;
-}
-
-std::string Tool(const std::string& name) {
-    return std::string(TOOL_BIN) + "/" + name;
-}
+using tooltest::Outcome;
+using tooltest::RunShell;
+using tooltest::Tool;
 
 // The last line of a run's output that is a JSON object.
 engine::Json LastJson(const std::string& output) {
@@ -84,10 +67,10 @@ void ExpectAPlayedMatch(const engine::Json& summary, bool fought) {
 // The second session starts from the stored record the first left, which the replay must bring
 // along: it runs in a fresh data folder of its own.
 TEST_F(ReplayRun, ARecordedMatchReplaysHeadlessToTheSameSummaryEventsAndRecord) {
-    ASSERT_EQ(Shell(Match("data", 4)).exit, 0);
-    const Outcome recorded = Shell(Match("data", 3) + " --record " + Path("match.replay"));
+    ASSERT_EQ(RunShell(Match("data", 4)).exit, 0);
+    const Outcome recorded = RunShell(Match("data", 3) + " --record " + Path("match.replay"));
     ASSERT_EQ(recorded.exit, 0) << recorded.output;
-    const Outcome replayed = Shell(Tool("match-runner") + " --replay " + Path("match.replay"));
+    const Outcome replayed = RunShell(Tool("match-runner") + " --replay " + Path("match.replay"));
     ASSERT_EQ(replayed.exit, 0) << replayed.output;
     const engine::Json summary = LastJson(replayed.output);
     ExpectAPlayedMatch(summary, true);
@@ -96,19 +79,19 @@ TEST_F(ReplayRun, ARecordedMatchReplaysHeadlessToTheSameSummaryEventsAndRecord) 
 }
 
 TEST_F(ReplayRun, TheSameSeedPlaysTheSameMatch) {
-    const Outcome first = Shell(Match("first", 8));
-    const Outcome second = Shell(Match("second", 8));
+    const Outcome first = RunShell(Match("first", 8));
+    const Outcome second = RunShell(Match("second", 8));
     ASSERT_EQ(first.exit, 0) << first.output;
     EXPECT_EQ(LastJson(first.output), LastJson(second.output));
     EXPECT_FALSE(LastJson(first.output)["events"].empty());
 }
 
 TEST_F(ReplayRun, AReplayOfOtherContentOrAnotherBuildIsRefusedNamingWhichDiffers) {
-    ASSERT_EQ(Shell(Match("data", 5) + " --record " + Path("match.replay")).exit, 0);
+    ASSERT_EQ(RunShell(Match("data", 5) + " --record " + Path("match.replay")).exit, 0);
     fs::copy(PROJECT_SOURCE "/content", root / "content", fs::copy_options::recursive);
     std::ofstream(root / "content" / "project.json", std::ios::app) << " ";
-    const Outcome otherContent =
-        Shell(Tool("match-runner") + " --replay " + Path("match.replay") + " --content " + Path("content"));
+    const Outcome otherContent = RunShell(Tool("match-runner") + " --replay " + Path("match.replay") +
+                                          " --content " + Path("content"));
     EXPECT_EQ(otherContent.exit, 1);
     EXPECT_NE(otherContent.output.find(Path("match.replay") + ": recorded with other content"),
               std::string::npos)
@@ -117,7 +100,7 @@ TEST_F(ReplayRun, AReplayOfOtherContentOrAnotherBuildIsRefusedNamingWhichDiffers
     Replay replay = ReadReplay(Path("match.replay"));
     replay.Header.BuildVersion = "0123abcd";
     WriteReplay(replay, Path("other-build.replay"));
-    const Outcome otherBuild = Shell(Tool("match-runner") + " --replay " + Path("other-build.replay"));
+    const Outcome otherBuild = RunShell(Tool("match-runner") + " --replay " + Path("other-build.replay"));
     EXPECT_EQ(otherBuild.exit, 1);
     EXPECT_NE(otherBuild.output.find("recorded by build 0123abcd, this is build"), std::string::npos)
         << otherBuild.output;
@@ -126,7 +109,7 @@ TEST_F(ReplayRun, AReplayOfOtherContentOrAnotherBuildIsRefusedNamingWhichDiffers
     replay = ReadReplay(Path("match.replay"));
     replay.Header.Seed += 1;
     WriteReplay(replay, Path("other-seed.replay"));
-    const Outcome otherSeed = Shell(Tool("match-runner") + " --replay " + Path("other-seed.replay"));
+    const Outcome otherSeed = RunShell(Tool("match-runner") + " --replay " + Path("other-seed.replay"));
     EXPECT_EQ(otherSeed.exit, 1);
     EXPECT_NE(otherSeed.output.find("the replay went otherwise than the recording, first at /"),
               std::string::npos)
@@ -134,9 +117,9 @@ TEST_F(ReplayRun, AReplayOfOtherContentOrAnotherBuildIsRefusedNamingWhichDiffers
 }
 
 TEST_F(ReplayRun, ATruncatedReplayIsOneLineNamingTheFile) {
-    ASSERT_EQ(Shell(Match("data", 6) + " --record " + Path("match.replay")).exit, 0);
+    ASSERT_EQ(RunShell(Match("data", 6) + " --record " + Path("match.replay")).exit, 0);
     fs::resize_file(Path("match.replay"), fs::file_size(Path("match.replay")) / 2);
-    const Outcome outcome = Shell(Tool("match-runner") + " --replay " + Path("match.replay"));
+    const Outcome outcome = RunShell(Tool("match-runner") + " --replay " + Path("match.replay"));
     EXPECT_EQ(outcome.exit, 1);
     EXPECT_NE(outcome.output.find("match-runner: " + Path("match.replay") + ": truncated"), std::string::npos)
         << outcome.output;
@@ -146,13 +129,14 @@ TEST_F(ReplayRun, ATruncatedReplayIsOneLineNamingTheFile) {
 // the recording plays to the same summary.
 TEST_F(ReplayRun, AWindowSessionReplaysHeadlessAndInTheWindow) {
     const std::string window = "SDL_VIDEODRIVER=offscreen " + Tool("skirmish");
-    const Outcome recorded = Shell(window + " --demo --match-time 3 --seed 2 --pictures " + Path("pictures") +
-                                   " --data-dir " + Path("data") + " --record " + Path("window.replay"));
+    const Outcome recorded =
+        RunShell(window + " --demo --match-time 3 --seed 2 --pictures " + Path("pictures") + " --data-dir " +
+                 Path("data") + " --record " + Path("window.replay"));
     ASSERT_EQ(recorded.exit, 0) << recorded.output;
-    const Outcome headless = Shell(Tool("match-runner") + " --replay " + Path("window.replay"));
+    const Outcome headless = RunShell(Tool("match-runner") + " --replay " + Path("window.replay"));
     ASSERT_EQ(headless.exit, 0) << headless.output;
     ExpectAPlayedMatch(LastJson(headless.output), false);
-    const Outcome replayed = Shell(window + " --replay " + Path("window.replay") + " --fast");
+    const Outcome replayed = RunShell(window + " --replay " + Path("window.replay") + " --fast");
     ASSERT_EQ(replayed.exit, 0) << replayed.output;
     EXPECT_EQ(LastJson(replayed.output), LastJson(headless.output));
 }

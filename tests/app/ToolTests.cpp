@@ -10,33 +10,15 @@
 #include <string>
 
 #include "engine/core/Json.h"
+#include "tests/app/ToolShell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exit = -1;
-    std::string output;
-};
-
-// Runs one tool from the build's bin folder with stdout and stderr together.
-Outcome RunShell(const std::string& command) {
-    const std::string line = "cd " PROJECT_SOURCE " && " + command + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = ::popen(line.c_str(), "r");
-    if (!pipe) return outcome;
-    std::array<char, 4096> buffer{};
-    while (const size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        outcome.output.append(buffer.data(), read);
-    const int status = ::pclose(pipe);
-    outcome.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return outcome;
-}
-
-std::string Tool(const std::string& name) {
-    return std::string(TOOL_BIN) + "/" + name;
-}
+using tooltest::Outcome;
+using tooltest::RunShell;
+using tooltest::Tool;
 
 // A scratch folder with a file, a content folder whose scene has a broken component, and room
 // for data folders.
