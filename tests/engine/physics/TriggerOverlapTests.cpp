@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -33,17 +32,21 @@ struct ShapePair {
 // breadth from touching.
 TEST(TriggerOverlapTest, AgreesWithTheClosestDistanceSearchAroundTheBox) {
     const std::vector<ShapePair> pairs = {
-        {"small sphere", std::make_shared<btSphereShape>(0.04f), std::make_shared<btBoxShape>(btVector3(2, 1, 1.5f))},
-        {"wide sphere", std::make_shared<btSphereShape>(0.8f), std::make_shared<btBoxShape>(btVector3(0.3f, 0.5f, 0.2f))},
+        {"small sphere", std::make_shared<btSphereShape>(0.04f),
+         std::make_shared<btBoxShape>(btVector3(2, 1, 1.5f))},
+        {"wide sphere", std::make_shared<btSphereShape>(0.8f),
+         std::make_shared<btBoxShape>(btVector3(0.3f, 0.5f, 0.2f))},
         {"box", std::make_shared<btBoxShape>(btVector3(0.25f, 0.45f, 0.12f)),
          std::make_shared<btBoxShape>(btVector3(2, 1, 1.5f))},
-        {"capsule", std::make_shared<btCapsuleShape>(0.3f, 1.2f), std::make_shared<btBoxShape>(btVector3(1, 1, 1))},
+        {"capsule", std::make_shared<btCapsuleShape>(0.3f, 1.2f),
+         std::make_shared<btBoxShape>(btVector3(1, 1, 1))},
         {"box in box's place", std::make_shared<btBoxShape>(btVector3(2, 1, 1.5f)),
          std::make_shared<btBoxShape>(btVector3(0.25f, 0.45f, 0.12f))},
         {"cylinder", std::make_shared<btCylinderShape>(btVector3(0.3f, 0.6f, 0.3f)),
          std::make_shared<btBoxShape>(btVector3(1, 0.5f, 1))},
     };
-    const btTransform poseB(btQuaternion(btVector3(0.3f, 1, 0.2f).normalized(), 0.7f), btVector3(0.5f, 1, -0.25f));
+    const btTransform poseB(btQuaternion(btVector3(0.3f, 1, 0.2f).normalized(), 0.7f),
+                            btVector3(0.5f, 1, -0.25f));
     const btQuaternion turnA(btVector3(1, 0.4f, -0.6f).normalized(), 1.1f);
     for (const ShapePair& pair : pairs) {
         int overlaps = 0;
