@@ -77,7 +77,8 @@ bool ObjectPool::Take(const GameObject& original, std::vector<std::unique_ptr<Ga
 
 size_t ObjectPool::KeptTrees(const GameObject& original) const {
     for (const Entry& entry : _entries) {
-        if (entry.Template.Get() == &original) return (entry.Ready.size() + entry.Parking.size()) / entry.Nodes;
+        if (entry.Template.Get() == &original)
+            return (entry.Ready.size() + entry.Parking.size()) / entry.Nodes;
     }
     return 0;
 }

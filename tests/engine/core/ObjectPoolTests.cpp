@@ -43,8 +43,10 @@ public:
 
 void RegisterTypes() {
     Registry& registry = Registry::Instance();
-    registry.Component<Spark>("Spark").Field("charge", &Spark::charge).Field("trail", &Spark::trail).Field("tip",
-                                                                                                          &Spark::tip);
+    registry.Component<Spark>("Spark")
+        .Field("charge", &Spark::charge)
+        .Field("trail", &Spark::trail)
+        .Field("tip", &Spark::tip);
     registry.Component<Glow>("Glow").Field("Strength", &Glow::Strength);
 }
 
@@ -166,8 +168,11 @@ TEST_F(ObjectPoolTest, OnlyTreesThatKeptTheirTemplatesShapeAreKept) {
         {"a part added", [](GameObject& copy) { copy.AddComponent<Glow>(); }},
         {"a part removed", [](GameObject& copy) { Object::DestroyImmediate(copy.GetComponent<Spark>()); }},
         {"a child removed",
-         [](GameObject& copy) { Object::DestroyImmediate(copy.GetTransform()->GetChild(0)->GetGameObject()); }},
-        {"a child taken away", [](GameObject& copy) { copy.GetTransform()->GetChild(0)->SetParent(nullptr); }},
+         [](GameObject& copy) {
+             Object::DestroyImmediate(copy.GetTransform()->GetChild(0)->GetGameObject());
+         }},
+        {"a child taken away",
+         [](GameObject& copy) { copy.GetTransform()->GetChild(0)->SetParent(nullptr); }},
         {"a child added", [this](GameObject& copy) { world.CreateObject("extra", copy.GetTransform()); }},
     };
     for (const auto& [life, change] : lives) {

@@ -50,9 +50,11 @@ TEST(KeptBodyTest, ARespawnedBallFliesAsItsFirstLifeDid) {
         EXPECT_NEAR(secondFlight.Velocity[axis], firstFlight.Velocity[axis], 1e-4f);
     }
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(secondFlight.Position + Vector3(0.0f, 3.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), hit));
+    ASSERT_TRUE(
+        Physics::Raycast(secondFlight.Position + Vector3(0.0f, 3.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), hit));
     EXPECT_EQ(hit.Collider, second->GetComponent<SphereCollider>());
-    EXPECT_NEAR(hit.Point.y, secondFlight.Position.y + 0.25f, 1e-3f) << "the ball's own size, not the old one";
+    EXPECT_NEAR(hit.Point.y, secondFlight.Position.y + 0.25f, 1e-3f)
+        << "the ball's own size, not the old one";
 }
 
 }  // namespace
