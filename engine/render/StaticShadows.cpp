@@ -58,7 +58,8 @@ void StaticShadows::Update(const CameraView& viewer, const ShadowMap& frame, con
     tracks.reserve(casters.size());
     for (const ShadowCaster& caster : casters) {
         const uint64_t stamp = caster.Renderer->GetTransform()->WorldChangeStamp();
-        auto [found, added] = _tracks.try_emplace(caster.Renderer, Track{stamp, caster.Mesh, _frame, _frame, false});
+        auto [found, added] =
+            _tracks.try_emplace(caster.Renderer, Track{stamp, caster.Mesh, _frame, _frame, false});
         Track& track = found->second;
         if (!added && (track.Stamp != stamp || track.Mesh != caster.Mesh)) {
             track = Track{stamp, caster.Mesh, _frame, _frame, false};
@@ -95,7 +96,8 @@ void StaticShadows::Redraw(const CameraView& viewer, const ShadowMap& frame, con
     _settled.clear();
     for (const ShadowCaster& caster : casters) {
         Track& track = _tracks.at(caster.Renderer);
-        if (_frame - track.SteadySince < SETTLE_FRAMES || !light.SphereVisible(caster.Centre, caster.Radius)) continue;
+        if (_frame - track.SteadySince < SETTLE_FRAMES || !light.SphereVisible(caster.Centre, caster.Radius))
+            continue;
         track.Held = true;
         _settled.push_back(caster);
     }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/Vector.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/ShadowCaster.h"
 #include "engine/render/ShadowMap.h"
-#include "engine/render/ShaderProgram.h"
 
 namespace engine {
 
