@@ -31,23 +31,23 @@ void LeaderboardSystem::Initialize() {
 
 void LeaderboardSystem::OnKill(engine::Ref<engine::GameObject> shooter) {
     if (!shooter) return;
-    if (shooter->CompareTag("Player")) {
-        CreditPlayer();
-    } else if (!CreditBot(*shooter)) {
-        return;
-    }
+    const bool credited = shooter->CompareTag("Player") ? CreditPlayer() : CreditBot(*shooter);
+    if (!credited) return;
     CalculateTeamKills();
     if (_leaderboard) _leaderboard->UpdateItems();
 }
 
-void LeaderboardSystem::CreditPlayer() {
+bool LeaderboardSystem::CreditPlayer() {
     Veltrum::GameData& game = Game();
-    const int kills = ++game.LeaderboardItems.at(0).Kills;
+    // A bullet still in flight can land after the way to the menu emptied the entries.
+    if (game.LeaderboardItems.empty()) return false;
+    const int kills = ++game.LeaderboardItems.front().Kills;
     Veltrum::PlayerData& player = *Veltrum::Bootstrap::Instance()->GetPlayerData();
     if (player.HighestStreak < kills) {
         player.HighestStreak = kills;
         Veltrum::Bootstrap::Instance()->SaveGame();
     }
+    return true;
 }
 
 bool LeaderboardSystem::CreditBot(const engine::GameObject& shooter) {
@@ -55,11 +55,15 @@ bool LeaderboardSystem::CreditBot(const engine::GameObject& shooter) {
     if (!bot) return false;
     Veltrum::GameData& game = Game();
     std::vector<BotData>& side = bot->IsCommandos ? game.CommandosBots : game.EnemiesBots;
-    BotData& slot = side.at(static_cast<size_t>(bot->Id));
-    slot.Kills += 1;
     const size_t commandos = game.CommandosBots.size();
     const size_t index = 1 + static_cast<size_t>(bot->Id) + (bot->IsCommandos ? 0 : commandos);
-    game.LeaderboardItems.at(index).Kills += 1;
+    // The slot lists and entries are emptied on the way to the menu while shots may still land.
+    if (bot->Id < 0 || static_cast<size_t>(bot->Id) >= side.size() || index >= game.LeaderboardItems.size()) {
+        return false;
+    }
+    BotData& slot = side[static_cast<size_t>(bot->Id)];
+    slot.Kills += 1;
+    game.LeaderboardItems[index].Kills += 1;
     bot->SetKills(slot.Kills);
     return true;
 }

@@ -26,7 +26,7 @@ public:
 private:
     friend class CombatRegistration;
 
-    void CreditPlayer();
+    bool CreditPlayer();
     bool CreditBot(const engine::GameObject& shooter);
 
     engine::Ref<Leaderboard> _leaderboard;

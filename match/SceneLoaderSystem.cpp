@@ -1,5 +1,6 @@
 #include "match/SceneLoaderSystem.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/GameBalance.h"
 #include "framework/GameData.h"
 #include "framework/PlayerData.h"
 
@@ -17,6 +19,15 @@ void SceneLoaderSystem::Awake() {
 }
 
 void SceneLoaderSystem::OnInit() {
+    if (!_config) {
+        // Bots, guns and the timer read the record every frame: an all-zero one keeps them
+        // running (a match then ends at once) where a missing one would bring the game down.
+        engine::Log::Error(
+            GetGameObject()->GetName() +
+            ": SceneLoaderSystem has no GameBalance record (_config); the game runs on zero values");
+        game->BalanceConfig = std::make_shared<const Veltrum::GameBalance>();
+        return;
+    }
     game->BalanceConfig = _config;
 }
 

@@ -255,6 +255,18 @@ TEST_F(ArenaTest, AKillWithoutAShooterCreditsNobody) {
     EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << logs.Dump(engine::LogLevel::Error);
 }
 
+// On the way to the menu the entries are emptied while bullets may still be in flight.
+TEST_F(ArenaTest, KillsLandingAfterTheEntriesWereClearedCreditNobody) {
+    LeaderboardSystem* system = Veltrum::Bootstrap::Instance()->GetSystem<LeaderboardSystem>();
+    engine::GameObject* bot = Data().EnemiesBots[4].Bot->GetGameObject();
+    engine::GameObject* player = PlayerStandIn()->GetGameObject();
+    Data().Reset();
+    system->OnKill(bot);
+    system->OnKill(player);
+    EXPECT_EQ(Data().CommandosKills + Data().EnemiesKills, 0);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << logs.Dump(engine::LogLevel::Error);
+}
+
 TEST_F(ArenaTest, LeaderboardRanksByKillsKeepsListOrderOnTiesAndShowsAtMostItsRows) {
     Veltrum::GameData& data = Data();
     LeaderboardSystem* system = Veltrum::Bootstrap::Instance()->GetSystem<LeaderboardSystem>();

@@ -146,6 +146,33 @@ void DropObject(engine::Json& scene, const std::string& name) {
     }
 }
 
+engine::Json& ChildNamed(engine::Json& object, const std::string& name) {
+    for (engine::Json& child : object["children"]) {
+        if (child.value("name", "") == name) return child;
+    }
+    throw std::logic_error("no child " + name);
+}
+
+TEST(Menu, WithoutABalanceRecordTheGameSaysSoAndAMatchStillEnds) {
+    const std::filesystem::path content = ContentCopy("scenes/boot.json", [](engine::Json& boot) {
+        engine::Json& loader =
+            ChildNamed(ChildNamed(ObjectNamed(boot, "Framework"), "Menu"), "SceneLoaderSystem");
+        loader["components"][0].erase("_config");
+    });
+    {
+        BootedGame booted(7, content);
+        ASSERT_TRUE(booted.MenuReady());
+        EXPECT_TRUE(booted.Logs().Contains(engine::LogLevel::Error, "has no GameBalance record"))
+            << booted.Logs().Dump(engine::LogLevel::Error);
+        ASSERT_NE(BootedGame::Data().BalanceConfig, nullptr);
+        ASSERT_TRUE(booted.Flow().Click(*FlowPlayer::Menu()->MapButton(2)));
+        EXPECT_TRUE(booted.Flow().StepUntil(&FlowPlayer::InResult, 12.0));
+        EXPECT_EQ(booted.Logs().Count(engine::LogLevel::Error), 1)
+            << booted.Logs().Dump(engine::LogLevel::Error);
+    }
+    std::filesystem::remove_all(content);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Maps, BrokenMapTest,
     ::testing::Values(
