@@ -76,6 +76,68 @@ bool ShapeGeometry::Contains(const btCollisionShape& shape, const btTransform& t
     return shape.getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE && Distance(shape, toWorld, point, 0) <= 0;
 }
 
+std::optional<ShapeGeometry::RayEntry> ShapeGeometry::EnterByRay(const btCollisionShape& shape,
+                                                                 const btTransform& toWorld,
+                                                                 const btVector3& from, const btVector3& to) {
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            return BoxEntry(static_cast<const btBoxShape&>(shape), toWorld, from, to);
+        case SPHERE_SHAPE_PROXYTYPE:
+            return SphereEntry(static_cast<const btSphereShape&>(shape).getRadius(), toWorld.getOrigin(),
+                               from, to);
+        default:
+            return std::nullopt;
+    }
+}
+
+bool ShapeGeometry::HasRayEntry(const btCollisionShape& shape) {
+    const int type = shape.getShapeType();
+    return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
+}
+
+ShapeGeometry::RayEntry ShapeGeometry::BoxEntry(const btBoxShape& box, const btTransform& toWorld,
+                                                const btVector3& from, const btVector3& to) {
+    const btVector3 start = toWorld.invXform(from);
+    const btVector3 way = toWorld.invXform(to) - start;
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    // The slabs between each pair of faces: the ray is inside the box where it is inside all three.
+    btScalar enter = -std::numeric_limits<btScalar>::infinity();
+    btScalar leave = std::numeric_limits<btScalar>::infinity();
+    int face = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (way[axis] == 0) {
+            if (btFabs(start[axis]) > half[axis]) return {};
+            continue;
+        }
+        const btScalar a = (-half[axis] - start[axis]) / way[axis];
+        const btScalar b = (half[axis] - start[axis]) / way[axis];
+        if (std::min(a, b) > enter) {
+            enter = std::min(a, b);
+            face = axis;
+        }
+        leave = std::min(leave, std::max(a, b));
+    }
+    // Starting inside (enter < 0 <= leave) counts as no entry, like starting behind the box.
+    if (face < 0 || enter > leave || enter < 0 || enter > 1) return {};
+    btVector3 normal(0, 0, 0);
+    normal[face] = way[face] > 0 ? btScalar(-1) : btScalar(1);
+    return {true, enter, toWorld.getBasis() * normal};
+}
+
+ShapeGeometry::RayEntry ShapeGeometry::SphereEntry(btScalar radius, const btVector3& centre,
+                                                   const btVector3& from, const btVector3& to) {
+    const btVector3 offset = from - centre;
+    const btVector3 way = to - from;
+    const btScalar a = way.length2();
+    const btScalar b = offset.dot(way);
+    const btScalar c = offset.length2() - radius * radius;
+    const btScalar discriminant = b * b - a * c;
+    if (c <= 0 || a == 0 || discriminant < 0) return {};
+    const btScalar t = (-b - btSqrt(discriminant)) / a;
+    if (t < 0 || t > 1) return {};
+    return {true, t, (offset + way * t).normalized()};
+}
+
 btScalar ShapeGeometry::BoxDistance(const btBoxShape& box, const btVector3& local) {
     const btVector3 half = box.getHalfExtentsWithMargin();
     const btVector3 outside(std::max(btFabs(local.x()) - half.x(), btScalar(0)),

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <optional>
+
 namespace engine {
 
 // Exact distances from a point to the shapes colliders build, for overlap queries.
@@ -14,9 +16,25 @@ public:
     // The point lies inside a solid shape (never inside a triangle mesh).
     static bool Contains(const btCollisionShape& shape, const btTransform& toWorld, const btVector3& point);
 
+    // Where a ray from `from` to `to` first enters a shape: the fraction of the way and the
+    // surface's outward normal (world frame) there. A ray that starts inside enters nowhere.
+    struct RayEntry {
+        bool Hit = false;
+        btScalar Fraction = 1;
+        btVector3 Normal{0, 0, 0};
+    };
+    // Closed forms for boxes and spheres; other shapes have none here.
+    static std::optional<RayEntry> EnterByRay(const btCollisionShape& shape, const btTransform& toWorld,
+                                              const btVector3& from, const btVector3& to);
+    static bool HasRayEntry(const btCollisionShape& shape);
+
 private:
     static btScalar BoxDistance(const btBoxShape& box, const btVector3& local);
     static btScalar CapsuleDistance(const btCapsuleShape& capsule, const btVector3& local);
+    static RayEntry BoxEntry(const btBoxShape& box, const btTransform& toWorld, const btVector3& from,
+                             const btVector3& to);
+    static RayEntry SphereEntry(btScalar radius, const btVector3& centre, const btVector3& from,
+                                const btVector3& to);
     static btScalar MeshDistance(const btBvhTriangleMeshShape& mesh, const btVector3& local, btScalar reach);
 };
 
