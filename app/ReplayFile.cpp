@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <system_error>
 
 #include "app/Fnv1a.h"
 #include "engine/input/PadAxis.h"
@@ -225,6 +226,10 @@ Replay ParseReplay(std::span<const uint8_t> bytes, const std::string& name) {
 }
 
 Replay ReadReplay(const std::filesystem::path& file) {
+    // A folder opens as a stream on some systems and fails only inside the first read.
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        throw ReplayError(file.string() + ": is a folder, not a replay file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ReplayError(file.string() + ": cannot be opened");
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

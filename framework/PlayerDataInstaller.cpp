@@ -1,11 +1,37 @@
 #include "framework/PlayerDataInstaller.h"
 
 #include "engine/core/ContentError.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "framework/Bootstrap.h"
 #include "framework/SaveExtension.h"
 
 namespace Veltrum {
+
+namespace {
+
+// A stored record may have been written by hand: a member outside what it can mean is brought to
+// its nearest meaningful value, with one warning naming it.
+template <class T>
+void KeepAtLeast(T& member, T lowest, const char* name) {
+    if (member >= lowest) return;
+    engine::Log::Warning(engine::Format("the stored record \"{0}\": {1}: {2} is below {3}; {3} is used",
+                                        PlayerDataInstaller::saveKey, name, member, lowest));
+    member = lowest;
+}
+
+void KeepInRange(PlayerData& data) {
+    KeepAtLeast(data.MatchId, 1, "MatchId");
+    KeepAtLeast(data.HighestStreak, 0, "HighestStreak");
+    KeepAtLeast(data.Volume, 0.0f, "Volume");
+    if (data.Volume > 1.0f) {
+        engine::Log::Warning(engine::Format("the stored record \"{0}\": Volume: {1} is above 1; 1 is used",
+                                            PlayerDataInstaller::saveKey, data.Volume));
+        data.Volume = 1.0f;
+    }
+}
+
+}  // namespace
 
 void PlayerDataInstaller::Process() {
     data = Load();
@@ -17,7 +43,9 @@ void PlayerDataInstaller::Process() {
 
 PlayerData PlayerDataInstaller::Load() {
     try {
-        return SaveExtension::Load(saveKey, PlayerData{});
+        PlayerData loaded = SaveExtension::Load(saveKey, PlayerData{});
+        KeepInRange(loaded);
+        return loaded;
     } catch (const engine::ContentError& error) {
         // A damaged record must not stop the game or vanish: keep its text aside, start afresh.
         engine::KeyValueStorage& storage = SaveExtension::Storage();

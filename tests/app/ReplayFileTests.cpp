@@ -131,7 +131,7 @@ TEST(ReplayFile, DamagedFilesAreOneErrorNamingTheFileAndTheFault) {
     }
 }
 
-TEST(ReplayFile, EventsBeforeAnyFrameOrAMissingFileAreErrors) {
+TEST(ReplayFile, EventsBeforeAnyFrameAMissingFileOrAFolderAreErrors) {
     const fs::path file = TempFile("early");
     {
         ReplayWriter writer(file, ReplayHeader{});
@@ -151,6 +151,7 @@ TEST(ReplayFile, EventsBeforeAnyFrameOrAMissingFileAreErrors) {
         ReplayError);
     fs::remove(file);
     EXPECT_THROW(ReadReplay(file), ReplayError);
+    EXPECT_THROW(ReadReplay(fs::temp_directory_path()), ReplayError);
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ struct StoredCase {
 class StoredRecordTest : public PlayerDataTest, public ::testing::WithParamInterface<StoredCase> {};
 
 // One bad member of the stored record costs only itself: the rest of the progress is kept, with a
-// warning naming the member; only text that is no record at all is set aside.
+// warning naming the member; a number outside what the member can mean is brought into range;
+// only text that is no record at all is set aside.
 TEST_P(StoredRecordTest, GoodMembersSurviveABadOne) {
     const StoredCase& c = GetParam();
     SaveExtension::Storage().SetText(PlayerDataInstaller::saveKey, c.stored);
@@ -98,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
     PlayerData, StoredRecordTest,
     ::testing::Values(
         StoredCase{R"({"MatchId":4294967297,"HighestStreak":1e300,"Volume":1e39,"ResourcesCounts":[3,4]})",
-                   INT32_MAX, INT32_MAX, std::numeric_limits<float>::max(), 2, 3, 0},
+                   INT32_MAX, INT32_MAX, 1.0f, 2, 4, 0},
+        StoredCase{R"({"MatchId":-5,"HighestStreak":-4,"Volume":7})", 1, 0, 1.0f, 0, 3, 0},
+        StoredCase{R"({"MatchId":0,"Volume":-0.5})", 1, 0, 0.0f, 0, 2, 0},
         StoredCase{R"({"MatchId":12,"HighestStreak":5,"Volume":null,"ResourcesCounts":[1]})", 12, 5, 1.0f, 1,
                    1, 0},
         StoredCase{R"({"MatchId":12,"HighestStreak":5,"ResourcesCounts":[1,"x",2]})", 12, 5, 1.0f, 3, 1, 0},
