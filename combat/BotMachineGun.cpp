@@ -80,8 +80,11 @@ void BotMachineGun::Start() {
     _characterHealth = parts.Get<CharacterHealth>();
     _characterRagdoll = parts.Get<CharacterRagdoll>();
     _navMeshAgent = parts.Get<engine::NavMeshAgent>();
+    // Without a turning rate the bot never comes to face its target and so never fires.
     parts.Need(_bulletSpawnPoint, "_bulletSpawnPoint")
-        .Need(FiresBullets(_bulletTemplate), "_bulletTemplate with a BulletScript and its BulletBody");
+        .Need(FiresBullets(_bulletTemplate), "_bulletTemplate with a BulletScript and its BulletBody")
+        .Need(_rotationSpeed > 0.0f, "_rotationSpeed (above 0)")
+        .Need(_bulletForce > 0.0f, "_bulletForce (above 0)");
     if (!parts.AllFound()) return;
     ChangeGunPose("Idle");
     _maxShootingDistance = Draw(_maxShootingDistanceBalance);

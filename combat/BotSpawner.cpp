@@ -94,8 +94,10 @@ engine::Routine BotSpawner::RespawnWait(int id) {
 }
 
 void BotSpawner::Respawn(int id) {
-    // A spawn point or template removed since the start leaves the slot empty.
-    if (!Problems().empty()) return;
+    // A spawn point or template removed since the start leaves the slot empty, and so does a
+    // match whose bot lists were cleared (the way back to the menu) while the wait ran.
+    if (!Problems().empty() || !Veltrum::Bootstrap::Instance()) return;
+    if (static_cast<size_t>(id) >= SideList().size()) return;
     const int pick = engine::Random::Shared().Range(0, static_cast<int>(_spawnPoints.size()));
     const engine::Transform& point = *_spawnPoints[static_cast<size_t>(pick)];
     BotData entry = SideList()[static_cast<size_t>(id)];

@@ -17,6 +17,7 @@
 #include "kit/ButtonBuy.h"
 #include "kit/ButtonLink.h"
 #include "kit/BuyableItem.h"
+#include "kit/ClosablePanel.h"
 #include "kit/Example/BackpackItemsAdder.h"
 #include "kit/Example/BackpackPreview.h"
 #include "kit/Example/Debuger.h"
@@ -242,10 +243,11 @@ void RegisterPanels(engine::Registry& registry) {
         .Field("_soundsOff", &SettingsPanel::_soundsOff)
         .Field("_vibrationOn", &SettingsPanel::_vibrationOn)
         .Field("_vibrationOff", &SettingsPanel::_vibrationOff);
-    registry.Component<ShopPanel>("ShopPanel").Base<UIElement>().Field("_close", &ShopPanel::_close);
-    registry.Component<UpgradesPanel>("UpgradesPanel")
+    registry.Component<ClosablePanel>("ClosablePanel")
         .Base<UIElement>()
-        .Field("_close", &UpgradesPanel::_close);
+        .Field("_close", &ClosablePanel::_close);
+    registry.Component<ShopPanel>("ShopPanel").Base<ClosablePanel>();
+    registry.Component<UpgradesPanel>("UpgradesPanel").Base<ClosablePanel>();
     registry.Component<PanelOpener>("PanelOpener")
         .Field("_panel", &PanelOpener::_panel)
         .Field("_useButtonAnimations", &PanelOpener::_useButtonAnimations)

@@ -18,8 +18,12 @@ void ResourcesSystem::OnInit() {
     CheckSetUp();
     for (const ResourceSettings& entry : _resources) {
         const int index = Index(entry.Type);
-        if (_testMode && index < static_cast<int>(_testResourcesCounts.size())) {
-            Counts()[index] = std::max(0, _testResourcesCounts[index]);
+        // A type is read as any number from content; one outside the counts has no test count.
+        if (_testMode && index >= 0 && index < static_cast<int>(_testResourcesCounts.size())) {
+            std::vector<int32_t>& counts = Counts();
+            if (index >= static_cast<int>(counts.size())) counts.resize(static_cast<size_t>(index) + 1, 0);
+            counts[static_cast<size_t>(index)] =
+                std::max(0, _testResourcesCounts[static_cast<size_t>(index)]);
             Save();
         }
         if (ResourceCounter* counter = entry.Counter.Get()) counter->SetValue(GetResourceCount(entry.Type));

@@ -1,24 +1,12 @@
 #pragma once
 
-#include "engine/core/Ref.h"
-#include "kit/UIElement.h"
-
-namespace engine {
-class Button;
-}
+#include "kit/ClosablePanel.h"
 
 namespace Tessivar {
 
-// A plain panel that only closes.
-class UpgradesPanel : public UIElement {
-public:
-    engine::Ref<engine::Button> _close;
-
-    void Start() override;
-
+class UpgradesPanel : public ClosablePanel {
 protected:
-    void OnShow() override {}
-    void OnHide() override {}
+    const char* MissingCloseMessage() const override { return "Upgrades Panel: button close is null."; }
 };
 
 }  // namespace Tessivar

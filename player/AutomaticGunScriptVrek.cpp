@@ -1,5 +1,6 @@
 #include "player/AutomaticGunScriptVrek.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -63,6 +64,12 @@ void AutomaticGunScriptVrek::AmmunitionStep() {
     } else {
         outOfAmmo = false;
     }
+}
+
+void AutomaticGunScriptVrek::AddCadenceProblems(std::vector<std::string>& problems) const {
+    // No rate never fires; a negative one would fire on every frame.
+    if (!(fireRate > 0.0f))
+        problems.push_back("fireRate: " + engine::Format("{0}", fireRate) + " is not above 0");
 }
 
 void AutomaticGunScriptVrek::FireStep() {

@@ -54,6 +54,7 @@ protected:
     void ShowAttachments() override;
     void AmmunitionStep() override;
     void FireStep() override;
+    void AddCadenceProblems(std::vector<std::string>& problems) const override;
 
 private:
     void RandomFlash();

@@ -271,7 +271,8 @@ bool FpsController::CheckCollisionsWithWalls(const Vector3& velocity) {
 }
 
 void FpsController::OnCollisionStay(const engine::Collision&) {
-    if (!_ready) return;
+    // One ground found this step is enough; further contacts could only confirm it.
+    if (!_ready || _isGrounded) return;
     const engine::Bounds bounds = _collider->GetBounds();
     const float radius = bounds.Extents.x - 0.01f;
     const int count = engine::Physics::SphereCastNonAlloc(

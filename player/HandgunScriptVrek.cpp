@@ -41,6 +41,16 @@ void HandgunScriptVrek::ShowAttachments() {
     Show(r.silencerRenderer.Get(), silencer && r.silencerRenderer);
 }
 
+void HandgunScriptVrek::OnEnable() {
+    PlayerWeapon::OnEnable();
+    // A switch away stops the shot delay and the slide release on their way; without this the
+    // pistol would stay unready on the desktop and its slide locked for good.
+    isReady = true;
+    if (!hasStartedSliderBack) return;
+    hasStartedSliderBack = false;
+    if (anim && currentAmmo != 0) SetBool("Out Of Ammo Slider", false);
+}
+
 void HandgunScriptVrek::AmmunitionStep() {
     if (currentAmmo != 0) {
         outOfAmmo = false;

@@ -34,6 +34,7 @@ public:
     bool hasStartedSliderBack = false;
     bool isReady = true;
 
+    void OnEnable() override;
     void TryToFire();
 
 protected:

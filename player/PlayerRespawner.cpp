@@ -36,7 +36,9 @@ AdvertisementSystem* PlayerRespawner::Adverts() {
 }
 
 void PlayerRespawner::OnPlayerDied() {
-    if (_awaitingAdvert) return;
+    // Subscribed on enabling, before the start check: a respawner that stood down (or has no
+    // framework to change state with) brings nobody back.
+    if (_awaitingAdvert || !Enabled() || !Veltrum::Bootstrap::Instance()) return;
     AdvertisementSystem* adverts = Adverts();
     if (!adverts) {
         StartCoroutine(WaitForRespawn());

@@ -57,6 +57,9 @@ void PlayerWeapon::OnEnable() {
     isAiming = false;
     isGrenading = false;
     isInspecting = false;
+    // Hiding the weapon stopped its routines; what they would have undone is undone here.
+    _autoReloadPending = false;
+    if (muzzleflashLight) muzzleflashLight->SetEnabled(false);
     if (!PlayerGame::HasData()) return;
     Veltrum::GameData& data = PlayerGame::Data();
     data.WeaponIcon = weaponIcon;
@@ -74,6 +77,9 @@ std::vector<std::string> PlayerWeapon::Problems() const {
     if (!Spawnpoints.bulletSpawnPoint) problems.emplace_back("Spawnpoints.bulletSpawnPoint: missing");
     if (!mainAudioSource) problems.emplace_back("mainAudioSource: missing");
     if (!shootAudioSource) problems.emplace_back("shootAudioSource: missing");
+    // A magazine of none never fires and its reload refills nothing, over and over.
+    if (ammo < 1) problems.push_back("ammo: " + std::to_string(ammo) + " is no magazine (1 at least)");
+    AddCadenceProblems(problems);
     return problems;
 }
 

@@ -123,6 +123,8 @@ protected:
     virtual void AmmunitionStep() = 0;
     virtual void FireStep() = 0;
     virtual void TryToReload();
+    // Faults of the gun's own shot cadence settings, in the same form as Problems().
+    virtual void AddCadenceProblems([[maybe_unused]] std::vector<std::string>& problems) const {}
 
     // The aim or fire input of this frame, from the touch record or the mouse.
     bool AimHeld() const;

@@ -2,7 +2,9 @@
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <LinearMath/btTransform.h>
 
+class btConvexShape;
 class btPersistentManifold;
 
 namespace engine {
@@ -25,6 +27,11 @@ public:
         return 1.0f;
     }
     void getAllContactManifolds(btManifoldArray& manifolds) override;
+
+    // The two shapes, each rounded by its margin, share a point. Closed forms settle a sphere or
+    // a shape inside or clear of a box (the usual trigger zone); other cases take the search.
+    static bool Overlap(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
+                        const btTransform& poseB);
 
     struct CreateFunc : public btCollisionAlgorithmCreateFunc {
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,

@@ -142,6 +142,25 @@ TEST_F(ArenaTest, AFallenBotReturnsWhenRemovedWhileThePlayerIsDownButNotAfterThe
     }
 }
 
+// Leaving for the menu clears the bot lists at once while the map is still there for a frame; a
+// respawn wait under way then has no slot to fill.
+TEST_F(ArenaTest, ARespawnWaitThatOutlivesItsSlotListBringsNobodyBack) {
+    Veltrum::Bootstrap& framework = *Veltrum::Bootstrap::Instance();
+    BodyPart::HitData shot;
+    shot.BodyType = BodyPart::BodyType::Head;
+    BotMachineGun* victim = Data().EnemiesBots[4].Bot.Get();
+    victim->OnHit(shot);
+    victim->OnHit(shot);
+    RunFor(3.5f);
+    const size_t bots = game->GetEngine().FindObjectsOfType<BotMachineGun>().size();
+    framework.ChangeGameState(Veltrum::GameStateID::Menu);
+    Data().Reset();
+    RunFor(1.0f);
+    EXPECT_TRUE(Data().EnemiesBots.empty());
+    EXPECT_EQ(game->GetEngine().FindObjectsOfType<BotMachineGun>().size(), bots);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << logs.Dump(engine::LogLevel::Error);
+}
+
 TEST_F(ArenaTest, AnEnemyHitByThePlayerTurnsOnItAndCountsTheHit) {
     CharacterHealth* player = PlayerStandIn();
     BotMachineGun* enemy = Data().EnemiesBots[0].Bot.Get();

@@ -62,6 +62,10 @@ TEST(RequiredParts, ABotWithoutAPartItFightsWithSaysSoOnceAndStandsDown) {
             {"NavMeshAgent", Remove<engine::NavMeshAgent>},
             {"_bulletSpawnPoint", Clear<engine::Transform>("_bulletSpawnPoint")},
             {"_bulletTemplate", Clear<engine::GameObject>("_bulletTemplate")},
+            {"_rotationSpeed (above 0)",
+             [](BotMachineGun& bot) { FieldOf<float>(bot, "_rotationSpeed") = 0.0f; }},
+            {"_bulletForce (above 0)",
+             [](BotMachineGun& bot) { FieldOf<float>(bot, "_bulletForce") = -60.0f; }},
             {"", Remove<engine::Animator>},
         };
         // The spawner's template: a fighting bot may fall and be removed while the cases run.

@@ -37,6 +37,22 @@ TEST_F(KitGameTest, AStoredCountBelowZeroIsReadAsNoneWithAWarning) {
     EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Warning, "stored count -7 of resource 0"));
 }
 
+// Content may give a resource entry any number as its type; test counts reach only the types
+// they have an entry for, and nothing outside the counts is written.
+TEST_F(KitGameTest, TestCountsAreSetByTypeEvenForTypesBeyondTheEntries) {
+    const auto third = static_cast<ResourceType>(3);
+    const auto negative = static_cast<ResourceType>(-1);
+    resources->_resources.push_back({third, nullptr});
+    resources->_resources.push_back({negative, nullptr});
+    resources->_testMode = true;
+    resources->_testResourcesCounts = {5, 6, 7, 8};
+    Start(10);
+    EXPECT_EQ(resources->GetResourceCount(ResourceType::Banknotes), 5);
+    EXPECT_EQ(resources->GetResourceCount(third), 8);
+    EXPECT_EQ(resources->GetResourceCount(negative), 0);
+    EXPECT_EQ(counter->_value, 5);
+}
+
 // An upgradable item with its button, at a stored level.
 class UpgradeTest : public KitGameTest {
 protected:

@@ -170,6 +170,12 @@ TEST_F(FpsControllerTest, AContentCheckNamesEachMissingReference) {
          [](PlayerArena& arena) { arena.rifle->gunCamera = nullptr; }},
         {"Player/Arms/Handgun: HandgunScriptVrek.Spawnpoints.bulletSpawnPoint: missing",
          [](PlayerArena& arena) { arena.handgun->Spawnpoints.bulletSpawnPoint = nullptr; }},
+        {"Player/Arms/Rifle: AutomaticGunScriptVrek.fireRate: 0 is not above 0",
+         [](PlayerArena& arena) { arena.rifle->fireRate = 0.0f; }},
+        {"Player/Arms/Rifle: AutomaticGunScriptVrek.fireRate: -5 is not above 0",
+         [](PlayerArena& arena) { arena.rifle->fireRate = -5.0f; }},
+        {"Player/Arms/Handgun: HandgunScriptVrek.ammo: 0 is no magazine (1 at least)",
+         [](PlayerArena& arena) { arena.handgun->ammo = 0; }},
     };
     for (const Case& c : cases) {
         c.breakIt(*this);

@@ -3,6 +3,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/IAdvertService.h"
+#include "engine/ui/Text.h"
+#include "player/DiedUIScreen.h"
 #include "player/MobileInput.h"
 #include "player/SpawnShieldTrigger.h"
 #include "services/AdvertisementSystem.h"
@@ -103,6 +105,36 @@ TEST_F(PlayerLifeTest, AMatchThatEndsBeforeTheRespawnKeepsItsResult) {
         Veltrum::Bootstrap::Instance()->ChangeGameState(GameStateID::Game);
         Run(0.1f);
     }
+}
+
+TEST_F(PlayerLifeTest, TheDiedScreenCountsDownOneSecondAStep) {
+    auto* screen = game->GetEngine().FindObjectOfType<Source::Scripts::UI::DiedUIScreen>();
+    ASSERT_TRUE(screen && screen->_secondsText);
+    Kill();
+    ASSERT_EQ(State(), GameStateID::Died);
+    EXPECT_EQ(screen->_secondsText->Value, "3") << "shown as the screen opens";
+    Run(0.5f);
+    for (const char* shown : {"3", "2", "1"}) {
+        EXPECT_EQ(screen->_secondsText->Value, shown);
+        Run(1.0f);
+    }
+}
+
+// A respawner hears of the death from its enabling on, before its start check has run.
+TEST_F(PlayerLifeTest, ARespawnerWithoutSpawnPointsSaysSoOnceAndBringsNobodyBack) {
+    engine::Engine& engine = game->GetEngine();
+    engine::Object::DestroyImmediate(respawner->GetGameObject());
+    engine::GameObject* object = engine.CreateObject("BareRespawner", nullptr, engine.ActiveScene());
+    object->SetActive(false);
+    object->AddComponent<PlayerRespawner>()->_player = player;
+    object->SetActive(true);
+    game->Step(2);
+    ASSERT_EQ(logs.Count(engine::LogLevel::Error), 1) << logs.Dump(engine::LogLevel::Error);
+    Kill();
+    Run(9.0f);
+    EXPECT_EQ(health->Health(), 0);
+    EXPECT_EQ(Data().RespawnsCount, 0);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 1) << logs.Dump(engine::LogLevel::Error);
 }
 
 }  // namespace

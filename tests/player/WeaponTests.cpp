@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "combat/BulletScript.h"
@@ -142,6 +143,54 @@ TEST_F(WeaponTest, EachThrowCountsOneGrenadeAndThrowsWaitForEachOther) {
     Select(KeyCode::G);
     Run(rifle->grenadeSpawnDelay);
     EXPECT_EQ(Data().GrenadesCount, 2);
+}
+
+// A gun hidden by a switch loses its routines under way; shown again, it must not stay stuck in
+// the state they would have ended.
+TEST_F(WeaponTest, AGunSwitchedAwayMidRoutineWorksAgainWhenShown) {
+    struct Case {
+        const char* name;
+        KeyCode gun;
+        KeyCode other;
+        std::function<void()> leave;  // starts the routine the switch cuts short
+        std::function<void()> check;  // after the switch back and a wait
+    };
+    const Case cases[] = {
+        {"handgun shot delay", KeyCode::Alpha2, KeyCode::Alpha1, [&] { HoldFire(0.05f); },
+         [&] { EXPECT_FALSE(HoldFire(0.5f).empty()) << "the held button fires again"; }},
+        {"rifle automatic reload", KeyCode::Alpha1, KeyCode::Alpha2,
+         [&] {
+             rifle->currentAmmo = 1;
+             HoldFire(0.2f);
+             ASSERT_EQ(rifle->currentAmmo, 0);
+         },
+         [&] {
+             Run(rifle->autoReloadDelay);
+             EXPECT_EQ(rifle->currentAmmo, rifle->ammo);
+         }},
+        {"handgun slide release", KeyCode::Alpha2, KeyCode::Alpha1,
+         [&] {
+             handgun->autoReload = false;
+             handgun->currentAmmo = 0;
+             game->Step(2);
+             ASSERT_TRUE(handgun->anim->GetBool("Out Of Ammo Slider"));
+             Select(KeyCode::R);
+         },
+         [&] {
+             Run(handgun->sliderBackTimer);
+             EXPECT_FALSE(handgun->anim->GetBool("Out Of Ammo Slider"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(c.gun);
+        Run(1.0f);
+        c.leave();
+        Select(c.other);
+        Select(c.gun);
+        Run(0.5f);
+        c.check();
+    }
 }
 
 }  // namespace

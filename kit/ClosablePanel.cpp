@@ -1,4 +1,4 @@
-#include "kit/ShopPanel.h"
+#include "kit/ClosablePanel.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -6,8 +6,8 @@
 
 namespace Tessivar {
 
-void ShopPanel::Start() {
-    if (Settings::Load().ShowWarnings && !_close) engine::Log::Error("Shop Panel: button close is null.");
+void ClosablePanel::Start() {
+    if (Settings::Load().ShowWarnings && !_close) engine::Log::Error(MissingCloseMessage());
     if (engine::Button* close = _close.Get())
         close->OnClick.AddListener(static_cast<UIElement*>(this), &UIElement::HideElement);
 }
