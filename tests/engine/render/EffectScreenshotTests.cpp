@@ -44,14 +44,17 @@ Looks Count(const RgbaImage& shot, const RgbaImage& before, const Region& region
             const Color c = shot.At(x, y);
             const Color was = before.At(x, y);
             const auto warm = [](const Color& p) { return p.x > 0.85f && p.y > 0.45f && p.z < 0.6f * p.x; };
-            const auto red = [](const Color& p) { return p.x > 0.25f && p.x > 2.5f * p.y && p.x > 2.5f * p.z; };
+            const auto red = [](const Color& p) {
+                return p.x > 0.25f && p.x > 2.5f * p.y && p.x > 2.5f * p.z;
+            };
             const float colour = std::max({c.x, c.y, c.z}) - std::min({c.x, c.y, c.z});
             const float wasColour = std::max({was.x, was.y, was.z}) - std::min({was.x, was.y, was.z});
             if (warm(c) && !warm(was)) ++looks.Fire;
             if (red(c) && !red(was)) ++looks.Blood;
             const bool earthy = c.x > c.y && c.y > c.z && colour < 0.3f && c.x < 0.7f;
             if (earthy && std::abs(Brightness(c) - Brightness(was)) > 0.06f) ++looks.Dust;
-            if (std::abs(Brightness(c) - Brightness(was)) > 0.04f && colour < 0.1f && colour <= wasColour) ++looks.Smoke;
+            if (std::abs(Brightness(c) - Brightness(was)) > 0.04f && colour < 0.1f && colour <= wasColour)
+                ++looks.Smoke;
         }
     }
     return looks;
@@ -148,8 +151,7 @@ TEST(EffectScreenshot, BarrelBlastFlashesThenSmokesAndLeavesAWreck) {
     const int smokeGrey = stage.Around(smoke, before, 6.0f).Smoke;
     EXPECT_GT(smokeGrey, 700) << "smoke rises";
     EXPECT_LT(stage.Around(smoke, before, 6.0f).Fire, flashFire / 3) << "the flash is over";
-    EXPECT_LT(stage.Around(wreck, before, 6.0f).Smoke, smokeGrey / 3)
-        << "the smoke has cleared";
+    EXPECT_LT(stage.Around(wreck, before, 6.0f).Smoke, smokeGrey / 3) << "the smoke has cleared";
     EXPECT_FALSE(barrelObject) << "the barrel is gone";
     EXPECT_NE(stage.View().world.GetEngine().Find("DestroyedBarrel"), nullptr) << "its wreck stays";
 }
@@ -196,7 +198,8 @@ TEST(EffectScreenshot, FighterKilledInViewFallsAsARagdoll) {
     stage.Watch(place, 5.0f);
     stage.After(0.05f, "ragdoll-0-standing");
     BodyPart::HitData hit;
-    hit.Velocity = glm::normalize(place - stage.View().world.GetEngine().Find("Effect Camera")->GetTransform()->Position());
+    hit.Velocity = glm::normalize(
+        place - stage.View().world.GetEngine().Find("Effect Camera")->GetTransform()->Position());
     stage.Spawn("templates/impact_blood.json", place + Vector3(0.0f, 1.3f, 0.0f));
     for (int i = 0; i < 3; ++i) bot->GetComponent<Character>()->OnHit(hit);
     stage.After(0.1f, "ragdoll-1-hit");
