@@ -237,6 +237,19 @@ engine::Json ReadReport(const std::string& option, const std::string& file) {
         if (!match.is_object() || !match.contains("map") || !match["map"].is_number_integer() ||
             (match.contains("summary") && !match["summary"].is_object()))
             throw ToolError(option + " " + file + ": not a balance report (a match without its map)");
+        if (match.contains("failure") &&
+            !(match["failure"].is_string() && match.value("command", engine::Json()).is_string()))
+            throw ToolError(option + " " + file +
+                            ": not a balance report (a failed match without its failure and command)");
+    }
+    // A member of the wrong kind is found by reading the report as the page does, while the file
+    // can still be named.
+    try {
+        engine::Json trial = {{"matches", report["matches"]}};
+        trial["maps"] = AggregateMatches(trial["matches"]);
+        BalancePage(trial);
+    } catch (const engine::Json::exception& problem) {
+        throw ToolError(option + " " + file + ": not a balance report (" + problem.what() + ")");
     }
     return report;
 }

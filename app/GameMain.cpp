@@ -264,7 +264,8 @@ int main(int argc, char** argv) {
     app.add_option("--match-time", options.matchTime, "Seconds the demo's match lasts")
         ->check(CLI::Range(1, 3600))
         ->needs(demo);
-    app.add_option("--seed", options.seed, "Seed of the random source");
+    app.add_option("--seed", options.seed, "Seed of the random source")
+        ->check(CLI::Validator(CheckNonNegativeInteger, "SEED"));
     CLI::Option* watch =
         app.add_flag("--watch", options.watch, "Apply content files saved while the game runs");
     app.add_option("--pictures", options.pictures, "Folder for the demo's pictures")->needs(demo);

@@ -36,6 +36,18 @@ Json ReadJson(const fs::path& path) {
     }
 }
 
+// What a description's fault is, said with the file that has it.
+template <class Step>
+auto Described(const fs::path& file, Step step) {
+    try {
+        return step();
+    } catch (const ToolError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw ToolError(file.string() + ": " + error.what());
+    }
+}
+
 fs::path FindMap(const std::string& argument, const fs::path& content) {
     for (const fs::path& candidate : {fs::path(argument), content / argument, content / "maps" / argument}) {
         if (fs::is_regular_file(candidate)) return candidate;
@@ -78,11 +90,16 @@ int main(int argc, char** argv) {
         engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
         int faults = 0;
         for (const std::string& argument : maps) {
-            const MapDescription map(ReadJson(FindMap(argument, content)));
-            const fs::path scene = content / map.ScenePath();
+            const fs::path file = FindMap(argument, content);
+            const MapDescription map = Described(file, [&] { return MapDescription(ReadJson(file)); });
+            const fs::path scene = content / Described(file, [&] { return map.ScenePath(); });
             const fs::path keep = keepFrom.empty() ? scene : content / keepFrom;
+            // A scene asked for by name must be there: building without it would write the map
+            // without its match, spawners, player and HUD.
+            if (!keepFrom.empty() && !fs::is_regular_file(keep))
+                throw ToolError("--keep-from " + keepFrom + ": no such scene file in " + content.string());
             const Json previous = fs::is_regular_file(keep) ? ReadJson(keep) : Json();
-            const Json written = map.BuildScene(previous);
+            const Json written = Described(file, [&] { return map.BuildScene(previous); });
             engine::ContentFolder::Set(content);
             engine::ContentFolder::Write(map.ScenePath(), written);
             std::cout << "map-builder: wrote " << map.ScenePath() << " (" << written["objects"].size()

@@ -166,7 +166,9 @@ MapDescription::MapDescription(Json description) : _map(std::move(description)) 
 }
 
 std::string MapDescription::ScenePath() const {
-    return _map["scene"].get<std::string>();
+    const Json& scene = _map["scene"];
+    if (!scene.is_string()) throw ContentError("map: \"scene\" is not a path, got " + scene.dump());
+    return scene.get<std::string>();
 }
 
 Json MapDescription::BuildScene(const Json& previous) const {

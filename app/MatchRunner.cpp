@@ -40,6 +40,15 @@
 
 namespace {
 
+// Longer runs would not end in any useful time, and their frame count would not fit the counter.
+constexpr double MAX_SECONDS = 1e6;
+
+std::string CheckSeconds(const std::string& text) {
+    if (std::string problem = CheckFinitePositive(text); !problem.empty()) return problem;
+    if (std::stod(text) > MAX_SECONDS) return "'" + text + "' is more than 1000000 seconds";
+    return {};
+}
+
 struct Arguments {
     std::string scene;
     double seconds = 120.0;
@@ -58,8 +67,8 @@ struct Arguments {
 
 void AddOptions(CLI::App& app, Arguments& arguments) {
     app.add_option("scene", arguments.scene, "Build index, content path or file path of the scene");
-    app.add_option("--seconds", arguments.seconds, "Simulated seconds to run")
-        ->check(CLI::Validator(CheckFinitePositive, "SECONDS"));
+    app.add_option("--seconds", arguments.seconds, "Simulated seconds to run (at most 1000000)")
+        ->check(CLI::Validator(CheckSeconds, "SECONDS"));
     app.add_option("--seed", arguments.seed, "Seed of the random source")
         ->check(CLI::Validator(CheckNonNegativeInteger, "SEED"));
     app.add_option("--data-dir", arguments.dataDir,

@@ -41,6 +41,7 @@
 namespace {
 
 constexpr int SCREENSHOT_FRAMES = 10;
+constexpr int MAX_SIZE = 8192;
 
 struct Options {
     std::string scene;
@@ -66,6 +67,9 @@ std::string CheckSize(const std::string& text) {
         x == std::string::npos ? std::nullopt : ParseInt(std::string_view(text).substr(x + 1));
     if (!width || !height || *width <= 0 || *height <= 0)
         return "'" + text + "' is not WIDTHxHEIGHT in pixels";
+    // A window beyond what a screen or the GL driver holds would only fail in the driver.
+    if (*width > MAX_SIZE || *height > MAX_SIZE)
+        return "'" + text + "' is larger than " + std::to_string(MAX_SIZE) + " pixels a side";
     return {};
 }
 

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/ToolInputs.h"
 
@@ -39,6 +41,15 @@ std::optional<int> ToolCommandLine::Parse(int argc, const char* const* argv) {
     } catch (const CLI::CallForHelp&) {
         std::cout << _app.help();
         return 0;
+    } catch (const CLI::RequiredError& error) {
+        // An argument the tool does not know is the fault to name, even when a required one is
+        // missing too: "--sceen x" should not read as "scene is required".
+        const std::vector<std::string> extra = _app.remaining();
+        std::cerr << _tool << ": "
+                  << (extra.empty() ? std::string(error.what())
+                                    : "The following argument was not expected: " + extra.front())
+                  << " (see --help)\n";
+        return 2;
     } catch (const CLI::ParseError& error) {
         std::cerr << _tool << ": " << error.what() << " (see --help)\n";
         return 2;

@@ -20,13 +20,14 @@ using tooltest::Outcome;
 using tooltest::RunShell;
 using tooltest::Tool;
 
-// A scratch folder with a file, a content folder whose scene has a broken component, and room
-// for data folders.
+// A scratch folder with a file, a report with a member of the wrong kind, a content folder whose scene has a
+// broken component, and room for data folders.
 class Scratch {
 public:
     Scratch() : root(fs::temp_directory_path() / ("tool-tests-" + std::to_string(::getpid()))) {
         fs::create_directories(root / "content" / "scenes");
         std::ofstream(root / "file") << "not a folder";
+        std::ofstream(root / "mistyped.json") << R"({"matches": [{"map": 2, "summary": {"result": 5}}]})";
         std::ofstream(root / "content" / "project.json") << R"({"scenes": ["scenes/broken.json"]})";
         std::ofstream(root / "content" / "scenes" / "broken.json")
             << R"({"name": "Broken", "objects": [{"id": 1, "name": "Thing", "components": [{"type": "NoSuchPart"}]}]})";
@@ -109,9 +110,43 @@ TEST_F(ToolTest, EveryBadInputEndsWithOneLineNamingIt) {
          "events: data folder " + S("missing") + ": there is no such folder"},
         {"content-check", "--content " + S("file"), 2, "not a content folder"},
         {"engine-demo", "--frames x", 2, "--frames"},
+        {"scene-viewer", "--sceen 0", 2, "scene-viewer: The following argument was not expected: --sceen"},
+        {"map-builder", "--keep " + S("x"), 2,
+         "map-builder: The following argument was not expected: --keep"},
+        {"match-runner", "scenes/arena.json --seconds 1e30", 2,
+         "--seconds: '1e30' is more than 1000000 seconds"},
+        {"scene-viewer", "0 --size 99999x720", 2, "--size: '99999x720' is larger than 8192 pixels a side"},
+        {"skirmish", "--seed -1", 2, "--seed: '-1' is not a whole number of zero or more"},
+        {"balance-report", "--out " + S("report") + " --merge " + S("mistyped.json"), 1,
+         "--merge " + S("mistyped.json") + ": not a balance report ("},
+        {"fuzz-scene", "", 1, "replay: no input given"},
+        {"fuzz-scene", S("missing"), 1, "replay: no input at " + S("missing")},
     };
     for (const Case& c : cases) Expect(c);
     EXPECT_FALSE(fs::exists(scratch.root / "missing"));
+}
+
+// A mistyped description or scene to keep must not cost the map its scene file.
+TEST_F(ToolTest, MapBuilderNamesTheFileAtFaultAndWritesNothingForIt) {
+    const fs::path maps = scratch.root / "content" / "maps";
+    fs::create_directories(maps);
+    fs::copy_file(fs::path(PROJECT_SOURCE) / "content" / "maps" / "map1.json", maps / "map1.json");
+    std::ofstream(maps / "numbered.json")
+        << R"({"scene": 5, "name": "x", "bounds": {}, "pieces": [], "commandos": [], "enemy": [], "patrol": []})";
+    std::ofstream(maps / "unsized.json")
+        << R"({"scene": "scenes/u.json", "name": "x", "bounds": {}, "pieces": [], "commandos": [], "enemy": [], "patrol": []})";
+    const std::string content = " --no-check --content " + S("content");
+    const Case cases[] = {
+        {"map-builder", "map1.json --keep-from scenes/none.json" + content, 1,
+         "map-builder: --keep-from scenes/none.json: no such scene file"},
+        {"map-builder", "numbered.json" + content, 1,
+         "map-builder: " + (maps / "numbered.json").string() + ": map: \"scene\" is not a path, got 5"},
+        {"map-builder", "unsized.json" + content, 1,
+         "map-builder: " + (maps / "unsized.json").string() + ": bounds: \"size\" is missing"},
+    };
+    for (const Case& c : cases) Expect(c);
+    EXPECT_FALSE(fs::exists(scratch.root / "content" / "scenes" / "map1.json"));
+    EXPECT_FALSE(fs::exists(scratch.root / "content" / "scenes" / "u.json"));
 }
 
 TEST_F(ToolTest, EveryWayOfNamingTheSceneRunsIt) {
