@@ -1,5 +1,6 @@
 #include "app/ContentRules.h"
 
+#include "combat/BotMachineGun.h"
 #include "combat/BotSpawner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,7 @@ int CheckObject(const engine::GameObject& object, const std::string& file, const
             ++errors;
         }
     }
+    errors += Report<BotMachineGun>(object, "BotMachineGun", file + ": " + path);
     errors += Report<FPSControllerVrek::FpsController>(object, "FpsController", file + ": " + path);
     errors += Report<AutomaticGunScriptVrek>(object, "AutomaticGunScriptVrek", file + ": " + path);
     errors += Report<HandgunScriptVrek>(object, "HandgunScriptVrek", file + ": " + path);

@@ -80,15 +80,34 @@ void BotMachineGun::Start() {
     _characterHealth = parts.Get<CharacterHealth>();
     _characterRagdoll = parts.Get<CharacterRagdoll>();
     _navMeshAgent = parts.Get<engine::NavMeshAgent>();
-    // Without a turning rate the bot never comes to face its target and so never fires.
-    parts.Need(_bulletSpawnPoint, "_bulletSpawnPoint")
-        .Need(FiresBullets(_bulletTemplate), "_bulletTemplate with a BulletScript and its BulletBody")
-        .Need(_rotationSpeed > 0.0f, "_rotationSpeed (above 0)")
-        .Need(_bulletForce > 0.0f, "_bulletForce (above 0)");
+    for (const SettingFault& fault : SettingFaults()) parts.Need(false, fault.Part);
     if (!parts.AllFound()) return;
     ChangeGunPose("Idle");
     _maxShootingDistance = Draw(_maxShootingDistanceBalance);
     if (AutoStart) StartCoroutine(Patrol(Vector3(0.0f)));
+}
+
+std::vector<BotMachineGun::SettingFault> BotMachineGun::SettingFaults() const {
+    std::vector<SettingFault> faults;
+    if (!_bulletSpawnPoint) faults.push_back({"_bulletSpawnPoint", "_bulletSpawnPoint: missing"});
+    if (!FiresBullets(_bulletTemplate)) {
+        faults.push_back({"_bulletTemplate with a BulletScript and its BulletBody",
+                          "_bulletTemplate: missing or without a BulletScript and its BulletBody"});
+    }
+    // Without a turning rate the bot never comes to face its target and so never fires.
+    if (!(_rotationSpeed > 0.0f))
+        faults.push_back({"_rotationSpeed (above 0)", "_rotationSpeed: not above 0"});
+    if (!(_bulletForce > 0.0f)) faults.push_back({"_bulletForce (above 0)", "_bulletForce: not above 0"});
+    return faults;
+}
+
+std::vector<std::string> BotMachineGun::Problems() const {
+    std::vector<std::string> problems;
+    if (!GetComponent<CharacterHealth>()) problems.emplace_back("(object): needs a CharacterHealth");
+    if (!GetComponent<CharacterRagdoll>()) problems.emplace_back("(object): needs a CharacterRagdoll");
+    if (!GetComponent<engine::NavMeshAgent>()) problems.emplace_back("(object): needs a NavMeshAgent");
+    for (const SettingFault& fault : SettingFaults()) problems.push_back(fault.Problem);
+    return problems;
 }
 
 bool BotMachineGun::InGame() const {

@@ -39,6 +39,9 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // What the template lacks for a fight, one "<field>: <reason>" per fault (for content checks).
+    std::vector<std::string> Problems() const;
+
     CharacterHealth* Target() const { return _target.Get(); }
     // A sight ray from the muzzle strikes the target first.
     bool IsTargetInSight() const;
@@ -62,6 +65,14 @@ public:
     engine::Event<> OnDestroyed;
 
 private:
+    // A setting a fight needs that the template gets wrong: the part the start check names, and
+    // the "<field>: <reason>" a content check reports.
+    struct SettingFault {
+        std::string Part;
+        std::string Problem;
+    };
+    std::vector<SettingFault> SettingFaults() const;
+
     friend class CombatRegistration;
 
     bool InGame() const;

@@ -60,6 +60,9 @@ void MatchMakingSystem::OnTimerRanOut() {
 }
 
 void MatchMakingSystem::StopMatch() {
+    // Only a running match is reported as stopped: before its start, or once its timer has run
+    // out and it has been reported and numbered, there is nothing to stop.
+    if (!_isTiming) return;
     _isTiming = false;
     SendMatchResultEvents();
     Analytics::SendDesignEvent("MATCH RESULT. Stopped by exiting to menu.");

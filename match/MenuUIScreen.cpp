@@ -33,6 +33,9 @@ const Veltrum::GameBalance* Balance() {
 void MenuUIScreen::Open() {
     UIScreen::Open();
     if (!Enabled()) return;
+    // A map load still under way when the menu opens again has been left (the pause panel can
+    // leave while the bar fills): its bar must not go on to start a match.
+    StopAllCoroutines();
     _chooseTheMap->SetActive(true);
     _loading->SetActive(false);
     _used = false;

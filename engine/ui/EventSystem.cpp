@@ -135,13 +135,15 @@ void EventSystem::ProcessNavigation() {
         move = true;
         _nextRepeat = now + REPEAT_INTERVAL;
     }
+    const int pads = Input::PadCount();
+    if (PointerUsed()) _navigating = false;
+    if (pads > _padCount) _navigating = true;
+    _padCount = pads;
+    if (!_navigationEnabled) return;
     const bool submit = Input::GetButtonDown(SubmitButton);
     const bool back = Input::GetButtonDown(BackButton);
-    const int pads = Input::PadCount();
     const bool acted = move || submit || back;
-    if (PointerUsed()) _navigating = false;
-    if (acted || pads > _padCount) _navigating = true;
-    _padCount = pads;
+    if (acted) _navigating = true;
     if (_selected.Get() && !Reachable(_selected.Get())) _selected = nullptr;
     if (!_navigating) return;
     if (!_selected.Get()) {

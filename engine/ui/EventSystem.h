@@ -20,7 +20,8 @@ namespace engine {
 // nearest BackAction's button. Only controls that can be reached count: interactable, with
 // automatic navigation, and not covered by another element at their centre. The selection is
 // shown from the first use of those inputs (or a pad being plugged in) until a pointer is used;
-// while it is shown and nothing is selected, the highest reachable control is picked.
+// while it is shown and nothing is selected, the highest reachable control is picked. While the
+// keys and pads steer something else (the game being played), navigation can be switched off.
 class EventSystem : public Behaviour {
 public:
     // Pixels a pointer moves before a drag begins (unless the press handler waives it).
@@ -38,7 +39,12 @@ public:
     // Any object, or none; a selection that cannot be reached is dropped at the next update.
     void SetSelectedGameObject(GameObject* object);
     // True while keys or a pad work the UI and something is selected: the renderer marks it.
-    bool ShowsSelection() const { return _navigating && _selected.Get(); }
+    bool ShowsSelection() const { return _navigationEnabled && _navigating && _selected.Get(); }
+    // Off, the named axes and buttons leave the selection alone: nothing is picked, moved or
+    // pressed and none is shown. Pads plugged in and pointers used meanwhile still count, and a
+    // direction held across the switch does not count as a new press once it is back on.
+    void SetNavigationEnabled(bool enabled) { _navigationEnabled = enabled; }
+    bool NavigationEnabled() const { return _navigationEnabled; }
 
     // Every raycast target under the screen position, topmost first.
     void RaycastAll(const Vector2& screenPosition, std::vector<RaycastResult>& results) const;
@@ -88,6 +94,7 @@ private:
 
     Ref<GameObject> _selected;
     bool _navigating = false;
+    bool _navigationEnabled = true;
     int _padCount = 0;
     Direction _held = Direction::None;
     float _nextRepeat = 0.0f;

@@ -7,7 +7,9 @@
 
 #include "app/ContentRules.h"
 #include "app/HeadlessGame.h"
+#include "combat/BotMachineGun.h"
 #include "combat/BotSpawner.h"
+#include "combat/CharacterRagdoll.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LogCapture.h"
@@ -87,6 +89,56 @@ TEST(BadSpawner, ASpawnerThatCannotFillItsTeamIsReportedAndSpawnsNothing) {
                       bots);
             engine::Object::Destroy(copy);
             game.Step();
+        }
+    }
+    std::filesystem::remove_all(dataDir);
+}
+
+// A bot template that could not fight is named by the content check, field by field, before any
+// match has to find out.
+TEST(BadSpawner, ABotTemplateThatCannotFightIsNamedByTheContentCheck) {
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("bad-bot-" + std::to_string(::getpid()));
+    engine::LogCapture logs;
+    {
+        HeadlessGame::Options options;
+        options.Seed = 3;
+        options.DataDir = dataDir;
+        HeadlessGame game(options);
+        game.LoadScene("scenes/arena.json");
+        game.Step(3);
+        BotSpawner* spawner = game.GetEngine().FindObjectsOfType<BotSpawner>().at(0);
+        const engine::GameObject& original =
+            *FieldOf<std::vector<engine::Ref<engine::GameObject>>>(*spawner, "_botTemplates").at(0);
+        struct Case {
+            const char* problem;
+            std::function<void(BotMachineGun&)> breakIt;
+        };
+        const Case cases[] = {
+            {"(object): needs a CharacterRagdoll",
+             [](BotMachineGun& bot) {
+                 engine::Object::DestroyImmediate(bot.GetComponent<CharacterRagdoll>());
+             }},
+            {"_bulletTemplate: missing or without a BulletScript and its BulletBody",
+             [](BotMachineGun& bot) {
+                 FieldOf<engine::Ref<engine::GameObject>>(bot, "_bulletTemplate") = nullptr;
+             }},
+            {"_rotationSpeed: not above 0",
+             [](BotMachineGun& bot) { FieldOf<float>(bot, "_rotationSpeed") = 0.0f; }},
+        };
+        EXPECT_EQ(CheckContentRules({engine::Object::Instantiate(original)}, "bot.json"), 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.problem);
+            engine::GameObject* copy = engine::Object::Instantiate(original);
+            copy->SetActive(false);
+            copy->SetName("Broken bot");
+            c.breakIt(*copy->GetComponent<BotMachineGun>());
+            logs.Clear();
+            EXPECT_EQ(CheckContentRules({copy}, "bot.json"), 1);
+            EXPECT_TRUE(logs.Contains(engine::LogLevel::Error,
+                                      std::string("bot.json: Broken bot: BotMachineGun.") + c.problem))
+                << logs.Dump(engine::LogLevel::Error);
+            engine::Object::Destroy(copy);
         }
     }
     std::filesystem::remove_all(dataDir);

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/input/Cursor.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/Bootstrap.h"
@@ -65,17 +66,18 @@ TEST_F(MapTest, TheHudFollowsTheGameDataEventsAndStopsListeningWithItsMap) {
     EXPECT_EQ(game.OnChangeWeapon.Count(), 0);
 }
 
-TEST_F(MapTest, TheCursorIsCapturedOnlyForPlayInDesktopModeWithThePanelClosed) {
+TEST_F(MapTest, TheCursorAndTheKeysBelongToPlayOnlyWhileItRunsWithThePanelClosed) {
     struct Case {
         GameStateID state;
         bool paused;
         bool mobile;
         bool look;
+        bool navigates;
     };
     const std::vector<Case> cases = {
-        {GameStateID::Game, false, false, true},  {GameStateID::Game, true, false, false},
-        {GameStateID::Game, false, true, false},  {GameStateID::Win, false, false, false},
-        {GameStateID::Died, false, false, false}, {GameStateID::Menu, false, false, false}};
+        {GameStateID::Game, false, false, true, false}, {GameStateID::Game, true, false, false, true},
+        {GameStateID::Game, false, true, false, false}, {GameStateID::Win, false, false, false, true},
+        {GameStateID::Died, false, false, false, true}, {GameStateID::Menu, false, false, false, true}};
     for (const Case& c : cases) {
         BootedGame::Framework().ChangeGameState(c.state);
         BootedGame::Data().IsPaused = c.paused;
@@ -84,6 +86,8 @@ TEST_F(MapTest, TheCursorIsCapturedOnlyForPlayInDesktopModeWithThePanelClosed) {
         EXPECT_EQ(engine::Cursor::Visible(), !c.look) << static_cast<int>(c.state);
         EXPECT_EQ(engine::Cursor::LockState() == engine::CursorLockMode::Locked, c.look)
             << static_cast<int>(c.state);
+        EXPECT_EQ(engine::EventSystem::Current()->NavigationEnabled(), c.navigates)
+            << static_cast<int>(c.state) << (c.paused ? " paused" : "");
     }
 }
 

@@ -117,6 +117,25 @@ TEST_F(SelectionTest, BackClicksTheNearestBackActionAndThePointerHidesTheSelecti
     EXPECT_TRUE(EventSystem::Current()->ShowsSelection());
 }
 
+TEST_F(SelectionTest, SwitchedOffTheKeysAndPadsLeaveTheSelectionAlone) {
+    EventSystem* events = EventSystem::Current();
+    events->SetNavigationEnabled(false);
+    for (KeyCode key : {KeyCode::PadDown, KeyCode::PadA, KeyCode::Return, KeyCode::PadB}) Tap(key);
+    EXPECT_EQ(Selected(), "") << "nothing is picked while the keys steer something else";
+    ui.input.PlugInPad();
+    ui.input.PressKey(KeyCode::PadRight);
+    ui.world.Step();
+    events->SetNavigationEnabled(true);
+    ui.world.Step();
+    EXPECT_EQ(Selected(), "menu") << "the pad plugged in meanwhile shows the selection";
+    EXPECT_TRUE(events->ShowsSelection());
+    ui.world.StepSeconds(0.2f);
+    EXPECT_EQ(Selected(), "menu") << "a direction held across the switch is no new press";
+    events->SetNavigationEnabled(false);
+    EXPECT_FALSE(events->ShowsSelection());
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(SelectionTest, SidewaysOnASliderStepsItsValue) {
     GameObject* object = ui.Element("volume", {400.0f, 550.0f}, {300.0f, 30.0f});
     object->AddComponent<Image>();
