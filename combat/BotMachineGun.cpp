@@ -144,8 +144,14 @@ void BotMachineGun::OnDestroy() {
 void BotMachineGun::SetTarget(CharacterHealth* target) {
     _target = target;
     if (!target) return;
-    StopAllCoroutines();
+    StopRoutines();
     StartCoroutine(Engage());
+}
+
+void BotMachineGun::StopRoutines() {
+    StopAllCoroutines();
+    // A burst cut short between its light's on and off would leave the muzzle lit.
+    if (_muzzleFlashLight) _muzzleFlashLight->SetEnabled(false);
 }
 
 void BotMachineGun::Initialize(const std::vector<engine::Ref<engine::Transform>>& targetPoints,
@@ -163,7 +169,7 @@ void BotMachineGun::StartPlaying() {
 }
 
 void BotMachineGun::StopPlaying() {
-    StopAllCoroutines();
+    StopRoutines();
     _engaging = false;
 }
 
@@ -435,7 +441,7 @@ void BotMachineGun::Retarget(CharacterHealth* shooter) {
 }
 
 void BotMachineGun::Die(Vector3 direction) {
-    StopAllCoroutines();
+    StopRoutines();
     _engaging = false;
     if (_marker) _marker->SetActive(false);
     if (_animator) _animator->SetEnabled(false);

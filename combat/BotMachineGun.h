@@ -72,6 +72,8 @@ private:
         std::string Problem;
     };
     std::vector<SettingFault> SettingFaults() const;
+    // Stops every routine of the bot and undoes what a burst cut short leaves behind.
+    void StopRoutines();
 
     friend class CombatRegistration;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "app/HeadlessGame.h"
@@ -13,6 +14,7 @@
 #include "combat/LeaderboardSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
+#include "engine/graphics/Light.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -159,6 +161,52 @@ TEST_F(ArenaTest, ARespawnWaitThatOutlivesItsSlotListBringsNobodyBack) {
     EXPECT_TRUE(Data().EnemiesBots.empty());
     EXPECT_EQ(game->GetEngine().FindObjectsOfType<BotMachineGun>().size(), bots);
     EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0) << logs.Dump(engine::LogLevel::Error);
+}
+
+// A burst stopped between its light's on and off must not leave the muzzle lit.
+TEST_F(ArenaTest, ABurstCutShortLeavesNoMuzzleLightOn) {
+    const struct {
+        const char* name;
+        std::function<void(BotMachineGun&)> cut;
+    } cases[] = {
+        {"match end", [](BotMachineGun& bot) { bot.StopPlaying(); }},
+        {"death",
+         [](BotMachineGun& bot) {
+             BodyPart::HitData shot;
+             shot.BodyType = BodyPart::BodyType::Head;
+             bot.OnHit(shot);
+             bot.OnHit(shot);
+         }},
+        {"new target",
+         [this](BotMachineGun& bot) {
+             const auto& opponents = bot.IsCommandos ? Data().EnemiesBots : Data().CommandosBots;
+             for (const BotData& slot : opponents) {
+                 if (slot.Bot) {
+                     bot.SetTarget(slot.Bot->GetComponent<CharacterHealth>());
+                     return;
+                 }
+             }
+         }},
+    };
+    const auto light = [](BotMachineGun& bot) {
+        return FieldOf<engine::Ref<engine::Light>>(bot, "_muzzleFlashLight").Get();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BotMachineGun* lit = nullptr;
+        for (int frame = 0; frame < 3600 && !lit; ++frame) {
+            game->Step();
+            for (BotMachineGun* bot : game->GetEngine().FindObjectsOfType<BotMachineGun>()) {
+                if (light(*bot) && light(*bot)->Enabled() &&
+                    bot->GetComponent<CharacterHealth>()->Health() > 0)
+                    lit = bot;
+            }
+        }
+        ASSERT_NE(lit, nullptr) << "some bot fires within a minute";
+        c.cut(*lit);
+        game->Step();
+        EXPECT_FALSE(light(*lit)->Enabled());
+    }
 }
 
 TEST_F(ArenaTest, AnEnemyHitByThePlayerTurnsOnItAndCountsTheHit) {
