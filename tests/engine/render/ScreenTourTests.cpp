@@ -1,18 +1,18 @@
 #include <filesystem>
 #include <optional>
-#include <vector>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/FlowPlayer.h"
 #include "app/SimulationModules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/LabelLayout.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/scene/ProjectLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/Bootstrap.h"
 #include "match/MenuUIScreen.h"
 #include "player/MobileInput.h"
@@ -87,15 +87,17 @@ TEST_P(ScreenTour, TouchControlsAndHudFitApartAndEveryScreenIsDrawn) {
     GameObject* hud = engine.Find("Hud");
     GameObject* board = engine.Find("GameScreen");
     const std::pair<GameObject*, const char*> names[] = {
-        {touch, "Joystick"}, {touch, "Fire"},      {touch, "Scope"},     {touch, "Jump"},
-        {touch, "Reload"},   {touch, "Grenade"},   {touch, "Weapon"},    {hud, "HealthBar"},
-        {hud, "WeaponBar"},  {hud, "PauseButton"}, {board, "TimerBox"},  {board, "Leaderboard"}};
+        {touch, "Joystick"}, {touch, "Fire"},      {touch, "Scope"},    {touch, "Jump"},
+        {touch, "Reload"},   {touch, "Grenade"},   {touch, "Weapon"},   {hud, "HealthBar"},
+        {hud, "WeaponBar"},  {hud, "PauseButton"}, {board, "TimerBox"}, {board, "Leaderboard"}};
     std::vector<std::pair<std::string, Rect>> places;
-    const Rect screen{{0.0f, 0.0f}, {static_cast<float>(view.Shot().Width), static_cast<float>(view.Shot().Height)}};
+    const Rect screen{{0.0f, 0.0f},
+                      {static_cast<float>(view.Shot().Width), static_cast<float>(view.Shot().Height)}};
     for (const auto& [root, name] : names) {
         const std::optional<Rect> place = Place(root, name);
         ASSERT_TRUE(place) << name;
-        EXPECT_TRUE(screen.Contains(place->Min) && screen.Contains(place->Max)) << name << " is cut by the edge";
+        EXPECT_TRUE(screen.Contains(place->Min) && screen.Contains(place->Max))
+            << name << " is cut by the edge";
         for (const auto& [other, rect] : places)
             EXPECT_FALSE(LabelLayout::Overlap(*place, rect)) << name << " overlaps " << other;
         places.emplace_back(name, *place);
@@ -115,9 +117,9 @@ TEST_P(ScreenTour, TouchControlsAndHudFitApartAndEveryScreenIsDrawn) {
     framework.ChangeGameState(Veltrum::GameStateID::Died);
     view.Frames(5);
     Shoot("6-died");
-    for (const auto& [state, name] : {std::pair{Veltrum::GameStateID::Win, "7-win"},
-                                      std::pair{Veltrum::GameStateID::Lost, "8-lose"},
-                                      std::pair{Veltrum::GameStateID::Draw, "9-draw"}}) {
+    for (const auto& [state, name] :
+         {std::pair{Veltrum::GameStateID::Win, "7-win"}, std::pair{Veltrum::GameStateID::Lost, "8-lose"},
+          std::pair{Veltrum::GameStateID::Draw, "9-draw"}}) {
         framework.ChangeGameState(state);
         view.Frames(3);
         Shoot(name);
@@ -125,7 +127,8 @@ TEST_P(ScreenTour, TouchControlsAndHudFitApartAndEveryScreenIsDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenTour,
-                         ::testing::Values(std::tuple{1280, 720}, std::tuple{2340, 1080}, std::tuple{960, 540}));
+                         ::testing::Values(std::tuple{1280, 720}, std::tuple{2340, 1080},
+                                           std::tuple{960, 540}));
 
 }  // namespace
 }  // namespace engine
