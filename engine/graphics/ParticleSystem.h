@@ -90,6 +90,8 @@ public:
 private:
     Vector3 EmitDirection();
     float Varied(float value, float variation);
+    // Reserves what the settings can keep alive, so emitting never grows the list mid-effect.
+    void MakeRoom();
 
     std::vector<Particle> _particles;
     Random _random;
