@@ -9,6 +9,7 @@
 #include "combat/CharacterRagdoll.h"
 #include "combat/DamagePopup.h"
 #include "combat/EffectLifetime.h"
+#include "combat/EffectLight.h"
 #include "combat/ExplosiveBarrelScript.h"
 #include "combat/FallingCasing.h"
 #include "combat/GasTankScript.h"
@@ -93,6 +94,7 @@ void CombatRegistration::RegisterPresentation(engine::Registry& registry) {
         .Method("FindRigidbodies", &CharacterRagdoll::FindRigidbodies);
     registry.Component<DamagePopup>("DamagePopup").Field("_destroyTime", &DamagePopup::_destroyTime);
     registry.Component<EffectLifetime>("EffectLifetime").Field("_lifetime", &EffectLifetime::_lifetime);
+    registry.Component<EffectLight>("EffectLight").Field("_fadeTime", &EffectLight::_fadeTime);
     registry.Component<FallingCasing>("FallingCasing")
         .Field("_gravity", &FallingCasing::_gravity)
         .Field("_restHeight", &FallingCasing::_restHeight);

@@ -15,6 +15,7 @@ void RegisterGraphicsComponents(Registry& registry) {
         {{"Colour", CameraClearFlags::Colour}, {"DepthOnly", CameraClearFlags::DepthOnly}});
     registry.Enum<LightType>({{"Directional", LightType::Directional}, {"Point", LightType::Point}});
     registry.Enum<ParticleBlend>({{"Alpha", ParticleBlend::Alpha}, {"Additive", ParticleBlend::Additive}});
+    registry.Enum<ParticleShape>({{"Glow", ParticleShape::Glow}, {"Puff", ParticleShape::Puff}});
     registry.Component<Camera>("Camera")
         .Field("FieldOfView", &Camera::FieldOfView)
         .Field("Orthographic", &Camera::Orthographic)
@@ -63,6 +64,16 @@ void RegisterGraphicsComponents(Registry& registry) {
         .Field("GravityModifier", &ParticleSystem::GravityModifier)
         .Field("FadeOut", &ParticleSystem::FadeOut)
         .Field("Blend", &ParticleSystem::Blend)
+        .Field("Shape", &ParticleSystem::Shape)
+        .Field("ColourOverLifetime", &ParticleSystem::ColourOverLifetime)
+        .Field("EndColour", &ParticleSystem::EndColour)
+        .Field("EndSizeScale", &ParticleSystem::EndSizeScale)
+        .Field("SizeVariation", &ParticleSystem::SizeVariation)
+        .Field("SpeedVariation", &ParticleSystem::SpeedVariation)
+        .Field("LifetimeVariation", &ParticleSystem::LifetimeVariation)
+        .Field("Drag", &ParticleSystem::Drag)
+        .Field("SpawnRadius", &ParticleSystem::SpawnRadius)
+        .Field("Stretch", &ParticleSystem::Stretch)
         .Method("Play", &ParticleSystem::Play)
         .Method("Stop", &ParticleSystem::Stop)
         .Method("Emit", &ParticleSystem::Emit);

@@ -58,7 +58,7 @@ const std::map<std::string, Look, std::less<>>& Palette() {
         {"smoke", {{0.5f, 0.5f, 0.5f, 0.6f}, "glow", false}},
         {"blood", {{0.55f, 0.02f, 0.02f, 1.0f}, "glow", false}},
         {"fire", {{1.0f, 0.45f, 0.1f, 1.0f}, "glow", false}},
-        {"scorched", {{0.12f, 0.1f, 0.09f, 1.0f}, "brushed", true}},
+        {"scorched", {{0.2f, 0.15f, 0.12f, 1.0f}, "brushed", true}},
         {"scope_lens", {{0.1f, 0.15f, 0.2f, 0.8f}, "", false}},
         {"sky", {{0.45f, 0.62f, 0.85f, 1.0f}, "", false}},
         {"spawn_shield", {{0.3f, 0.7f, 1.0f, 0.35f}, "", false}},

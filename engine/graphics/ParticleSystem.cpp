@@ -23,7 +23,7 @@ void ParticleSystem::Awake() {
 void ParticleSystem::MakeRoom() {
     // The most that can be alive at once: the bursts of the cycles a particle outlives and what
     // the rate sends out over a lifetime, plus a frame's rounding.
-    const float lifetime = std::max(StartLifetime, 1e-4f);
+    const float lifetime = std::max(StartLifetime * (1.0f + Math::Clamp01(LifetimeVariation)), 1e-4f);
     const float cycles = Looping && Duration > 0.0f ? std::ceil(lifetime / Duration) + 1.0f : 1.0f;
     const float most =
         static_cast<float>(std::max(Burst, 0)) * cycles + std::max(EmissionRate, 0.0f) * lifetime + 2.0f;
@@ -66,28 +66,40 @@ Vector3 ParticleSystem::EmitDirection() {
     return GetTransform()->Rotation() * local;
 }
 
+float ParticleSystem::Varied(float value, float variation) {
+    const float spread = Math::Clamp01(variation);
+    if (spread <= 0.0f) return value;
+    return value * _random.Range(1.0f - spread, 1.0f + spread);
+}
+
 void ParticleSystem::Emit(int count) {
     const int room = std::max(0, MaxParticles - ParticleCount());
     const Vector3 origin = GetTransform()->Position();
     for (int i = 0; i < std::min(count, room); ++i) {
         Particle particle;
         particle.Position = origin;
-        particle.Velocity = EmitDirection() * StartSpeed;
+        if (SpawnRadius > 0.0f) particle.Position += _random.InsideUnitSphere() * SpawnRadius;
+        particle.Velocity = EmitDirection() * Varied(StartSpeed, SpeedVariation);
         particle.Colour = StartColour;
-        particle.Size = StartSize;
-        particle.Lifetime = std::max(StartLifetime, 1e-4f);
+        particle.BirthSize = Varied(StartSize, SizeVariation);
+        particle.Size = particle.BirthSize;
+        particle.Spin = Shape == ParticleShape::Puff ? _random.Range(0.0f, 2.0f * Math::PI) : 0.0f;
+        particle.Lifetime = std::max(Varied(StartLifetime, LifetimeVariation), 1e-4f);
         _particles.push_back(particle);
     }
 }
 
 void ParticleSystem::Simulate(float deltaTime) {
     const Vector3 gravity(0.0f, -GRAVITY * GravityModifier, 0.0f);
+    const float kept = Drag > 0.0f ? std::exp(-Drag * deltaTime) : 1.0f;
     for (Particle& particle : _particles) {
         particle.Age += deltaTime;
-        particle.Velocity += gravity * deltaTime;
+        particle.Velocity = (particle.Velocity + gravity * deltaTime) * kept;
         particle.Position += particle.Velocity * deltaTime;
-        if (FadeOut)
-            particle.Colour.w = StartColour.w * Math::Clamp01(1.0f - particle.Age / particle.Lifetime);
+        const float life = Math::Clamp01(particle.Age / particle.Lifetime);
+        particle.Colour = ColourOverLifetime ? StartColour + (EndColour - StartColour) * life : StartColour;
+        if (FadeOut) particle.Colour.w *= 1.0f - life;
+        particle.Size = particle.BirthSize * (1.0f + (EndSizeScale - 1.0f) * life);
     }
     std::erase_if(_particles, [](const Particle& particle) { return particle.Age >= particle.Lifetime; });
     if (!_emitting) return;

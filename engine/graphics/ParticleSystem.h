@@ -11,6 +11,8 @@
 namespace engine {
 
 enum class ParticleBlend { Alpha, Additive };
+// Round soft glow (flames, flashes, sparks) or a ragged puff (smoke, dust, mist).
+enum class ParticleShape { Glow, Puff };
 
 struct Particle {
     Vector3 Position{0.0f};
@@ -19,12 +21,16 @@ struct Particle {
     float Size = 0.1f;
     float Age = 0.0f;
     float Lifetime = 1.0f;
+    // Size when it was born, and its turn about the view axis in radians.
+    float BirthSize = 0.1f;
+    float Spin = 0.0f;
 };
 
-// A simple effect: particles leave the object's position in a cone around its forward axis,
-// fly under gravity and fade out over their lifetime; the renderer draws them as camera-facing
-// quads. Simulated on the CPU in world space with its own random source, seeded from the shared
-// one when the component wakes, so a seeded run repeats exactly.
+// A simple effect: particles leave the object's position (or a ball around it) in a cone around
+// its forward axis, fly under gravity and air drag, change colour and size and fade out over their
+// lifetime; the renderer draws them as camera-facing quads, or as streaks along their flight. Simulated on
+// the CPU in world space with its own random source, seeded from the shared one when the component wakes, so
+// a seeded run repeats exactly.
 class ParticleSystem : public Behaviour {
 public:
     // Seconds one cycle of emission lasts.
@@ -45,6 +51,23 @@ public:
     float GravityModifier = 0.0f;
     bool FadeOut = true;
     ParticleBlend Blend = ParticleBlend::Alpha;
+    ParticleShape Shape = ParticleShape::Glow;
+    // With ColourOverLifetime the colour runs from StartColour to EndColour (alpha included,
+    // on top of FadeOut).
+    bool ColourOverLifetime = false;
+    Color EndColour{1.0f, 1.0f, 1.0f, 1.0f};
+    // Size at the end of life as a multiple of the size at birth (smoke grows, sparks shrink).
+    float EndSizeScale = 1.0f;
+    // Each particle's size, speed and lifetime drawn up to this fraction either side of the start value.
+    float SizeVariation = 0.0f;
+    float SpeedVariation = 0.0f;
+    float LifetimeVariation = 0.0f;
+    // Share of the speed lost per second to the air (billowing fire and smoke slow down).
+    float Drag = 0.0f;
+    // Particles are born anywhere in a ball of this radius around the object.
+    float SpawnRadius = 0.0f;
+    // Drawn as a streak as long as the distance flown in this many seconds; 0 draws a round quad.
+    float Stretch = 0.0f;
 
     void Awake() override;
     void OnEnable() override;
@@ -66,6 +89,7 @@ public:
 
 private:
     Vector3 EmitDirection();
+    float Varied(float value, float variation);
     // Reserves what the settings can keep alive, so emitting never grows the list mid-effect.
     void MakeRoom();
 

@@ -57,6 +57,7 @@ std::optional<RgbaImage> TexturePatterns::Generate(std::string_view name) {
     if (name == "planks") return Planks();
     if (name == "camo") return Camo();
     if (name == "glow") return Glow();
+    if (name == "puff") return Puff();
     if (name == "concrete") return Concrete();
     if (name == "gravel") return Gravel();
     if (name == "corrugated") return Corrugated();
@@ -108,6 +109,26 @@ RgbaImage TexturePatterns::Camo() {
         const float blotch = ValueNoise(x, y, 4, 10) + 0.5f * ValueNoise(x, y, 8, 11);
         return blotch > 0.95f ? 0.6f : (blotch > 0.65f ? 0.85f : 1.0f);
     });
+}
+
+RgbaImage TexturePatterns::Puff() {
+    RgbaImage image(SIZE / 2, SIZE / 2);
+    const float centre = static_cast<float>(SIZE / 2 - 1) * 0.5f;
+    for (int y = 0; y < image.Height; ++y) {
+        for (int x = 0; x < image.Width; ++x) {
+            const float fx = static_cast<float>(x) * 2.0f;
+            const float fy = static_cast<float>(y) * 2.0f;
+            // Billows: two octaves of noise eat into a soft disc, and shade it a little.
+            const float billow = 0.6f * ValueNoise(fx, fy, 4, 11) + 0.4f * ValueNoise(fx, fy, 9, 12);
+            const float d =
+                std::hypot(static_cast<float>(x) - centre, static_cast<float>(y) - centre) / centre;
+            const float edge = std::clamp(1.0f - d * (0.75f + 0.5f * billow), 0.0f, 1.0f);
+            const float alpha = std::clamp(edge * edge * (0.7f + 0.6f * billow), 0.0f, 1.0f);
+            const float shade = 0.78f + 0.22f * billow;
+            image.Set(x, y, Color(shade, shade, shade, alpha));
+        }
+    }
+    return image;
 }
 
 RgbaImage TexturePatterns::Concrete() {

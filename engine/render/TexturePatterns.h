@@ -23,6 +23,8 @@ private:
     static RgbaImage Planks();
     static RgbaImage Camo();
     static RgbaImage Glow();
+    // A ragged soft blob for smoke and dust.
+    static RgbaImage Puff();
     static RgbaImage Concrete();
     static RgbaImage Gravel();
     static RgbaImage Corrugated();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "tests/support/TestWorld.h"
@@ -88,6 +91,54 @@ TEST_F(ParticleSystemTest, ParticlesFlyInTheConeUnderGravityAndRepeatWithTheSeed
     }
     EXPECT_EQ(run(3), first);
     EXPECT_NE(run(4), first);
+}
+
+// Fire that cools from yellow to red as it grows, and smoke that slows in the air: halfway through
+// its life a particle is halfway between its start and end colour and size, and drag has taken
+// its share of the speed.
+TEST_F(ParticleSystemTest, ColourSizeAndSpeedChangeOverTheLifetime) {
+    ParticleSystem* fire = Make();
+    fire->StartLifetime = 1.0f;
+    fire->FadeOut = false;
+    fire->ColourOverLifetime = true;
+    fire->StartColour = Color(1.0f, 0.9f, 0.3f, 1.0f);
+    fire->EndColour = Color(0.6f, 0.1f, 0.0f, 0.5f);
+    fire->StartSize = 1.0f;
+    fire->EndSizeScale = 3.0f;
+    fire->StartSpeed = 10.0f;
+    fire->Drag = 2.0f;
+    fire->Emit(1);
+    world.StepSeconds(0.5f);
+    const Particle& p = fire->Particles().front();
+    EXPECT_NEAR(p.Colour.x, 0.8f, 0.02f);
+    EXPECT_NEAR(p.Colour.y, 0.5f, 0.02f);
+    EXPECT_NEAR(p.Colour.w, 0.75f, 0.02f);
+    EXPECT_NEAR(p.Size, 2.0f, 0.05f);
+    EXPECT_NEAR(glm::length(p.Velocity), 10.0f * std::exp(-1.0f), 0.1f);
+}
+
+TEST_F(ParticleSystemTest, VariedParticlesStayWithinTheirSpreadAndTheBall) {
+    ParticleSystem* smoke = Make();
+    smoke->StartLifetime = 4.0f;
+    smoke->StartSpeed = 0.0f;
+    smoke->StartSize = 2.0f;
+    smoke->SizeVariation = 0.25f;
+    smoke->LifetimeVariation = 0.5f;
+    smoke->SpawnRadius = 1.5f;
+    smoke->Emit(200);
+    float smallest = 10.0f;
+    float largest = 0.0f;
+    for (const Particle& p : smoke->Particles()) {
+        smallest = std::min(smallest, p.Size);
+        largest = std::max(largest, p.Size);
+        EXPECT_GE(p.Lifetime, 2.0f);
+        EXPECT_LE(p.Lifetime, 6.0f);
+        EXPECT_LE(glm::length(p.Position), 1.5f + 1e-4f);
+    }
+    EXPECT_GE(smallest, 1.5f);
+    EXPECT_LE(largest, 2.5f);
+    EXPECT_LT(smallest, 1.6f) << "the sizes spread over the range";
+    EXPECT_GT(largest, 2.4f);
 }
 
 }  // namespace
