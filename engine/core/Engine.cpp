@@ -625,6 +625,22 @@ void Engine::ResetLifecycle(Component& component) {
     component._routineCount = 0;
 }
 
+void Engine::RenewComponent(const ComponentType& type, Component& component) {
+    const auto keepRoom = [&](bool out) {
+        const ReflectedType* level = &type;
+        void* self = type.SelfOf(&component);
+        while (level) {
+            for (const auto& field : level->OwnFields()) field->KeepRoom(self, out);
+            if (!level->Base()) break;
+            self = level->CastToBase(self);
+            level = level->Base();
+        }
+    };
+    keepRoom(true);
+    type.Renew(&component);
+    keepRoom(false);
+}
+
 GameObject* Engine::RenewTree(const GameObject& original, Transform* parent, Scene* scene, ObjectRemap& remap,
                               CopyPairs& pairs, size_t& next) {
     // The same steps as CopyTree, in its order, so ids and every list come out as for a new copy.
@@ -657,7 +673,7 @@ GameObject* Engine::RenewTree(const GameObject& original, Transform* parent, Sce
     for (size_t i = 1; i < original._components.size(); ++i) {
         const Component& source = *original._components[i];
         Component& component = *copy._components[i];
-        source._type->Renew(&component);
+        RenewComponent(*source._type, component);
         component._type = source._type;
         component._gameObject = &copy;
         component._enabled = source._enabled;

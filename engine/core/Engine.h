@@ -165,6 +165,8 @@ private:
     GameObject* RenewTree(const GameObject& original, Transform* parent, Scene* scene, ObjectRemap& remap,
                           CopyPairs& pairs, size_t& next);
     static void ResetLifecycle(Component& component);
+    // Constructs the component anew in its memory; its reflected lists keep their room.
+    static void RenewComponent(const ComponentType& type, Component& component);
     static void CopyFields(const CopyPairs& pairs, const ObjectRemap& remap);
     GameObject* CopyWithFields(const GameObject& original, Transform* parent, Scene* scene, bool reuse);
     void SetSceneRecursive(GameObject& object, Scene* scene);

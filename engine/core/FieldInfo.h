@@ -30,6 +30,11 @@ public:
     virtual void Read(void* owner, const Json& value, ValueContext& context) const = 0;
     // The field's storage, for code that knows its type (injection, the inspector).
     virtual void* Address(void* owner) const = 0;
+    // A component renewed in its own memory: lists and texts lend their room to the new
+    // component's (`out` takes the value aside before the old component goes; then it comes
+    // back, emptied, into the new one), so the copy of the template's values that follows needs
+    // no heap. Other fields have no room to keep.
+    virtual void KeepRoom(void* /*owner*/, bool /*out*/) const {}
     // The names content gives an enumeration's values, for editors; null for other fields.
     virtual const std::vector<std::pair<std::string, int>>* EnumChoices() const { return nullptr; }
 

@@ -1,9 +1,23 @@
 #pragma once
 
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
 #include "engine/core/FieldInfo.h"
 #include "engine/core/ValueTraits.h"
 
 namespace engine {
+
+namespace detail {
+template <class V>
+struct HasRoom : std::false_type {};
+template <class T, class A>
+struct HasRoom<std::vector<T, A>> : std::true_type {};
+template <>
+struct HasRoom<std::string> : std::true_type {};
+}  // namespace detail
 
 // A reflected data member `V Owner::*`.
 template <class Owner, class V>
@@ -21,6 +35,18 @@ public:
         ValueTraits<V>::Read(Of(owner), value, context);
     }
     void* Address(void* owner) const override { return &Of(owner); }
+    void KeepRoom(void* owner, bool out) const override {
+        if constexpr (detail::HasRoom<V>::value) {
+            V& value = Of(owner);
+            if (out) {
+                _room = std::move(value);
+            } else {
+                value.swap(_room);
+                value.clear();
+                _room = V{};
+            }
+        }
+    }
     const std::vector<std::pair<std::string, int>>* EnumChoices() const override {
         if constexpr (std::is_enum_v<V>) {
             return &EnumNames<V>::Get();
@@ -34,6 +60,8 @@ private:
     const V& Of(const void* owner) const { return static_cast<const Owner*>(owner)->*_member; }
 
     V Owner::*_member;
+    // A renewal takes one component's value aside at a time.
+    mutable std::conditional_t<detail::HasRoom<V>::value, V, std::monostate> _room{};
 };
 
 }  // namespace engine

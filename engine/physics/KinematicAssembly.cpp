@@ -11,7 +11,7 @@
 namespace engine {
 
 KinematicAssembly::KinematicAssembly(const Transform& parent, btDiscreteDynamicsWorld& world)
-    : _parent(parent), _world(world) {}
+    : _parent(&parent), _world(world) {}
 
 KinematicAssembly::~KinematicAssembly() {
     if (_body && _body->isInWorld()) _world.removeRigidBody(_body.get());
@@ -27,8 +27,26 @@ void KinematicAssembly::Remove(Rigidbody& member) {
     _changed = true;
 }
 
+void KinematicAssembly::Retire() {
+    if (_body && _body->isInWorld()) _world.removeRigidBody(_body.get());
+    _body.reset();
+    _compound.reset();
+    _members.clear();
+    _placedMembers.clear();
+    _colliders.clear();
+    _owner.clear();
+}
+
+void KinematicAssembly::Reset(const Transform& parent) {
+    Retire();
+    _parent = &parent;
+    _placedParent = {};
+    _parentStamp = 0;
+    _changed = true;
+}
+
 btTransform KinematicAssembly::ParentPose() const {
-    return MakeTransform(_parent.Position(), _parent.Rotation());
+    return MakeTransform(_parent->Position(), _parent->Rotation());
 }
 
 void KinematicAssembly::Rebuild(int group, int mask) {
@@ -60,13 +78,13 @@ void KinematicAssembly::Rebuild(int group, int mask) {
         _body->setCollisionShape(compound.get());
     }
     _compound = std::move(compound);
-    PlaceBody({_parent.Position(), _parent.Rotation()});
+    PlaceBody({_parent->Position(), _parent->Rotation()});
     if (!_colliders.empty()) _world.addRigidBody(_body.get(), group, mask);
 }
 
 void KinematicAssembly::PlaceBody(const Placed& parent) {
     _placedParent = parent;
-    _parentStamp = _parent.WorldChangeStamp();
+    _parentStamp = _parent->WorldChangeStamp();
     // Like a kinematic body following its transform, the compound jumps to the new pose.
     const btTransform pose = MakeTransform(parent.Position, parent.Rotation);
     _body->setWorldTransform(pose);
@@ -83,7 +101,7 @@ void KinematicAssembly::PlaceChildren(size_t member, const btTransform& toParent
 
 void KinematicAssembly::Follow() {
     if (!_body || !_body->isInWorld()) return;
-    const uint64_t parentStamp = _parent.WorldChangeStamp();
+    const uint64_t parentStamp = _parent->WorldChangeStamp();
     std::optional<btTransform> toParent;
     for (size_t m = 0; m < _members.size(); ++m) {
         const Transform* own = _members[m]->GetTransform();
@@ -97,7 +115,7 @@ void KinematicAssembly::Follow() {
     bool moved = toParent.has_value();
     // Nothing above the members moved: the compound stays where it is.
     if (parentStamp != _parentStamp) {
-        const Placed parent{_parent.Position(), _parent.Rotation()};
+        const Placed parent{_parent->Position(), _parent->Rotation()};
         if (parent.Position != _placedParent.Position || parent.Rotation != _placedParent.Rotation) {
             PlaceBody(parent);
             moved = true;

@@ -27,10 +27,14 @@ public:
     KinematicAssembly(const KinematicAssembly&) = delete;
     KinematicAssembly& operator=(const KinematicAssembly&) = delete;
 
-    const Transform& Parent() const { return _parent; }
+    const Transform& Parent() const { return *_parent; }
     bool Empty() const { return _members.empty(); }
     void Add(Rigidbody& member);
     void Remove(Rigidbody& member);
+    // An emptied assembly leaves the simulation with its body; Reset takes it up again for
+    // another parent, as a new one would start, keeping only the room of its lists.
+    void Retire();
+    void Reset(const Transform& parent);
     // Rebuilds the compound once members or their colliders changed.
     void Rebuild(int group, int mask);
     bool Changed() const { return _changed; }
@@ -52,7 +56,7 @@ private:
     // Re-places one member's colliders in the compound, given the inverse of the parent's pose.
     void PlaceChildren(size_t member, const btTransform& toParent);
 
-    const Transform& _parent;
+    const Transform* _parent;
     btDiscreteDynamicsWorld& _world;
     std::unique_ptr<btRigidBody> _body;
     std::unique_ptr<btCompoundShape> _compound;

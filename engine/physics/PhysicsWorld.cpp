@@ -158,12 +158,23 @@ void PhysicsWorld::Enlist(Rigidbody& body) {
     _bodies.push_back(&body);
     body._dirty = true;
     _pendingBodies.push_back(&body);
+    if (body._colliders.capacity() == 0 && !_spareColliderLists.empty()) {
+        body._colliders.swap(_spareColliderLists.back());
+        _spareColliderLists.pop_back();
+    }
     // Colliders already below the body now move with it.
-    for (Collider* collider : body.GetGameObject()->GetComponentsInChildren<Collider>()) {
-        if (collider->_world != this || collider->_pending) continue;
+    RehomeColliders(*body.GetGameObject());
+}
+
+void PhysicsWorld::RehomeColliders(const GameObject& object) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const auto& component : object.Components()) {
+        auto* collider = dynamic_cast<Collider*>(component.get());
+        if (!collider || collider->_world != this || collider->_pending) continue;
         collider->_pending = true;
         _pendingColliders.push_back(collider);
     }
+    for (const Transform* child : object.GetTransform()->Children()) RehomeColliders(*child->GetGameObject());
 }
 
 void PhysicsWorld::Delist(Rigidbody& body) {
@@ -179,6 +190,7 @@ void PhysicsWorld::Delist(Rigidbody& body) {
         }
     }
     body._colliders.clear();
+    if (body._colliders.capacity() > 0) _spareColliderLists.push_back(std::move(body._colliders));
     if (body._body) {
         body._velocity = FromBullet(body._body->getLinearVelocity());
         body._angularVelocity = FromBullet(body._body->getAngularVelocity());
@@ -213,6 +225,8 @@ void PhysicsWorld::RebuildAssemblies() {
         }
         if (assembly.Body() && assembly.Body()->isInWorld()) WakeTouching(*assembly.Body());
         if (assembly.Empty()) {
+            assembly.Retire();
+            _spareAssemblies.push_back(std::move(*at));
             at = _assemblies.erase(at);
             continue;
         }
@@ -227,7 +241,13 @@ bool PhysicsWorld::JoinAssembly(Rigidbody& body) {
     auto at = std::find_if(_assemblies.begin(), _assemblies.end(),
                            [parent](const auto& assembly) { return &assembly->Parent() == parent; });
     if (at == _assemblies.end()) {
-        _assemblies.push_back(std::make_unique<KinematicAssembly>(*parent, *_world));
+        if (_spareAssemblies.empty()) {
+            _assemblies.push_back(std::make_unique<KinematicAssembly>(*parent, *_world));
+        } else {
+            _assemblies.push_back(std::move(_spareAssemblies.back()));
+            _spareAssemblies.pop_back();
+            _assemblies.back()->Reset(*parent);
+        }
         at = _assemblies.end() - 1;
     }
     if (body._body) {

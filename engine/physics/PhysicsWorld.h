@@ -93,6 +93,8 @@ private:
     void Enlist(Collider& collider);
     void Delist(Collider& collider);
     void Enlist(Rigidbody& body);
+    // Marks the world's colliders at and below `object` (active ones) for placing again.
+    void RehomeColliders(const GameObject& object);
     void Delist(Rigidbody& body);
     // Homes pending colliders and rebuilds changed bodies.
     void BuildPending();
@@ -125,6 +127,9 @@ private:
     std::vector<Rigidbody*> _bodies;
     // In order of creation, so that runs repeat exactly.
     std::vector<std::unique_ptr<KinematicAssembly>> _assemblies;
+    // Emptied assemblies and bodies' collider lists, kept with their room for the next ones.
+    std::vector<std::unique_ptr<KinematicAssembly>> _spareAssemblies;
+    std::vector<std::vector<Collider*>> _spareColliderLists;
     std::vector<Collider*> _pendingColliders;
     std::vector<Rigidbody*> _pendingBodies;
     std::unordered_set<PairKey, PairKeyHash> _ignored;

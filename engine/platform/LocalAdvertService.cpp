@@ -99,11 +99,19 @@ void LocalAdvertService::BeginFrame() {
     ++_frames;
     _clock += Time::UnscaledDeltaTime();
     // Work scheduled while these run waits for a later frame, so one call never loops in a frame.
-    const auto notDue = std::stable_partition(_timers.begin(), _timers.end(),
-                                              [this](const Timer& timer) { return timer.Due > _clock; });
-    _due.assign(std::make_move_iterator(notDue), std::make_move_iterator(_timers.end()));
-    _timers.erase(notDue, _timers.end());
-    std::stable_sort(_due.begin(), _due.end(), [](const Timer& a, const Timer& b) {
+    // By hand and with a plain sort (every order is its own, so no two timers tie): the stable
+    // algorithms take a buffer from the heap each frame a timer waits.
+    size_t kept = 0;
+    for (size_t i = 0; i < _timers.size(); ++i) {
+        if (_timers[i].Due > _clock) {
+            if (kept != i) _timers[kept] = std::move(_timers[i]);
+            ++kept;
+        } else {
+            _due.push_back(std::move(_timers[i]));
+        }
+    }
+    _timers.erase(_timers.begin() + static_cast<std::ptrdiff_t>(kept), _timers.end());
+    std::sort(_due.begin(), _due.end(), [](const Timer& a, const Timer& b) {
         return a.Due != b.Due ? a.Due < b.Due : a.Order < b.Order;
     });
     for (Timer& timer : _due) timer.Action();
