@@ -32,6 +32,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StaticShadows.h"
 #include "engine/scene/ContentFolder.h"
 #include "engine/scene/ProjectLoader.h"
 #include "engine/scene/SceneManager.h"
@@ -84,8 +85,9 @@ int FightersInPlay() {
 }
 
 void Measure(benchmark::State& state, WindowApplication& application) {
-    // Long enough for the rasteriser to have built its shader variants for what the scene shows.
-    for (int i = 0; i < 60; ++i) application.Frame(1.0f / 60.0f);
+    // Long enough for the rasteriser to have built its shader variants for what the scene shows,
+    // and for the kept shadow depth to have taken in what stands still.
+    for (int i = 0; i < 60 + StaticShadows::SETTLE_FRAMES; ++i) application.Frame(1.0f / 60.0f);
     std::vector<double> rendererFrames;
     double rendererMs = 0.0;
     double frameMs = 0.0;
@@ -122,6 +124,8 @@ void Measure(benchmark::State& state, WindowApplication& application) {
     state.counters["draw_calls"] = stats.DrawCalls;
     state.counters["meshes"] = stats.MeshesDrawn;
     state.counters["triangles"] = stats.Triangles;
+    state.counters["casters_drawn"] = stats.CastersDrawn;
+    state.counters["casters_kept"] = stats.CastersKept;
 }
 
 WindowOptions Offscreen() {

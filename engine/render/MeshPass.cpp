@@ -130,9 +130,18 @@ MeshPass::~MeshPass() {
     glDeleteBuffers(1, &_instanceBuffer);
 }
 
-void MeshPass::DrawDepth(const CameraView& light, const CameraView& viewer, const Vector3& sweep,
-                         const std::vector<const MeshRenderer*>& renderers, ShaderProgram& depthProgram) {
-    GatherCasters(light, viewer, sweep, renderers);
+void MeshPass::DrawDepth(const CameraView& light, const CameraView* viewer, const Vector3& sweep,
+                         const std::vector<ShadowCaster>& casters, ShaderProgram& depthProgram) {
+    _items.clear();
+    for (const ShadowCaster& caster : casters) {
+        if (!light.SphereVisible(caster.Centre, caster.Radius)) continue;
+        if (viewer && (viewer->SmallerThan(caster.Centre, caster.Radius, MIN_CASTER_PIXELS) ||
+                       !viewer->SweptSphereVisible(caster.Centre, caster.Radius, sweep))) {
+            continue;
+        }
+        _items.push_back({nullptr, caster.Mesh, {caster.Model, glm::mat3(1.0f)}, 0.0f});
+    }
+    if (viewer) _stats.CastersDrawn += static_cast<int>(_items.size());
     if (_items.empty()) return;
     std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.Mesh < b.Mesh; });
     UploadInstances();
@@ -231,9 +240,9 @@ void MeshPass::Gather(const CameraView& view, const std::vector<const MeshRender
     }
 }
 
-void MeshPass::GatherCasters(const CameraView& light, const CameraView& viewer, const Vector3& sweep,
-                             const std::vector<const MeshRenderer*>& renderers) {
-    _items.clear();
+void MeshPass::GatherCasters(const CameraView& viewer, const std::vector<const MeshRenderer*>& renderers,
+                             std::vector<ShadowCaster>& casters) {
+    casters.clear();
     const Material* material = nullptr;
     const GpuMesh* mesh = nullptr;
     Matrix4 model(1.0f);
@@ -243,12 +252,8 @@ void MeshPass::GatherCasters(const CameraView& light, const CameraView& viewer, 
         if (!material->Lit || material->Colour.w < 1.0f) continue;
         const float radius = mesh->BoundsRadius() * MaxScale(model);
         if (radius < MIN_CASTER_RADIUS) continue;
-        const Vector3 centre(model * Vector4(mesh->BoundsCentre(), 1.0f));
-        if (viewer.SmallerThan(centre, radius, MIN_CASTER_PIXELS) || !light.SphereVisible(centre, radius) ||
-            !viewer.SweptSphereVisible(centre, radius, sweep)) {
-            continue;
-        }
-        _items.push_back({material, mesh, {model, glm::mat3(1.0f)}, 0.0f});
+        casters.push_back(
+            {renderer, mesh, model, Vector3(model * Vector4(mesh->BoundsCentre(), 1.0f)), radius});
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Vector.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/ShadowCaster.h"
 
 namespace engine {
 
@@ -31,9 +32,8 @@ struct SurfaceLight {
 };
 
 // Draws one camera's meshes: opaque ones instanced, one draw per mesh and material, then the
-// see-through ones (colour alpha below 1) from far to near with blending. Also draws the depth
-// of the opaque lit meshes seen from the sun, one draw per mesh: only those that cast shadows, are
-// big enough for their shadow to show and whose shadow can fall into the viewer's sight.
+// see-through ones (colour alpha below 1) from far to near with blending. Also finds the opaque lit
+// meshes that throw the sun's shadow and draws their depth seen from the sun, one draw per mesh.
 class MeshPass {
 public:
     MeshPass(MeshCache& meshes, TextureCache& textures, RenderStats& stats);
@@ -43,11 +43,16 @@ public:
 
     void Draw(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
               const LightSetup& lights, const SurfaceLight& surface);
-    // Into the bound depth target, with the depth program, what `light` sees of the casters whose
-    // shadows, thrown along `sweep` (the light's direction, as far as shadows reach), can fall into
-    // what `viewer` sees.
-    void DrawDepth(const CameraView& light, const CameraView& viewer, const Vector3& sweep,
-                   const std::vector<const MeshRenderer*>& renderers, ShaderProgram& depthProgram);
+    // The renderers that throw a shadow for `viewer`'s camera: shadows on, lit, opaque and at least
+    // MIN_CASTER_RADIUS in size.
+    void GatherCasters(const CameraView& viewer, const std::vector<const MeshRenderer*>& renderers,
+                       std::vector<ShadowCaster>& casters);
+    // Into the bound depth target, with the depth program, what `light` sees of `casters`. With a
+    // `viewer`, only the casters that look big enough to it and whose shadows, thrown along `sweep`
+    // (the light's direction, as far as shadows reach), can fall into what it sees; without one,
+    // all of them.
+    void DrawDepth(const CameraView& light, const CameraView* viewer, const Vector3& sweep,
+                   const std::vector<ShadowCaster>& casters, ShaderProgram& depthProgram);
 
     // Parts smaller than this across (a hand, a magazine) throw no shadow worth their triangles.
     static constexpr float MIN_CASTER_RADIUS = 0.12f;
@@ -66,8 +71,6 @@ private:
     };
 
     void Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers);
-    void GatherCasters(const CameraView& light, const CameraView& viewer, const Vector3& sweep,
-                       const std::vector<const MeshRenderer*>& renderers);
     // The renderer's mesh, material and world matrix, or false when it has nothing to draw in `view`.
     bool Drawable(const CameraView& view, const MeshRenderer& renderer, const Material*& material,
                   const GpuMesh*& mesh, Matrix4& model);

@@ -9,6 +9,10 @@ public:
     int Triangles = 0;
     int MeshesDrawn = 0;
     int MeshesCulled = 0;
+    // Shadow casters drawn into this frame's shadow map, and those standing still whose depth came
+    // from the kept map instead.
+    int CastersDrawn = 0;
+    int CastersKept = 0;
     // Processor time of the frame's drawing on the game's thread.
     double CpuMilliseconds = 0.0;
 

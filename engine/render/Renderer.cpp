@@ -20,6 +20,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ShadowMap.h"
 #include "engine/render/SkyPass.h"
+#include "engine/render/StaticShadows.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiRenderer.h"
 
@@ -35,6 +36,7 @@ Renderer::Renderer(Engine& engine)
       _meshPass(std::make_unique<MeshPass>(*_meshes, *_textures, _stats)),
       _sky(std::make_unique<SkyPass>()),
       _shadows(std::make_unique<ShadowMap>()),
+      _standing(std::make_unique<StaticShadows>()),
       _billboards(std::make_unique<BillboardPass>(*_batch, *_textures)),
       _ui(std::make_unique<UiRenderer>(*_batch, *_textures, *_font)),
       _advert(std::make_unique<HouseAdvertOverlay>(*_batch, *_font)) {}
@@ -47,6 +49,7 @@ void Renderer::ReleaseGraphics() {
     _advert.reset();
     _ui.reset();
     _billboards.reset();
+    _standing.reset();
     _shadows.reset();
     _sky.reset();
     _meshPass.reset();
@@ -130,9 +133,17 @@ void Renderer::DrawShadows(const std::vector<Camera*>& cameras) {
     const LightSetup lights = LightSetup::Choose(_contents.Lights, view.Position);
     if (glm::length(lights.SunColour) <= 0.0f) return;
     const CameraView light = _shadows->Fit(view, lights.SunDirection, air->ShadowDistance);
+    // What stands still comes from the kept depth; only what moves is drawn again.
+    _meshPass->GatherCasters(view, _contents.Meshes, _casters);
+    _standing->Update(view, *_shadows, lights.SunDirection, _casters, *_meshPass);
+    _stats.CastersKept = static_cast<int>(_standing->Held());
     _shadows->BeginDrawing();
+    if (_standing->Held() > 0) {
+        _standing->CopyInto(*_shadows);
+        _stats.CountDraw(1);
+    }
     const Vector3 sweep = glm::normalize(lights.SunDirection) * ShadowMap::CASTER_REACH;
-    _meshPass->DrawDepth(light, view, sweep, _contents.Meshes, _shadows->DepthProgram());
+    _meshPass->DrawDepth(light, &view, sweep, _casters, _shadows->DepthProgram());
     _shadowStrength = air->ShadowStrength;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/RenderStats.h"
 #include "engine/render/RgbaImage.h"
 #include "engine/render/SceneContents.h"
+#include "engine/render/ShadowCaster.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ class QuadBatch;
 class RenderTarget;
 class ShadowMap;
 class SkyPass;
+class StaticShadows;
 class TextureCache;
 class UiRenderer;
 
@@ -75,6 +77,8 @@ private:
     std::unique_ptr<MeshPass> _meshPass;
     std::unique_ptr<SkyPass> _sky;
     std::unique_ptr<ShadowMap> _shadows;
+    std::unique_ptr<StaticShadows> _standing;
+    std::vector<ShadowCaster> _casters;
     float _shadowStrength = 0.0f;
     bool _drawnOffscreen = false;
     int _frameWidth = 0;

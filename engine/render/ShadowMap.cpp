@@ -27,18 +27,21 @@ void main() {
 
 }  // namespace
 
-ShadowMap::ShadowMap() : _program(DEPTH_VERTEX, DEPTH_FRAGMENT) {
+ShadowMap::ShadowMap(int size, bool compared) : _size(size), _program(DEPTH_VERTEX, DEPTH_FRAGMENT) {
     glGenTextures(1, &_depth);
     glBindTexture(GL_TEXTURE_2D, _depth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SIZE, SIZE, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     // Linear comparison gives four-tap filtered edges for the price of one lookup.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint filter = compared ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (compared) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
     glGenFramebuffers(1, &_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _depth, 0);
@@ -60,23 +63,30 @@ ShadowMap::~ShadowMap() {
 }
 
 CameraView ShadowMap::Fit(const CameraView& viewer, const Vector3& sunDirection, float distance) {
-    const Vector3 along = glm::normalize(sunDirection);
     const Vector3 flatForward = glm::length(Vector3(viewer.Forward.x, 0.0f, viewer.Forward.z)) > 1e-3f
                                     ? glm::normalize(Vector3(viewer.Forward.x, 0.0f, viewer.Forward.z))
                                     : Vector3(0.0f, 0.0f, 1.0f);
     // Most of what a fighter sees lies ahead, so the square sits mostly in front of the eye.
-    Vector3 centre = viewer.Position + flatForward * (distance * 0.35f);
+    return FitAround(viewer, sunDirection, viewer.Position + flatForward * (distance * 0.35f), distance,
+                     CASTER_REACH);
+}
+
+CameraView ShadowMap::FitAround(const CameraView& viewer, const Vector3& sunDirection, const Vector3& centre,
+                                float halfExtent, float reach) {
+    const Vector3 along = glm::normalize(sunDirection);
     const Vector3 up = std::abs(along.y) > 0.99f ? Vector3(0.0f, 0.0f, 1.0f) : Vector3(0.0f, 1.0f, 0.0f);
-    Matrix4 lightView = glm::lookAtLH(Vector3(0.0f), along, up);
+    const Matrix4 lightFrame = glm::lookAtLH(Vector3(0.0f), along, up);
     // Snap the centre to whole texels in the light's frame.
-    const float texel = 2.0f * distance / static_cast<float>(SIZE);
-    Vector3 local(lightView * Vector4(centre, 1.0f));
-    local.x = std::floor(local.x / texel) * texel;
-    local.y = std::floor(local.y / texel) * texel;
-    centre = Vector3(glm::inverse(lightView) * Vector4(local, 1.0f));
-    lightView = glm::lookAtLH(centre - along * CASTER_REACH, centre, up);
+    _texel = 2.0f * halfExtent / static_cast<float>(_size);
+    _across = Vector3(lightFrame * Vector4(centre, 1.0f));
+    _across.x = std::floor(_across.x / _texel) * _texel;
+    _across.y = std::floor(_across.y / _texel) * _texel;
+    _centre = Vector3(glm::inverse(lightFrame) * Vector4(_across, 1.0f));
+    _eye = _centre - along * reach;
+    _depthRange = 2.0f * reach;
+    const Matrix4 lightView = glm::lookAtLH(_eye, _centre, up);
     const Matrix4 projection =
-        glm::orthoLH_NO(-distance, distance, -distance, distance, 0.0f, 2.0f * CASTER_REACH);
+        glm::orthoLH_NO(-halfExtent, halfExtent, -halfExtent, halfExtent, 0.0f, _depthRange);
     CameraView light = viewer;
     light.SetMatrices(lightView, projection);
     const Matrix4 toTexture =
@@ -87,7 +97,7 @@ CameraView ShadowMap::Fit(const CameraView& viewer, const Vector3& sunDirection,
 
 void ShadowMap::BeginDrawing() {
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glViewport(0, 0, SIZE, SIZE);
+    glViewport(0, 0, _size, _size);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 }

@@ -1,0 +1,151 @@
+#include "engine/render/StaticShadows.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/MeshPass.h"
+
+namespace engine {
+namespace {
+
+// One triangle over the whole target.
+constexpr const char* COPY_VERTEX = R"(
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+// The kept depth of the texel under this one, rescaled from the kept map's depth range to the
+// frame map's (both measured along the same light, from different starting points).
+constexpr const char* COPY_FRAGMENT = R"(
+uniform highp sampler2D Kept;
+uniform ivec2 Offset;
+uniform float Scale;
+uniform float Shift;
+void main() {
+    float kept = texelFetch(Kept, ivec2(gl_FragCoord.xy) + Offset, 0).r;
+    gl_FragDepth = clamp(kept * Scale + Shift, 0.0, 1.0);
+}
+)";
+
+// How often tracks of casters no longer in the scene are dropped.
+constexpr uint64_t PRUNE_FRAMES = 600;
+
+}  // namespace
+
+StaticShadows::StaticShadows() : _map(2 * ShadowMap::SIZE, false), _copy(COPY_VERTEX, COPY_FRAGMENT) {
+    glGenVertexArrays(1, &_vertexArray);
+    _copy.Use();
+    _copy.Set("Kept", 0);
+}
+
+StaticShadows::~StaticShadows() {
+    glDeleteVertexArrays(1, &_vertexArray);
+}
+
+void StaticShadows::Update(const CameraView& viewer, const ShadowMap& frame, const Vector3& sunDirection,
+                           std::vector<ShadowCaster>& casters, MeshPass& pass) {
+    ++_frame;
+    const Vector3 sun = glm::normalize(sunDirection);
+    bool stale = !_valid || sun != _sun || frame.Texel() != _frameTexel || !Covers(frame);
+    bool resting = false;
+    size_t heldSeen = 0;
+    std::vector<Track*> tracks;
+    tracks.reserve(casters.size());
+    for (const ShadowCaster& caster : casters) {
+        const uint64_t stamp = caster.Renderer->GetTransform()->WorldChangeStamp();
+        auto [found, added] =
+            _tracks.try_emplace(caster.Renderer, Track{stamp, caster.Mesh, _frame, _frame, false});
+        Track& track = found->second;
+        if (!added && (track.Stamp != stamp || track.Mesh != caster.Mesh)) {
+            track = Track{stamp, caster.Mesh, _frame, _frame, false};
+        }
+        track.SeenFrame = _frame;
+        heldSeen += track.Held ? 1 : 0;
+        resting = resting || (!track.Held && _frame - track.SteadySince >= SETTLE_FRAMES);
+        tracks.push_back(&track);
+    }
+    // A held caster that moved, went or stopped casting is missing from the count: its kept shadow
+    // must go at once.
+    stale = stale || heldSeen != _held || (resting && _frame - _drawnFrame >= SETTLE_FRAMES);
+    if (stale) {
+        Redraw(viewer, frame, sun, casters, pass);
+    } else if (_frame % PRUNE_FRAMES == 0) {
+        std::erase_if(_tracks, [this](const auto& entry) { return entry.second.SeenFrame != _frame; });
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < casters.size(); ++i) {
+        if (!tracks[i]->Held) casters[kept++] = casters[i];
+    }
+    casters.resize(kept);
+}
+
+void StaticShadows::Redraw(const CameraView& viewer, const ShadowMap& frame, const Vector3& sunDirection,
+                           const std::vector<ShadowCaster>& casters, MeshPass& pass) {
+    std::erase_if(_tracks, [this](const auto& entry) { return entry.second.SeenFrame != _frame; });
+    for (auto& [renderer, track] : _tracks) track.Held = false;
+    // Twice the frame's square at its texel size; the depth reaches as far again up and down the
+    // light, so any frame square inside it has its depths inside too.
+    const float halfExtent = 0.5f * static_cast<float>(_map.Size()) * frame.Texel();
+    const CameraView light = _map.FitAround(viewer, sunDirection, frame.Centre(), halfExtent,
+                                            ShadowMap::CASTER_REACH + halfExtent);
+    _settled.clear();
+    for (const ShadowCaster& caster : casters) {
+        Track& track = _tracks.at(caster.Renderer);
+        if (_frame - track.SteadySince < SETTLE_FRAMES || !light.SphereVisible(caster.Centre, caster.Radius))
+            continue;
+        track.Held = true;
+        _settled.push_back(caster);
+    }
+    _map.BeginDrawing();
+    pass.DrawDepth(light, nullptr, Vector3(0.0f), _settled, _map.DepthProgram());
+    _held = _settled.size();
+    _sun = sunDirection;
+    _frameTexel = frame.Texel();
+    _drawnFrame = _frame;
+    _valid = true;
+    ++_redraws;
+}
+
+bool StaticShadows::Covers(const ShadowMap& frame) const {
+    const glm::ivec2 offset = Offset(frame);
+    const int room = _map.Size() - frame.Size();
+    if (offset.x < 0 || offset.y < 0 || offset.x > room || offset.y > room) return false;
+    const float start = glm::dot(frame.Eye() - _map.Eye(), _sun);
+    return start >= 0.0f && start + frame.DepthRange() <= _map.DepthRange();
+}
+
+glm::ivec2 StaticShadows::Offset(const ShadowMap& frame) const {
+    const float texel = frame.Texel();
+    const Vector3 corner = frame.CentreAcross() - Vector3(0.5f * static_cast<float>(frame.Size()) * texel);
+    const Vector3 keptCorner = _map.CentreAcross() - Vector3(0.5f * static_cast<float>(_map.Size()) * texel);
+    return {static_cast<int>(std::lround((corner.x - keptCorner.x) / texel)),
+            static_cast<int>(std::lround((corner.y - keptCorner.y) / texel))};
+}
+
+void StaticShadows::CopyInto(const ShadowMap& frame) {
+    if (_held == 0) return;
+    _copy.Use();
+    const glm::ivec2 offset = Offset(frame);
+    glUniform2i(_copy.Location("Offset"), offset.x, offset.y);
+    _copy.Set("Scale", _map.DepthRange() / frame.DepthRange());
+    _copy.Set("Shift", glm::dot(_map.Eye() - frame.Eye(), _sun) / frame.DepthRange());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _map.DepthTexture());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glBindVertexArray(_vertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthFunc(GL_LEQUAL);
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include <cctype>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/Environment.h"
+#include "engine/graphics/Light.h"
+#include "engine/render/StaticShadows.h"
+#include "tests/engine/render/OffscreenWorld.h"
+
+namespace engine {
+namespace {
+
+// What happens to a box that has stood long enough for its shadow to be kept, or to the eye.
+struct ChangeCase {
+    std::string name;
+    std::function<void(GameObject& box, GameObject& eye)> change;
+    bool shadeLeftWhereItWas;
+    bool shadeAtTheSide;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The sun shines forwards and down at 45 degrees: a box at (0, 2, 2) shades the ground at
+// (0, 0, 4); moved 3.5 m to the side it shades (3.5, 0, 4) instead.
+class KeptShadow : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(KeptShadow, FollowsTheCasterTheFrameItChanges) {
+    const ChangeCase& c = GetParam();
+    OffscreenWorld view(320, 240);
+    view.world.CreateObject("Air")->AddComponent<Environment>()->FogDensity = 0.0f;
+    GameObject* sun = view.world.CreateObject("Sun");
+    sun->GetTransform()->SetRotation(Math::Euler(Vector3(45.0f, 0.0f, 0.0f)));
+    sun->AddComponent<Light>()->Type = LightType::Directional;
+    view.Shape("cube", "#b0b0b0", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    GameObject* box = view.Shape("cube", "#808080", {0.0f, 2.0f, 2.0f});
+    GameObject* eye = view.Camera({0.0f, 4.0f, -6.0f}, {1.75f, 0.0f, 4.0f});
+    view.Frames(StaticShadows::SETTLE_FRAMES + 2);
+    ASSERT_EQ(view.GetRenderer().Stats().CastersKept, 2) << "the ground and the box stand still";
+    c.change(*box, *eye);
+    view.Frames(1);
+    const RgbaImage shot = view.Shot();
+    const Camera& camera = *eye->GetComponent<Camera>();
+    const float where = Brightness(view.PixelAt(shot, camera, {0.0f, 0.0f, 4.0f}));
+    const float side = Brightness(view.PixelAt(shot, camera, {3.5f, 0.0f, 4.0f}));
+    const float open = Brightness(view.PixelAt(shot, camera, {1.75f, 0.0f, 6.5f}));
+    EXPECT_EQ(where < open - 0.1f, c.shadeLeftWhereItWas) << c.name << ": " << where << " against " << open;
+    EXPECT_EQ(side < open - 0.1f, c.shadeAtTheSide) << c.name << ": " << side << " against " << open;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptShadow,
+    ::testing::Values(ChangeCase{"nothing", [](GameObject&, GameObject&) {}, true, false},
+                      ChangeCase{"the box moves to the side",
+                                 [](GameObject& box, GameObject&) {
+                                     box.GetTransform()->SetPosition({3.5f, 2.0f, 2.0f});
+                                 },
+                                 false, true},
+                      ChangeCase{"the box is switched off",
+                                 [](GameObject& box, GameObject&) { box.SetActive(false); }, false, false},
+                      ChangeCase{"the box stops casting",
+                                 [](GameObject& box, GameObject&) {
+                                     box.GetComponent<MeshRenderer>()->CastShadows = false;
+                                 },
+                                 false, false},
+                      // The frame's shadow square follows the eye across the kept one: the copy must line up.
+                      ChangeCase{"the eye steps aside and back",
+                                 [](GameObject&, GameObject& eye) {
+                                     eye.GetTransform()->SetPosition({4.3f, 4.0f, -9.1f});
+                                     eye.GetTransform()->LookAt({1.75f, 0.0f, 4.0f});
+                                 },
+                                 true, false}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+}  // namespace
+}  // namespace engine
