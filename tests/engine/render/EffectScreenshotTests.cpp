@@ -92,7 +92,11 @@ public:
     }
 
     RgbaImage After(float seconds, const std::string& name) {
-        _view.Frames(static_cast<int>(std::lround(seconds * 60.0f)));
+        const long frames = std::lround(seconds * 60.0f);
+        for (long frame = 0; frame < frames; ++frame) {
+            KeepThePlayerStanding();
+            _view.Frames(1);
+        }
         RgbaImage shot = _view.Shot();
         const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "effects";
         std::filesystem::create_directories(folder);
@@ -121,6 +125,14 @@ public:
     OffscreenWorld& View() { return _view; }
 
 private:
+    // The match goes on around the effect; a player brought down would put the died screen and
+    // its advert over the view.
+    static void KeepThePlayerStanding() {
+        const engine::Ref<engine::Transform>& player = Veltrum::Bootstrap::Instance()->GetGameData()->Player;
+        CharacterHealth* health = player ? player->GetComponent<CharacterHealth>() : nullptr;
+        if (health) health->SetHealth(CharacterHealth::FULL_HEALTH);
+    }
+
     OffscreenWorld _view;
     SceneManager* _scenes = nullptr;
     engine::Camera* _camera = nullptr;
@@ -134,7 +146,15 @@ TEST(EffectScreenshot, BarrelBlastFlashesThenSmokesAndLeavesAWreck) {
     ASSERT_EQ(FlowPlayer::State(), Veltrum::GameStateID::Game);
     const auto barrels = stage.View().world.GetEngine().FindObjectsOfType<ExplosiveBarrelScript>();
     ASSERT_FALSE(barrels.empty());
-    ExplosiveBarrelScript* barrel = barrels.front();
+    // The farthest barrel from the player, so the blast does not end the player's life and bring
+    // the advert over the view.
+    const Vector3 player = Veltrum::Bootstrap::Instance()->GetGameData()->Player->Position();
+    const auto distance = [&](const ExplosiveBarrelScript* b) {
+        return glm::length(b->GetTransform()->Position() - player);
+    };
+    ExplosiveBarrelScript* barrel =
+        *std::max_element(barrels.begin(), barrels.end(),
+                          [&](const auto* a, const auto* b) { return distance(a) < distance(b); });
     const Ref<GameObject> barrelObject = barrel->GetGameObject();
     const Vector3 place = barrel->GetTransform()->Position();
     stage.Watch(place, 9.0f);
