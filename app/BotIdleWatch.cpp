@@ -23,36 +23,52 @@ void BotIdleWatch::Observe() {
     const Veltrum::Bootstrap* bootstrap = Veltrum::Bootstrap::Instance();
     if (!MatchUnderWay(bootstrap)) {
         // Between matches nobody plays: every bot starts afresh in the next one.
-        _bots.clear();
+        for (std::vector<Watch>& slots : _slots) slots.clear();
         return;
     }
     const Veltrum::GameData& game = *bootstrap->GetGameData();
     const double now = engine::Time::TimeAsDouble();
-    for (auto& [id, watch] : _bots) watch.seen = false;
-    for (const std::vector<BotData>* side : {&game.CommandosBots, &game.EnemiesBots}) {
-        for (const BotData& data : *side) {
+    const std::vector<BotData>* sides[2] = {&game.CommandosBots, &game.EnemiesBots};
+    for (int side = 0; side < 2; ++side) {
+        std::vector<Watch>& slots = _slots[side];
+        for (const BotData& data : *sides[side]) {
+            if (data.Id < 0) continue;
+            const auto index = static_cast<size_t>(data.Id);
+            if (index >= slots.size()) slots.resize(index + 1);
+            Watch& watch = slots[index];
             const BotMachineGun* bot = data.Bot.Get();
-            const CharacterHealth* health = bot ? bot->GetComponent<CharacterHealth>() : nullptr;
-            if (!health || health->Health() <= 0) continue;
-            const engine::Vector3 position = bot->GetTransform()->Position();
-            auto [entry, fresh] = _bots.try_emplace(bot->InstanceId());
-            Watch& watch = entry->second;
-            watch.seen = true;
-            if (fresh || bot->ShotsFired() != watch.shots ||
-                glm::distance(position, watch.anchor) >= MOVE_METRES) {
-                watch = {bot->ShotsFired(), position, now, false, true};
+            if (bot && watch.bot != bot->InstanceId()) {
+                watch.bot = bot->InstanceId();
+                watch.health = bot->GetComponent<CharacterHealth>();
+                watch.fresh = true;
+            }
+            const CharacterHealth* health = bot ? watch.health.Get() : nullptr;
+            if (!health || health->Health() <= 0) {
+                watch.fresh = true;
                 continue;
             }
-            const double seconds = now - watch.since;
-            if (seconds > _longest.Seconds)
-                _longest = {data.IsCommandos, data.Id, seconds, now, watch.anchor};
-            if (seconds > LIMIT_SECONDS && !watch.overLimit) {
-                watch.overLimit = true;
-                ++_overLimit;
-            }
+            Observe(data, *bot, watch, now);
         }
     }
-    std::erase_if(_bots, [](const auto& entry) { return !entry.second.seen; });
+}
+
+void BotIdleWatch::Observe(const BotData& data, const BotMachineGun& bot, Watch& watch, double now) {
+    const engine::Vector3 position = bot.GetTransform()->Position();
+    if (watch.fresh || bot.ShotsFired() != watch.shots ||
+        glm::distance(position, watch.anchor) >= MOVE_METRES) {
+        watch.fresh = false;
+        watch.shots = bot.ShotsFired();
+        watch.anchor = position;
+        watch.since = now;
+        watch.overLimit = false;
+        return;
+    }
+    const double seconds = now - watch.since;
+    if (seconds > _longest.Seconds) _longest = {data.IsCommandos, data.Id, seconds, now, watch.anchor};
+    if (seconds > LIMIT_SECONDS && !watch.overLimit) {
+        watch.overLimit = true;
+        ++_overLimit;
+    }
 }
 
 engine::Json BotIdleWatch::Summary() const {

@@ -1,15 +1,21 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <vector>
 
 #include "engine/core/Json.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
+
+class BotMachineGun;
+class CharacterHealth;
+struct BotData;
 
 // Watches every living bot of a running match once per frame for idling: time in which it has
 // neither moved a metre from where it stood nor fired a shot. Moving that far or firing starts
 // the count again; a bot that falls is forgotten and its next one is watched afresh. Only time
-// with the match under way counts (Game, and Died while the player waits to come back).
+// with the match under way counts (Game, and Died while the player waits to come back). Its cost
+// per frame is one look at each bot slot.
 class BotIdleWatch {
 public:
     struct Idle {
@@ -36,15 +42,22 @@ public:
 
 private:
     struct Watch {
+        // The bot watched in this slot; 0 when none is.
+        uint64_t bot = 0;
+        engine::Ref<CharacterHealth> health;
+        // Not yet seen alive since it came or since it fell: the next look starts its count.
+        bool fresh = true;
         int shots = 0;
         engine::Vector3 anchor{0.0f};
         double since = 0.0;
         bool overLimit = false;
-        // Seen in this frame's look at the teams.
-        bool seen = false;
     };
 
-    std::map<uint64_t, Watch> _bots;
+    // One look at a living bot: moved or fired starts its count again, else its spell goes on.
+    void Observe(const BotData& data, const BotMachineGun& bot, Watch& watch, double now);
+
+    // Slots by side (commandos first) and by the slot's index in its side's list.
+    std::vector<Watch> _slots[2];
     Idle _longest;
     int _overLimit = 0;
 };

@@ -68,6 +68,12 @@ void CameraInstaller::Resize() {
                            targetResolution.x, targetResolution.y));
         return;
     }
+    if (clampAspectRatio && !(screenRatioClamp.x <= screenRatioClamp.y)) {
+        engine::Log::Warning(
+            engine::Format("screenRatioClamp {0} to {1} is no range; the cameras keep their view",
+                           screenRatioClamp.x, screenRatioClamp.y));
+        return;
+    }
     const float screenAspect = width / height;
     float referenceAspect = targetResolution.x / targetResolution.y;
     if (clampAspectRatio)

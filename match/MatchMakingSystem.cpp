@@ -1,6 +1,7 @@
 #include "match/MatchMakingSystem.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Format.h"
@@ -66,14 +67,19 @@ void MatchMakingSystem::StopMatch() {
     _isTiming = false;
     SendMatchResultEvents();
     Analytics::SendDesignEvent("MATCH RESULT. Stopped by exiting to menu.");
-    ++player->MatchId;
+    RaiseMatchId();
     Veltrum::Bootstrap::Instance()->SaveGame();
 }
 
 void MatchMakingSystem::FinishMatch() {
     SendMatchResultEvents();
-    ++player->MatchId;
+    RaiseMatchId();
     Veltrum::Bootstrap::Instance()->SaveGame();
+}
+
+void MatchMakingSystem::RaiseMatchId() {
+    // A stored number at the top of its range stays there rather than overflowing.
+    if (player->MatchId < std::numeric_limits<int32_t>::max()) ++player->MatchId;
 }
 
 void MatchMakingSystem::SendMatchResultEvents() const {

@@ -34,6 +34,7 @@ private:
     void OnTimerRanOut();
     void SendMatchResultEvents() const;
     void FinishMatch();
+    void RaiseMatchId();
 
     float _currentMatchTime = 0.0f;
     bool _isTiming = false;

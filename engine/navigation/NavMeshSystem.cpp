@@ -354,8 +354,11 @@ void NavMeshSystem::Follow(NavMeshAgent& agent, float deltaTime, bool stepped) {
     Transform* transform = agent.GetTransform();
     // Between the crowd's steps the agent goes on along its last velocity over the floor.
     const Vector3 heading(crowdAgent->vel[0], 0.0f, crowdAgent->vel[2]);
-    transform->SetPosition(FromDetour(crowdAgent->npos) + heading * _sinceCrowdStep +
-                           VECTOR_UP * agent.BaseOffset);
+    const Vector3 place =
+        FromDetour(crowdAgent->npos) + heading * _sinceCrowdStep + VECTOR_UP * agent.BaseOffset;
+    // An agent standing still leaves its object untouched, so what hangs below it (colliders,
+    // bodies) is not taken for moved.
+    if (transform->Position() != place) transform->SetPosition(place);
     agent._placed = transform->Position();
     if (agent.UpdateRotation && glm::length(heading) > 0.05f) {
         transform->SetRotation(Math::RotateTowards(transform->Rotation(), Math::LookRotation(heading),

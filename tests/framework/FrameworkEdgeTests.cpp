@@ -88,11 +88,16 @@ TEST(CameraInstaller, AScreenOrReferenceWithoutAShapeLeavesTheCamerasAsTheyAre) 
         int width, height;
         engine::Vector2 target;
         bool clamp;
+        engine::Vector2 bounds{1.0f, 2.0f};
     };
     const Case cases[] = {
-        {1280, 0, {1920.0f, 1080.0f}, false}, {0, 720, {1920.0f, 1080.0f}, false},
-        {1280, 720, {1920.0f, 0.0f}, false},  {1280, 720, {0.0f, 0.0f}, false},
-        {1280, 720, {0.0f, 0.0f}, true},      {1280, 0, {1920.0f, 1080.0f}, true},
+        {1280, 0, {1920.0f, 1080.0f}, false},
+        {0, 720, {1920.0f, 1080.0f}, false},
+        {1280, 720, {1920.0f, 0.0f}, false},
+        {1280, 720, {0.0f, 0.0f}, false},
+        {1280, 720, {0.0f, 0.0f}, true},
+        {1280, 0, {1920.0f, 1080.0f}, true},
+        {1280, 720, {1920.0f, 1080.0f}, true, {2.0f, 1.0f}},
     };
     for (const Case& c : cases) {
         engine::TestWorld world;
@@ -103,9 +108,10 @@ TEST(CameraInstaller, AScreenOrReferenceWithoutAShapeLeavesTheCamerasAsTheyAre) 
         installer->cameras = {camera};
         installer->targetResolution = c.target;
         installer->clampAspectRatio = c.clamp;
-        installer->screenRatioClamp = {1.0f, 2.0f};
+        installer->screenRatioClamp = c.bounds;
         installer->Process();
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " bounds " +
+                     std::to_string(c.bounds.x) + " to " + std::to_string(c.bounds.y));
         EXPECT_FLOAT_EQ(camera->FieldOfView, 60.0f);
         EXPECT_EQ(world.Logs().Count(engine::LogLevel::Warning), 1)
             << world.Logs().Dump(engine::LogLevel::Info);

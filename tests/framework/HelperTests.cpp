@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ TEST(CommandProcessor, UndoTakesTheOldestCommand) {
     processor.Undo();
     processor.Undo();
     EXPECT_EQ(log, (std::vector<std::string>{"do A", "do B", "undo A", "undo B"}));
+    EXPECT_THROW(processor.Process(nullptr), std::invalid_argument);
+    processor.Undo();
+    EXPECT_EQ(log.size(), 4u);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,6 +148,23 @@ INSTANTIATE_TEST_SUITE_P(Results, MatchResultTest,
                                            ResultCase{5, 3, 7, 3, 4, 10, GameStateID::Win, "Win", 2, 0},
                                            ResultCase{2, 6, 7, 0, 10, 10, GameStateID::Lost, "Lose", 7, 1},
                                            ResultCase{4, 4, 1, 2, 3, 0, GameStateID::Draw, "Draw", 0, 3}));
+
+// A stored record may carry any number; the last one there is keeps being used, never a negative.
+TEST(MatchNumber, AtTheTopOfItsRangeStaysThereAfterTheMatch) {
+    BootedGame booted;
+    ASSERT_TRUE(booted.MenuReady());
+    Veltrum::GameData& game = BootedGame::Data();
+    auto balance = std::make_shared<Veltrum::GameBalance>(*game.BalanceConfig);
+    balance->MatchTime = 1;
+    game.BalanceConfig = balance;
+    constexpr int32_t TOP = std::numeric_limits<int32_t>::max();
+    BootedGame::Player().MatchId = TOP;
+    BootedGame::Framework().GetSystem<MatchMakingSystem>()->StartTimer();
+    BootedGame::Framework().ChangeGameState(GameStateID::Game);
+    ASSERT_TRUE(booted.Flow().StepUntil(&FlowPlayer::InResult, 3.0));
+    EXPECT_EQ(BootedGame::Player().MatchId, TOP);
+    EXPECT_EQ(booted.Events().back(), "MATCH 2147483647 RESULT. SH-0");
+}
 
 TEST(MatchTimer, ShowsWholeMinutesAndSecondsAndNeverANegativeTime) {
     const std::vector<std::pair<float, std::string>> cases = {{300.0f - 1.0f / 60.0f, "04:59"},

@@ -78,6 +78,22 @@ TEST_F(NavMeshAgentTest, WalksAroundAWallAndReportsTheDistanceLeft) {
     EXPECT_NEAR(agent->Velocity().x, 0.0f, 0.1f);
 }
 
+TEST_F(NavMeshAgentTest, AnAgentThatArrivedLeavesItsObjectUntouched) {
+    Floor(20.0f);
+    ASSERT_TRUE(BuildMesh());
+    NavMeshAgent* agent = Agent(Vector3(0.0f, 0.0f, -2.0f));
+    ASSERT_TRUE(agent->SetDestination(Vector3(0.0f, 0.0f, 2.0f)));
+    const Transform& transform = *agent->GetTransform();
+    uint64_t stamp = transform.WorldChangeStamp();
+    world.StepSeconds(1.0f);
+    EXPECT_NE(transform.WorldChangeStamp(), stamp) << "walking moves it";
+    world.StepSeconds(3.0f);
+    ASSERT_LT(agent->RemainingDistance(), 0.3f);
+    stamp = transform.WorldChangeStamp();
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(transform.WorldChangeStamp(), stamp);
+}
+
 TEST_F(NavMeshAgentTest, TurnsTowardsItsDirectionOfTravelAtItsTurnRate) {
     Floor(20.0f);
     ASSERT_TRUE(BuildMesh());
