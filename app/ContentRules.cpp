@@ -8,6 +8,7 @@
 #include "player/AutomaticGunScriptVrek.h"
 #include "player/FpsController.h"
 #include "player/HandgunScriptVrek.h"
+#include "player/PlayerRespawner.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int CheckObject(const engine::GameObject& object, const std::string& file, const
     errors += Report<FPSControllerVrek::FpsController>(object, "FpsController", file + ": " + path);
     errors += Report<AutomaticGunScriptVrek>(object, "AutomaticGunScriptVrek", file + ": " + path);
     errors += Report<HandgunScriptVrek>(object, "HandgunScriptVrek", file + ": " + path);
+    errors += Report<PlayerRespawner>(object, "PlayerRespawner", file + ": " + path);
     const engine::Transform& transform = *object.GetTransform();
     for (int i = 0; i < transform.ChildCount(); ++i)
         errors += CheckObject(*transform.GetChild(i)->GetGameObject(), file, path);

@@ -118,26 +118,32 @@ CharacterHealth* PlayerAutopilot::VisibleOpponent(const engine::Transform& eye) 
     return opponent && opponent->Health() > 0 ? opponent : nullptr;
 }
 
-CharacterHealth* PlayerAutopilot::NearestInSight(const engine::Transform& eye) const {
-    CharacterHealth* nearest = nullptr;
-    float best = SIGHT_RANGE;
-    const uint32_t layers =
-        engine::Physics::DEFAULT_RAYCAST_LAYERS & ~engine::Engine::Current().Settings().LayerMask({"Debris"});
+CharacterHealth* PlayerAutopilot::NearestInSight(const engine::Transform& eye) {
+    // Living opponents in range, nearest first (the list's order among equals): the first one in
+    // sight is the nearest in sight, so nobody farther needs a ray.
+    const Vector3 from = eye.Position();
+    _candidates.clear();
     for (const BotData& slot : PlayerGame::Data().EnemiesBots) {
         BotMachineGun* bot = slot.Bot.Get();
         CharacterHealth* health = bot ? bot->GetComponent<CharacterHealth>() : nullptr;
         if (!health || health->Health() == 0) continue;
         const Vector3 point = bot->GetTransform()->Position() + Vector3(0.0f, AIM_HEIGHT, 0.0f);
-        const float distance = glm::length(point - eye.Position());
-        if (distance >= best) continue;
-        engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(eye.Position(), point - eye.Position(), hit, distance + 1.0f, layers))
-            continue;
-        if (hit.Transform->Root() != bot->GetTransform()->Root()) continue;
-        nearest = health;
-        best = distance;
+        const float distance = glm::length(point - from);
+        if (distance < SIGHT_RANGE)
+            _candidates.push_back({health, point, distance, static_cast<int>(_candidates.size())});
     }
-    return nearest;
+    std::sort(_candidates.begin(), _candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+    });
+    const uint32_t layers =
+        engine::Physics::DEFAULT_RAYCAST_LAYERS & ~engine::Engine::Current().Settings().LayerMask({"Debris"});
+    for (const Candidate& candidate : _candidates) {
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(from, candidate.point - from, hit, candidate.distance + 1.0f, layers))
+            continue;
+        if (hit.Transform->Root() == candidate.health->GetTransform()->Root()) return candidate.health;
+    }
+    return nullptr;
 }
 
 Vector2 PlayerAutopilot::LookToward(const engine::Transform& eye, const Vector3& point) const {

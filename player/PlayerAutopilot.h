@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
 #include "engine/input/AutopilotInput.h"
@@ -36,7 +38,7 @@ private:
     Intent Decide(const engine::Transform& eye, const engine::Transform& body, engine::Random& dice);
     engine::Vector3 NextSpot(const engine::Vector3& position, engine::Random& dice) const;
     CharacterHealth* VisibleOpponent(const engine::Transform& eye);
-    CharacterHealth* NearestInSight(const engine::Transform& eye) const;
+    CharacterHealth* NearestInSight(const engine::Transform& eye);
     engine::Vector2 LookToward(const engine::Transform& eye, const engine::Vector3& point) const;
     void Desktop(engine::ScriptedInput& hands, const Intent& intent);
     void Touch(engine::ScriptedInput& hands, const Intent& intent);
@@ -59,4 +61,12 @@ private:
     // What the last glance saw, and the time until the next one.
     engine::Ref<CharacterHealth> _sighted;
     float _glanceTime = 0.0f;
+    struct Candidate {
+        CharacterHealth* health;
+        engine::Vector3 point;
+        float distance;
+        int order;
+    };
+    // A glance's opponents in range, kept to spare an allocation per glance.
+    std::vector<Candidate> _candidates;
 };

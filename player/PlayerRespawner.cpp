@@ -12,11 +12,23 @@
 #include "player/PlayerGame.h"
 #include "services/AdvertisementSystem.h"
 
-void PlayerRespawner::Start() {
-    if (!PlayerGame::Require(*this, "PlayerRespawner", _player, "_player") ||
-        !PlayerGame::Require(*this, "PlayerRespawner", !_spawnPoints.empty(), "_spawnPoints")) {
-        return;
+std::vector<std::string> PlayerRespawner::Problems() const {
+    std::vector<std::string> problems;
+    if (!_player) problems.emplace_back("_player: missing");
+    if (_spawnPoints.empty()) problems.emplace_back("_spawnPoints: is empty");
+    // An unset point would bring the player back where it fell, in the middle of the fight.
+    for (size_t i = 0; i < _spawnPoints.size(); ++i) {
+        if (!_spawnPoints[i]) problems.push_back("_spawnPoints[" + std::to_string(i) + "]: is not set");
     }
+    return problems;
+}
+
+void PlayerRespawner::Start() {
+    const std::vector<std::string> problems = Problems();
+    // One line for the first fault; the content check lists them all.
+    if (!PlayerGame::Check(*this, "PlayerRespawner", problems.empty(),
+                           problems.empty() ? "" : problems.front()))
+        return;
     if (PlayerGame::HasData()) PlayerGame::Data().Player = _player->GetTransform();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -26,6 +27,9 @@ public:
 
     engine::Ref<Player> _player;
     std::vector<engine::Ref<engine::Transform>> _spawnPoints;
+
+    // What the set-up lacks for a respawn, one "<field>: <reason>" per fault.
+    std::vector<std::string> Problems() const;
 
     void Start() override;
     void OnEnable() override;

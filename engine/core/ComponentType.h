@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <type_traits>
 
 #include "engine/core/Callback.h"
@@ -63,6 +64,9 @@ public:
 
     bool CanCreate() const { return _create != nullptr; }
     std::unique_ptr<Component> Create() const;
+    // Replaces a component of this type with a freshly constructed one in the same memory, as
+    // Create would have made it; pointers to it stay valid, handles to its former life read empty.
+    void Renew(Component* component) const { _renew(component); }
     bool IsInstance(const Component* component) const { return _isInstance(component); }
     // From a component of this type to the class itself, where its own fields live.
     void* SelfOf(Component* component) const { return _self(component); }
@@ -80,12 +84,19 @@ private:
           _self([](Component* c) -> void* { return static_cast<T*>(c); }) {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             _create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+            // A constructor that fails here would leave the memory without an object: no way back.
+            _renew = [](Component* c) noexcept {
+                T* self = static_cast<T*>(c);
+                std::destroy_at(self);
+                std::construct_at(self);
+            };
         }
     }
 
     CallbackSet _callbacks;
     int _executionOrder = 0;
     std::unique_ptr<Component> (*_create)() = nullptr;
+    void (*_renew)(Component*) = nullptr;
     bool (*_isInstance)(const Component*);
     void* (*_self)(Component*);
 };

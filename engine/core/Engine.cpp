@@ -6,7 +6,6 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
-#include "engine/core/ObjectRemap.h"
 #include "engine/core/ScopedFlag.h"
 
 namespace engine {
@@ -46,6 +45,7 @@ Engine::~Engine() {
     _pendingDestroys.clear();
     _delayedDestroys.clear();
     FreeGraveyard();
+    _pool.Clear();
     _modules.clear();
     _current = nullptr;
 }
@@ -157,10 +157,16 @@ void Engine::RefreshObject(GameObject& object) {
             RefreshComponent(component);
             if (!active) _routines.StopAll(&component);
         }
-        const std::vector<Transform*> children = object._transform->_children;
-        for (Transform* child : children) {
+        // The children as they were: callbacks may move them meanwhile.
+        const auto& children = object._transform->_children;
+        const size_t first = _refreshing.size();
+        _refreshing.insert(_refreshing.end(), children.begin(), children.end());
+        const size_t last = _refreshing.size();
+        for (size_t i = first; i < last; ++i) {
+            Transform* child = _refreshing[i];
             if (child->_parent == object._transform) RefreshObject(*child->GetGameObject());
         }
+        _refreshing.resize(first);
     }
     FlushIfOutermost();
 }
@@ -519,20 +525,26 @@ void Engine::Collect(GameObject& object, std::vector<GameObject*>& out) const {
 
 void Engine::DestroyObjectNow(GameObject& object) {
     if (object._destroying) return;
-    std::vector<GameObject*> tree;
-    Collect(object, tree);
-    for (GameObject* node : tree) node->_destroying = true;
+    // The tree sits in _doomed[first, last); callbacks that remove more work past it.
+    const size_t first = _doomed.size();
+    Collect(object, _doomed);
+    const size_t last = _doomed.size();
+    for (size_t n = first; n < last; ++n) _doomed[n]->_destroying = true;
     const ScopedCount depth(_depth);
     // OnDisable for the whole tree first, then OnDestroy, as a deactivation followed by removal.
     RefreshObject(object);
-    for (GameObject* node : tree) {
+    for (size_t n = first; n < last; ++n) {
+        GameObject* node = _doomed[n];
         for (size_t i = 0; i < node->_components.size(); ++i) Retire(*node->_components[i]);
     }
-    for (GameObject* node : tree) {
+    for (size_t n = first; n < last; ++n) {
+        GameObject* node = _doomed[n];
         for (size_t i = 0; i < node->_components.size(); ++i) SendOnDestroy(*node->_components[i]);
     }
     object._transform->DetachFromParent();
-    for (GameObject* node : tree) {
+    std::vector<std::unique_ptr<GameObject>>* shelf = ShelfFor(object, first, last);
+    for (size_t n = first; n < last; ++n) {
+        GameObject* node = _doomed[n];
         for (const auto& component : node->_components) component->MarkDestroyed();
         node->MarkDestroyed();
         const size_t slot = node->_slot;
@@ -543,20 +555,35 @@ void Engine::DestroyObjectNow(GameObject& object) {
         }
         _objects.pop_back();
         ++_objectsRemoved;
-        _deadObjects.push_back(std::move(owned));
+        (shelf ? *shelf : _deadObjects).push_back(std::move(owned));
     }
+    _doomed.resize(first);
+}
+
+std::vector<std::unique_ptr<GameObject>>* Engine::ShelfFor(GameObject& root, size_t first, size_t last) {
+    const GameObject* origin = root._origin.Get();
+    if (_tearingDown || !origin || ObjectPool::ShapeOf(*origin, root) != last - first) return nullptr;
+    // Callbacks may have rearranged the tree: what is kept must be what is removed, in order.
+    const size_t again = _doomed.size();
+    Collect(root, _doomed);
+    const bool same = std::equal(_doomed.begin() + static_cast<std::ptrdiff_t>(first),
+                                 _doomed.begin() + static_cast<std::ptrdiff_t>(last),
+                                 _doomed.begin() + static_cast<std::ptrdiff_t>(again));
+    _doomed.resize(again);
+    return same ? _pool.Shelf(*origin, last - first) : nullptr;
 }
 
 void Engine::FreeGraveyard() {
     if (_depth > 0) return;
     _deadComponents.clear();
     _deadObjects.clear();
+    _pool.Settle();
 }
 
 // ---------------------------------------------------------------- copying
 
 GameObject* Engine::CopyTree(const GameObject& original, Transform* parent, Scene* scene, ObjectRemap& remap,
-                             std::vector<std::pair<const Component*, Component*>>& pairs) {
+                             CopyPairs& pairs) {
     GameObject& copy = Register(std::unique_ptr<GameObject>(new GameObject(original._name, scene)));
     copy._tag = original._tag;
     copy._layer = original._layer;
@@ -588,11 +615,62 @@ GameObject* Engine::CopyTree(const GameObject& original, Transform* parent, Scen
     return &copy;
 }
 
-GameObject* Engine::CopyWithFields(const GameObject& original, Transform* parent, Scene* scene) {
-    if (!original.IsAlive()) throw EmptyReferenceError("cannot copy an object that has been destroyed");
-    ObjectRemap remap;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    GameObject* copy = CopyTree(original, parent, scene, remap, pairs);
+void Engine::ResetLifecycle(Component& component) {
+    component._awoken = false;
+    component._enabledState = false;
+    component._started = false;
+    component._startQueued = false;
+    component._destroyed = false;
+    for (int& slot : component._slots) slot = -1;
+    component._routineCount = 0;
+}
+
+GameObject* Engine::RenewTree(const GameObject& original, Transform* parent, Scene* scene, ObjectRemap& remap,
+                              CopyPairs& pairs, size_t& next) {
+    // The same steps as CopyTree, in its order, so ids and every list come out as for a new copy.
+    std::unique_ptr<GameObject> owned = std::move(_renewing[next++]);
+    GameObject& copy = *owned;
+    copy.Renew();
+    copy._name = original._name;
+    copy._tag = original._tag;
+    copy._layer = original._layer;
+    copy._activeSelf = original._activeSelf;
+    copy._activeInHierarchy = false;
+    copy._destroying = false;
+    copy._scene = scene;
+    copy._origin = nullptr;
+    Transform& transform = *copy._transform;
+    transform.Renew();
+    ResetLifecycle(transform);
+    Register(std::move(owned));
+    transform._localPosition = original._transform->_localPosition;
+    transform._localRotation = original._transform->_localRotation;
+    transform._localScale = original._transform->_localScale;
+    if (parent) {
+        transform._parent = parent;
+        parent->_children.push_back(&transform);
+    } else if (scene) {
+        scene->AddRoot(&copy);
+    }
+    remap.Add(&original, &copy);
+    remap.Add(original._transform, &transform);
+    for (size_t i = 1; i < original._components.size(); ++i) {
+        const Component& source = *original._components[i];
+        Component& component = *copy._components[i];
+        source._type->Renew(&component);
+        component._type = source._type;
+        component._gameObject = &copy;
+        component._enabled = source._enabled;
+        remap.Add(&source, &component);
+        pairs.emplace_back(&source, &component);
+    }
+    for (const Transform* child : original._transform->_children) {
+        RenewTree(*child->GetGameObject(), &transform, scene, remap, pairs, next);
+    }
+    return &copy;
+}
+
+void Engine::CopyFields(const CopyPairs& pairs, const ObjectRemap& remap) {
     for (const auto& [source, destination] : pairs) {
         const ReflectedType* level = source->_type;
         const void* from = source->_type->SelfOf(source);
@@ -605,12 +683,36 @@ GameObject* Engine::CopyWithFields(const GameObject& original, Transform* parent
             level = level->Base();
         }
     }
+}
+
+GameObject* Engine::CopyWithFields(const GameObject& original, Transform* parent, Scene* scene, bool reuse) {
+    if (!original.IsAlive()) throw EmptyReferenceError("cannot copy an object that has been destroyed");
+    // The engine's scratch serves the outermost copy; one made from inside it gets its own.
+    ObjectRemap ownRemap;
+    CopyPairs ownPairs;
+    const bool outermost = !_copying;
+    const ScopedFlag copying(_copying);
+    ObjectRemap& remap = outermost ? _remap : ownRemap;
+    CopyPairs& pairs = outermost ? _copyPairs : ownPairs;
+    remap.Clear();
+    pairs.clear();
+    GameObject* copy = nullptr;
+    if (reuse && outermost && _pool.Take(original, _renewing)) {
+        size_t next = 0;
+        copy = RenewTree(original, parent, scene, remap, pairs, next);
+        _renewing.clear();
+    } else {
+        copy = CopyTree(original, parent, scene, remap, pairs);
+    }
+    CopyFields(pairs, remap);
     return copy;
 }
 
 GameObject* Engine::Instantiate(const GameObject& original, Transform* parent, const Pose* pose) {
     Scene* scene = parent ? parent->GetGameObject()->GetScene() : _activeScene;
-    GameObject* copy = CopyWithFields(original, parent, scene);
+    GameObject* copy = CopyWithFields(original, parent, scene, scene != nullptr);
+    // Only roots that run are kept on removal; a template copy is never removed mid-match.
+    if (scene) copy->_origin = const_cast<GameObject*>(&original);
     if (pose) copy->_transform->SetPositionAndRotation(pose->Position, pose->Rotation);
     // The copy is complete before any of its callbacks runs.
     copy->_activeInHierarchy = false;
@@ -623,7 +725,7 @@ GameObject* Engine::CopyTemplate(const GameObject& original, Transform* parent) 
         throw std::logic_error("a template copy cannot be placed below the scene object " +
                                parent->GetName());
     }
-    return CopyWithFields(original, parent, nullptr);
+    return CopyWithFields(original, parent, nullptr, false);
 }
 
 void Engine::PlaceInScene(const std::vector<GameObject*>& roots, Scene& scene) {

@@ -12,6 +12,8 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/ObjectRemap.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RoutineScheduler.h"
@@ -81,6 +83,9 @@ public:
     // Objects made and removed since the engine began (for frame accounting in benchmarks).
     int64_t ObjectsMade() const { return _objectsMade; }
     int64_t ObjectsRemoved() const { return _objectsRemoved; }
+    // Removed copies kept for their templates' next copies.
+    ObjectPool& Pool() { return _pool; }
+    const ObjectPool& Pool() const { return _pool; }
 
     // Runs `work` on the main thread at step 6 of the next frame. Safe from any thread.
     void Post(std::function<void()> work);
@@ -151,9 +156,17 @@ private:
     void DestroyObjectNow(GameObject& object);
     void FreeGraveyard();
     void Collect(GameObject& object, std::vector<GameObject*>& out) const;
+    // The shelf for a removed spawned tree whose shape still is its template's, else nullptr.
+    std::vector<std::unique_ptr<GameObject>>* ShelfFor(GameObject& root, size_t first, size_t last);
+    using CopyPairs = std::vector<std::pair<const Component*, Component*>>;
     GameObject* CopyTree(const GameObject& original, Transform* parent, Scene* scene, ObjectRemap& remap,
-                         std::vector<std::pair<const Component*, Component*>>& pairs);
-    GameObject* CopyWithFields(const GameObject& original, Transform* parent, Scene* scene);
+                         CopyPairs& pairs);
+    // Takes up a kept tree (its nodes in `_renewing` from `next` on) as a new copy of `original`.
+    GameObject* RenewTree(const GameObject& original, Transform* parent, Scene* scene, ObjectRemap& remap,
+                          CopyPairs& pairs, size_t& next);
+    static void ResetLifecycle(Component& component);
+    static void CopyFields(const CopyPairs& pairs, const ObjectRemap& remap);
+    GameObject* CopyWithFields(const GameObject& original, Transform* parent, Scene* scene, bool reuse);
     void SetSceneRecursive(GameObject& object, Scene* scene);
     GameObject& Register(std::unique_ptr<GameObject> object);
 
@@ -182,6 +195,16 @@ private:
     std::vector<DelayedDestroy> _delayedDestroys;
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
+    ObjectPool _pool;
+
+    // Scratch kept between frames, so copying and removing cost no heap once warm. The two
+    // lists are stacks: a nested call works past the end and gives back what it added.
+    std::vector<GameObject*> _doomed;
+    std::vector<Transform*> _refreshing;
+    std::vector<std::unique_ptr<GameObject>> _renewing;
+    ObjectRemap _remap;
+    CopyPairs _copyPairs;
+    bool _copying = false;
 
     std::mutex _deferredMutex;
     std::vector<std::function<void()>> _deferred;

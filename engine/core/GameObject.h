@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -74,6 +75,8 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
     // Position in the engine's table of all objects.
     size_t _slot = 0;
+    // What a spawned root was copied from; its tree may be kept for that template's next copy.
+    Ref<GameObject> _origin;
 };
 
 template <class T>

@@ -13,11 +13,12 @@ struct LifeToken {
     Object* Target;
     uint32_t Handles;
 
-    static LifeToken* Create(Object* target) { return new LifeToken{target, 1}; }
+    // Blocks whose last handle let go are kept for the next object, so a spawn costs no heap.
+    static LifeToken* Create(Object* target);
     static void Retain(LifeToken* token) {
         if (token) ++token->Handles;
     }
-    // Out of line: the last release frees the block.
+    // Out of line: the last release hands the block back.
     static void Release(LifeToken* token);
 };
 

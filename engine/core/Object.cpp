@@ -24,6 +24,13 @@ void Object::MarkDestroyed() {
     _token->Target = nullptr;
 }
 
+void Object::Renew() {
+    _token->Target = nullptr;
+    LifeToken::Release(_token);
+    _token = LifeToken::Create(this);
+    _instanceId = nextInstanceId++;
+}
+
 void Object::Destroy(Object* target, float delay) {
     Engine::Current().Destroy(target, delay);
 }

@@ -46,6 +46,8 @@ public:
 protected:
     // Called by the engine when the object is destroyed: handles read as empty from now on.
     void MarkDestroyed();
+    // A removed object taken up again: a new control block and id, as a newly made one gets.
+    void Renew();
     friend class Engine;
 
 private:

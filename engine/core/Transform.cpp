@@ -181,6 +181,20 @@ void Transform::SetAsLastSibling() {
     SetSiblingIndex(ChildCount() + (_parent ? _parent->ChildCount() : 0));
 }
 
+void Transform::Renew() {
+    Object::Renew();
+    _localPosition = Vector3(0.0f);
+    _localRotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+    _localScale = Vector3(1.0f);
+    _parent = nullptr;
+    _children.clear();
+    _world = Matrix4(1.0f);
+    _worldInverse = Matrix4(1.0f);
+    _stale = true;
+    _inverseStale = true;
+    _changeStamp = ++_changeClock;
+}
+
 void Transform::DetachFromParent() {
     if (_parent) {
         auto& siblings = _parent->_children;

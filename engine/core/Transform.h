@@ -80,6 +80,9 @@ private:
     friend class GameObject;
 
     void DetachFromParent();
+    // Back to a new transform's state for a removed object taken up again; keeps the room of the
+    // child list.
+    void Renew();
     // Forgets the derived world values here and below.
     void Invalidate();
     const Matrix4& World() const;

@@ -17,6 +17,18 @@ constexpr float GRAVITY = 9.81f;
 void ParticleSystem::Awake() {
     // Its own stream, never the match's: sparks and smoke must not change how the fight goes.
     _random.Seed(Random::Presentation().NextBits());
+    MakeRoom();
+}
+
+void ParticleSystem::MakeRoom() {
+    // The most that can be alive at once: the bursts of the cycles a particle outlives and what
+    // the rate sends out over a lifetime, plus a frame's rounding.
+    const float lifetime = std::max(StartLifetime, 1e-4f);
+    const float cycles = Looping && Duration > 0.0f ? std::ceil(lifetime / Duration) + 1.0f : 1.0f;
+    const float most =
+        static_cast<float>(std::max(Burst, 0)) * cycles + std::max(EmissionRate, 0.0f) * lifetime + 2.0f;
+    _particles.reserve(
+        static_cast<size_t>(std::clamp(most, 0.0f, static_cast<float>(std::max(MaxParticles, 0)))));
 }
 
 void ParticleSystem::OnEnable() {
@@ -29,6 +41,7 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::Play() {
     if (_emitting) return;
+    MakeRoom();
     _emitting = true;
     _cycleTime = 0.0f;
     _pendingEmission = 0.0f;

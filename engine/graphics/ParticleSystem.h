@@ -66,6 +66,8 @@ public:
 
 private:
     Vector3 EmitDirection();
+    // Reserves what the settings can keep alive, so emitting never grows the list mid-effect.
+    void MakeRoom();
 
     std::vector<Particle> _particles;
     Random _random;

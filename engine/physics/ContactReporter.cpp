@@ -31,6 +31,13 @@ bool Live(const Ref<Collider>& collider) {
     return collider && collider->IsActiveAndEnabled();
 }
 
+// Some component of the object answers the callback; most pairs in a step have no listener at all.
+bool Hears(const GameObject& object, Callback callback) {
+    const auto& components = object.Components();
+    return std::any_of(components.begin(), components.end(),
+                       [callback](const auto& component) { return component->Type().Overrides(callback); });
+}
+
 }  // namespace
 
 void ContactReporter::Collect(btDispatcher& dispatcher) {
@@ -146,24 +153,24 @@ void ContactReporter::Send(Engine& engine, const Pair& pair, Callback collision,
 
 void ContactReporter::SendTo(Engine& engine, Collider& receiver, Collider& other, Callback callback,
                              const Collision* collision) {
-    Ref<Collider> self(&receiver);
-    Ref<Collider> peer(&other);
     GameObject* own = receiver.GetGameObject();
     const Rigidbody* body = receiver.AttachedRigidbody();
-    GameObject* bodyObject = body ? body->GetGameObject() : nullptr;
+    GameObject* bodyObject = body && body->GetGameObject() != own ? body->GetGameObject() : nullptr;
+    const bool ownHears = Hears(*own, callback);
+    if (!ownHears && !(bodyObject && Hears(*bodyObject, callback))) return;
+    const auto deliver = [&](GameObject& target) {
+        if (collision) {
+            engine.SendCollision(target, callback, *collision);
+        } else {
+            engine.SendTrigger(target, callback, &other);
+        }
+    };
+    Ref<Collider> self(&receiver);
+    Ref<Collider> peer(&other);
     Ref<GameObject> bodyRef(bodyObject);
-    if (collision) {
-        engine.SendCollision(*own, callback, *collision);
-    } else {
-        engine.SendTrigger(*own, callback, &other);
-    }
+    if (ownHears) deliver(*own);
     // The body's object hears about its child colliders' contacts too, once.
-    if (!bodyObject || bodyObject == own || !bodyRef || !self || !peer) return;
-    if (collision) {
-        engine.SendCollision(*bodyObject, callback, *collision);
-    } else {
-        engine.SendTrigger(*bodyObject, callback, &other);
-    }
+    if (bodyObject && bodyRef && self && peer) deliver(*bodyObject);
 }
 
 }  // namespace engine

@@ -34,7 +34,7 @@ btTransform KinematicAssembly::ParentPose() const {
 void KinematicAssembly::Rebuild(int group, int mask) {
     if (_body && _body->isInWorld()) _world.removeRigidBody(_body.get());
     _changed = false;
-    auto compound = std::make_unique<btCompoundShape>(false);
+    auto compound = std::make_unique<btCompoundShape>(true);
     _colliders.clear();
     _owner.clear();
     _placedMembers.clear();

@@ -65,6 +65,138 @@ private:
     HitSink& _sink;
 };
 
+bool AllPartsHaveEntries(const btCompoundShape& compound) {
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        if (!ShapeGeometry::HasRayEntry(*compound.getChildShape(i))) return false;
+    }
+    return true;
+}
+
+// Walks the broadphase along a ray like Bullet's own ray test, but meets boxes and spheres (alone
+// or as parts of a compound) in closed form: Bullet's general convex cast costs a few thousand
+// operations per shape and settles the entry only to within a centimetre.
+class RayWalker final : public btBroadphaseRayCallback {
+public:
+    RayWalker(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& collector)
+        : _from(from), _to(to), _collector(collector) {
+        const btVector3 unit = (to - from).normalized();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] = unit[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+        }
+        m_lambda_max = unit.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (_collector.m_closestHitFraction == 0) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (_collector.needsCollision(object->getBroadphaseHandle())) Test(*object);
+        return true;
+    }
+
+private:
+    void Test(const btCollisionObject& object) {
+        const btCollisionShape* shape = object.getCollisionShape();
+        const btTransform& pose = object.getWorldTransform();
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            if (AllPartsHaveEntries(*compound)) {
+                for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                    Report(object, i,
+                           *ShapeGeometry::EnterByRay(*compound->getChildShape(i),
+                                                      pose * compound->getChildTransform(i), _from, _to));
+                }
+                return;
+            }
+        } else if (const auto entry = ShapeGeometry::EnterByRay(*shape, pose, _from, _to)) {
+            Report(object, -1, *entry);
+            return;
+        }
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), _from),
+                                        btTransform(btQuaternion::getIdentity(), _to),
+                                        const_cast<btCollisionObject*>(&object), shape, pose, _collector);
+    }
+
+    void Report(const btCollisionObject& object, int child, const ShapeGeometry::RayEntry& entry) {
+        if (!entry.Hit || entry.Fraction >= _collector.m_closestHitFraction) return;
+        // Bullet names a compound's part by the triangle index of the shape info.
+        btCollisionWorld::LocalShapeInfo part{-1, child};
+        btCollisionWorld::LocalRayResult result(&object, child >= 0 ? &part : nullptr, entry.Normal,
+                                                entry.Fraction);
+        _collector.addSingleResult(result, true);
+    }
+
+    btVector3 _from;
+    btVector3 _to;
+    btCollisionWorld::RayResultCallback& _collector;
+};
+
+// The same walk for a sphere cast: boxes and spheres meet the sphere in closed form, where
+// Bullet's continuous convex test runs its distance search over and over (most of a ground probe
+// against a wide floor).
+class SphereSweepWalker final : public btBroadphaseRayCallback {
+public:
+    SphereSweepWalker(const btSphereShape& sphere, const btVector3& from, const btVector3& to,
+                      btCollisionWorld::ConvexResultCallback& collector)
+        : _sphere(sphere), _from(from), _to(to), _collector(collector) {
+        const btVector3 unit = (to - from).normalized();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] = unit[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+        }
+        m_lambda_max = unit.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (_collector.m_closestHitFraction == 0) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (_collector.needsCollision(object->getBroadphaseHandle())) Test(*object);
+        return true;
+    }
+
+private:
+    void Test(const btCollisionObject& object) {
+        const btCollisionShape* shape = object.getCollisionShape();
+        const btTransform& pose = object.getWorldTransform();
+        const btScalar radius = _sphere.getRadius();
+        if (shape->isCompound()) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            if (AllPartsHaveEntries(*compound)) {
+                for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                    Report(object, i,
+                           *ShapeGeometry::EnterBySphere(*compound->getChildShape(i),
+                                                         pose * compound->getChildTransform(i), _from, _to,
+                                                         radius));
+                }
+                return;
+            }
+        } else if (const auto entry = ShapeGeometry::EnterBySphere(*shape, pose, _from, _to, radius)) {
+            Report(object, -1, *entry);
+            return;
+        }
+        btCollisionWorld::objectQuerySingle(&_sphere, btTransform(btQuaternion::getIdentity(), _from),
+                                            btTransform(btQuaternion::getIdentity(), _to),
+                                            const_cast<btCollisionObject*>(&object), shape, pose, _collector,
+                                            0);
+    }
+
+    void Report(const btCollisionObject& object, int child, const ShapeGeometry::RayEntry& entry) {
+        if (!entry.Hit || entry.Fraction >= _collector.m_closestHitFraction) return;
+        btCollisionWorld::LocalShapeInfo part{-1, child};
+        // Where the sphere touches: its centre then, moved back along the normal.
+        const btVector3 touching =
+            _from + (_to - _from) * entry.Fraction - entry.Normal * _sphere.getRadius();
+        btCollisionWorld::LocalConvexResult result(&object, child >= 0 ? &part : nullptr, entry.Normal,
+                                                   touching, entry.Fraction);
+        _collector.addSingleResult(result, true);
+    }
+
+    const btSphereShape& _sphere;
+    btVector3 _from;
+    btVector3 _to;
+    btCollisionWorld::ConvexResultCallback& _collector;
+};
+
 class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
 public:
     SweepCollector(const QueryFilter& filter, const btConvexShape& shape, const btTransform& start,
@@ -182,7 +314,9 @@ void SceneQuery::Ray(const btVector3& origin, const btVector3& direction, btScal
     const btVector3 unit = direction.normalized();
     const btScalar length = Reach(origin, maxDistance);
     RayCollector collector(_filter, origin, unit, length, sink);
-    _world.rayTest(origin, origin + unit * length, collector);
+    const btVector3 end = origin + unit * length;
+    RayWalker walker(origin, end, collector);
+    _world.getBroadphase()->rayTest(origin, end, walker);
 }
 
 void SceneQuery::Sweep(const btConvexShape& shape, const btTransform& start, const btVector3& direction,
@@ -193,6 +327,14 @@ void SceneQuery::Sweep(const btConvexShape& shape, const btTransform& start, con
     SweepCollector collector(_filter, shape, start, length, sink);
     btTransform end = start;
     end.setOrigin(start.getOrigin() + unit * length);
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const auto& sphere = static_cast<const btSphereShape&>(shape);
+        SphereSweepWalker walker(sphere, start.getOrigin(), end.getOrigin(), collector);
+        // The broadphase widens the ray by the sphere's box.
+        const btVector3 reach(sphere.getRadius(), sphere.getRadius(), sphere.getRadius());
+        _world.getBroadphase()->rayTest(start.getOrigin(), end.getOrigin(), walker, -reach, reach);
+        return;
+    }
     _world.convexSweepTest(&shape, start, end, collector);
 }
 

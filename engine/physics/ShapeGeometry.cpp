@@ -76,6 +76,141 @@ bool ShapeGeometry::Contains(const btCollisionShape& shape, const btTransform& t
     return shape.getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE && Distance(shape, toWorld, point, 0) <= 0;
 }
 
+std::optional<ShapeGeometry::RayEntry> ShapeGeometry::EnterByRay(const btCollisionShape& shape,
+                                                                 const btTransform& toWorld,
+                                                                 const btVector3& from, const btVector3& to) {
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            return BoxEntry(static_cast<const btBoxShape&>(shape), toWorld, from, to);
+        case SPHERE_SHAPE_PROXYTYPE:
+            return SphereEntry(static_cast<const btSphereShape&>(shape).getRadius(), toWorld.getOrigin(),
+                               from, to);
+        default:
+            return std::nullopt;
+    }
+}
+
+bool ShapeGeometry::HasRayEntry(const btCollisionShape& shape) {
+    const int type = shape.getShapeType();
+    return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
+}
+
+ShapeGeometry::RayEntry ShapeGeometry::BoxEntry(const btBoxShape& box, const btTransform& toWorld,
+                                                const btVector3& from, const btVector3& to) {
+    const btVector3 start = toWorld.invXform(from);
+    RayEntry entry = SlabEntry(box.getHalfExtentsWithMargin(), start, toWorld.invXform(to) - start);
+    if (entry.Hit) entry.Normal = toWorld.getBasis() * entry.Normal;
+    return entry;
+}
+
+ShapeGeometry::RayEntry ShapeGeometry::SlabEntry(const btVector3& half, const btVector3& start,
+                                                 const btVector3& way) {
+    // The slabs between each pair of faces: the ray is inside the box where it is inside all three.
+    btScalar enter = -std::numeric_limits<btScalar>::infinity();
+    btScalar leave = std::numeric_limits<btScalar>::infinity();
+    int face = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (way[axis] == 0) {
+            if (btFabs(start[axis]) > half[axis]) return {};
+            continue;
+        }
+        const btScalar a = (-half[axis] - start[axis]) / way[axis];
+        const btScalar b = (half[axis] - start[axis]) / way[axis];
+        if (std::min(a, b) > enter) {
+            enter = std::min(a, b);
+            face = axis;
+        }
+        leave = std::min(leave, std::max(a, b));
+    }
+    // Starting inside (enter < 0 <= leave) counts as no entry, like starting behind the box.
+    if (face < 0 || enter > leave || enter < 0 || enter > 1) return {};
+    btVector3 normal(0, 0, 0);
+    normal[face] = way[face] > 0 ? btScalar(-1) : btScalar(1);
+    return {true, enter, normal};
+}
+
+std::optional<ShapeGeometry::RayEntry> ShapeGeometry::EnterBySphere(const btCollisionShape& shape,
+                                                                    const btTransform& toWorld,
+                                                                    const btVector3& from,
+                                                                    const btVector3& to, btScalar radius) {
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            return RoundedBoxEntry(static_cast<const btBoxShape&>(shape), toWorld, from, to, radius);
+        case SPHERE_SHAPE_PROXYTYPE:
+            return SphereEntry(static_cast<const btSphereShape&>(shape).getRadius() + radius,
+                               toWorld.getOrigin(), from, to);
+        default:
+            return std::nullopt;
+    }
+}
+
+ShapeGeometry::RayEntry ShapeGeometry::RoundedBoxEntry(const btBoxShape& box, const btTransform& toWorld,
+                                                       const btVector3& from, const btVector3& to,
+                                                       btScalar radius) {
+    const btVector3 start = toWorld.invXform(from);
+    const btVector3 way = toWorld.invXform(to) - start;
+    if (BoxDistance(box, start) <= radius) return {};
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    RayEntry first;
+    const auto keep = [&first](const RayEntry& entry) {
+        if (entry.Hit && (!first.Hit || entry.Fraction < first.Fraction)) first = entry;
+    };
+    // The box swept by the sphere is the union of the box grown along each axis, a cylinder
+    // round each edge and a sphere on each corner: the sphere first touches where the ray of its
+    // centre first enters one of them.
+    for (int axis = 0; axis < 3; ++axis) {
+        btVector3 grown = half;
+        grown[axis] += radius;
+        keep(SlabEntry(grown, start, way));
+        const int j = (axis + 1) % 3;
+        const int k = (axis + 2) % 3;
+        for (int corner = 0; corner < 4; ++corner) {
+            btVector3 edge(0, 0, 0);
+            edge[j] = corner & 1 ? half[j] : -half[j];
+            edge[k] = corner & 2 ? half[k] : -half[k];
+            keep(EdgeEntry(axis, half[axis], edge, radius, start, way));
+        }
+    }
+    for (int corner = 0; corner < 8; ++corner) {
+        const btVector3 point(corner & 1 ? half.x() : -half.x(), corner & 2 ? half.y() : -half.y(),
+                              corner & 4 ? half.z() : -half.z());
+        keep(SphereEntry(radius, point, start, start + way));
+    }
+    if (first.Hit) first.Normal = toWorld.getBasis() * first.Normal;
+    return first;
+}
+
+ShapeGeometry::RayEntry ShapeGeometry::EdgeEntry(int axis, btScalar halfLength, const btVector3& edge,
+                                                 btScalar radius, const btVector3& start,
+                                                 const btVector3& way) {
+    btVector3 offset = start - edge;
+    btVector3 across = way;
+    offset[axis] = 0;
+    across[axis] = 0;
+    const btScalar a = across.length2();
+    const btScalar b = offset.dot(across);
+    const btScalar c = offset.length2() - radius * radius;
+    const btScalar discriminant = b * b - a * c;
+    if (c <= 0 || a == 0 || discriminant < 0) return {};
+    const btScalar t = (-b - btSqrt(discriminant)) / a;
+    if (t < 0 || t > 1 || btFabs(start[axis] + way[axis] * t) > halfLength) return {};
+    return {true, t, (offset + across * t).normalized()};
+}
+
+ShapeGeometry::RayEntry ShapeGeometry::SphereEntry(btScalar radius, const btVector3& centre,
+                                                   const btVector3& from, const btVector3& to) {
+    const btVector3 offset = from - centre;
+    const btVector3 way = to - from;
+    const btScalar a = way.length2();
+    const btScalar b = offset.dot(way);
+    const btScalar c = offset.length2() - radius * radius;
+    const btScalar discriminant = b * b - a * c;
+    if (c <= 0 || a == 0 || discriminant < 0) return {};
+    const btScalar t = (-b - btSqrt(discriminant)) / a;
+    if (t < 0 || t > 1) return {};
+    return {true, t, (offset + way * t).normalized()};
+}
+
 btScalar ShapeGeometry::BoxDistance(const btBoxShape& box, const btVector3& local) {
     const btVector3 half = box.getHalfExtentsWithMargin();
     const btVector3 outside(std::max(btFabs(local.x()) - half.x(), btScalar(0)),

@@ -74,15 +74,28 @@ void TriggerOverlapAlgorithm::processCollision(const btCollisionObjectWrapper* a
                                                btManifoldResult* result) {
     if (!_manifold) return;
     result->setPersistentManifold(_manifold);
-    if (_ownManifold) _manifold->clearManifold();
     const auto* shapeA = static_cast<const btConvexShape*>(a->getCollisionShape());
     const auto* shapeB = static_cast<const btConvexShape*>(b->getCollisionShape());
     const btTransform& poseA = a->getWorldTransform();
     const btTransform& poseB = b->getWorldTransform();
-    if (!Overlap(*shapeA, poseA, *shapeB, poseB)) return;
+    if (!Overlap(*shapeA, poseA, *shapeB, poseB)) {
+        if (_ownManifold) _manifold->clearManifold();
+        return;
+    }
     const btVector3 between = poseA.getOrigin() - poseB.getOrigin();
     const btVector3 normal = between.fuzzyZero() ? btVector3(0, 1, 0) : between.normalized();
-    result->addContactPoint(normal, (poseA.getOrigin() + poseB.getOrigin()) * 0.5f, OVERLAP_DEPTH);
+    const btVector3 middle = (poseA.getOrigin() + poseB.getOrigin()) * 0.5f;
+    if (_ownManifold && _manifold->getNumContacts() == 1) {
+        // A lasting overlap moves its one point along instead of building it anew each step.
+        btManifoldPoint& point = _manifold->getContactPoint(0);
+        point.m_normalWorldOnB = _manifold->getBody0() == a->getCollisionObject() ? normal : -normal;
+        point.m_positionWorldOnB = middle;
+        point.m_positionWorldOnA = middle + point.m_normalWorldOnB * OVERLAP_DEPTH;
+        point.m_distance1 = OVERLAP_DEPTH;
+        return;
+    }
+    if (_ownManifold) _manifold->clearManifold();
+    result->addContactPoint(normal, middle, OVERLAP_DEPTH);
 }
 
 bool TriggerOverlapAlgorithm::Overlap(const btConvexShape& a, const btTransform& poseA,

@@ -38,7 +38,7 @@ void StripPresentation(engine::Engine& engine) {
     }
 }
 
-Outcome Fight(uint64_t seed, bool presentation) {
+Outcome Fight(uint64_t seed, bool presentation, bool keepRemovedCopies = true) {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("arena-replay-" + std::to_string(::getpid()));
     HeadlessGame::Options options;
@@ -47,6 +47,7 @@ Outcome Fight(uint64_t seed, bool presentation) {
     Outcome outcome;
     {
         HeadlessGame game(options);
+        game.GetEngine().Pool().Enabled = keepRemovedCopies;
         game.LoadScene("scenes/arena.json");
         game.Step();
         if (!presentation) StripPresentation(game.GetEngine());
@@ -72,6 +73,7 @@ TEST(ArenaReplayTest, OneSeedPlaysTheSameMatchTwiceAndWithoutCasingsSparksOrDama
     EXPECT_GT(first.commandosKills + first.enemiesKills, 0);
     EXPECT_EQ(Fight(5, true), first);
     EXPECT_EQ(Fight(5, false), first);
+    EXPECT_EQ(Fight(5, true, false), first) << "bullets and effects made anew instead of taken up again";
     EXPECT_NE(Fight(6, true), first);
 }
 

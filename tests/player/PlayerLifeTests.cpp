@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "app/ContentRules.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/IAdvertService.h"
@@ -121,13 +122,32 @@ TEST_F(PlayerLifeTest, TheDiedScreenCountsDownOneSecondAStep) {
 }
 
 // A respawner hears of the death from its enabling on, before its start check has run.
-TEST_F(PlayerLifeTest, ARespawnerWithoutSpawnPointsSaysSoOnceAndBringsNobodyBack) {
+TEST_F(PlayerLifeTest, ARespawnerThatCannotPlaceThePlayerIsNamedAndBringsNobodyBack) {
     engine::Engine& engine = game->GetEngine();
+    const std::vector<engine::Ref<engine::Transform>> points = respawner->_spawnPoints;
     engine::Object::DestroyImmediate(respawner->GetGameObject());
-    engine::GameObject* object = engine.CreateObject("BareRespawner", nullptr, engine.ActiveScene());
-    object->SetActive(false);
-    object->AddComponent<PlayerRespawner>()->_player = player;
-    object->SetActive(true);
+    const auto bare = [&](std::vector<engine::Ref<engine::Transform>> spawnPoints) {
+        engine::GameObject* object = engine.CreateObject("BareRespawner", nullptr, engine.ActiveScene());
+        object->SetActive(false);
+        auto* added = object->AddComponent<PlayerRespawner>();
+        added->_player = player;
+        added->_spawnPoints = std::move(spawnPoints);
+        return object;
+    };
+    const struct {
+        const char* problem;
+        std::vector<engine::Ref<engine::Transform>> points;
+    } cases[] = {{"_spawnPoints: is empty", {}}, {"_spawnPoints[1]: is not set", {points.at(0), nullptr}}};
+    for (const auto& c : cases) {
+        engine::GameObject* object = bare(c.points);
+        EXPECT_EQ(CheckContentRules({object}, "map.json"), 1);
+        EXPECT_TRUE(logs.Contains(engine::LogLevel::Error,
+                                  std::string("map.json: BareRespawner: PlayerRespawner.") + c.problem))
+            << logs.Dump(engine::LogLevel::Error);
+        engine::Object::DestroyImmediate(object);
+    }
+    logs.Clear();
+    bare({})->SetActive(true);
     game->Step(2);
     ASSERT_EQ(logs.Count(engine::LogLevel::Error), 1) << logs.Dump(engine::LogLevel::Error);
     Kill();
