@@ -45,7 +45,8 @@ void RegisterGraphicsComponents(Registry& registry) {
     registry.Component<MeshRenderer>("MeshRenderer")
         .Field("Mesh", &MeshRenderer::MeshAsset)
         .Field("Material", &MeshRenderer::MaterialAsset)
-        .Field("CastShadows", &MeshRenderer::CastShadows);
+        .Field("CastShadows", &MeshRenderer::CastShadows)
+        .Field("DrawDistance", &MeshRenderer::DrawDistance);
     registry.Component<SpriteRenderer>("SpriteRenderer")
         .Field("Sprite", &SpriteRenderer::SpriteAsset)
         .Field("Colour", &SpriteRenderer::Colour);

@@ -18,6 +18,9 @@ public:
     // Off for parts that sit inside others (a face under a helmet, a belt on a vest): their shadow
     // adds nothing to the outline and costs the shadow pass its triangles.
     bool CastShadows = true;
+    // For small details (goggles, pads, a magazine): beyond this many metres from the camera the
+    // part is a pixel or two and is left out. 0 draws it at any distance.
+    float DrawDistance = 0.0f;
 };
 
 }  // namespace engine

@@ -230,12 +230,14 @@ void MeshPass::Gather(const CameraView& view, const std::vector<const MeshRender
         if (!Drawable(view, *renderer, material, mesh, model)) continue;
         const Vector3 centre(model * Vector4(mesh->BoundsCentre(), 1.0f));
         const float radius = mesh->BoundsRadius() * MaxScale(model);
-        if (!view.SphereVisible(centre, radius) || view.SmallerThan(centre, radius, MIN_PIXELS)) {
+        const float distance = glm::distance(centre, view.Position);
+        if (!view.SphereVisible(centre, radius) || view.SmallerThan(centre, radius, MIN_PIXELS) ||
+            (renderer->DrawDistance > 0.0f && distance > renderer->DrawDistance)) {
             ++_stats.MeshesCulled;
             continue;
         }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        _items.push_back({material, mesh, {model, normalMatrix}, glm::distance(centre, view.Position)});
+        _items.push_back({material, mesh, {model, normalMatrix}, distance});
         ++_stats.MeshesDrawn;
     }
 }

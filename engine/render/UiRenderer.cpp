@@ -50,6 +50,8 @@ bool DrawableCanvas(const Canvas* canvas) {
 }  // namespace
 
 void UiRenderer::DrawScreenCanvases(int width, int height) {
+    // The screen's canvases close the frame.
+    _texts.NextFrame();
     _canvases.clear();
     for (const Canvas* canvas : Canvas::Enabled()) {
         if (canvas->IsScreenSpace() && DrawableCanvas(canvas)) _canvases.push_back(canvas);
@@ -211,13 +213,11 @@ void UiRenderer::DrawText(const Text& text, const Placement& placement) {
     style.Alignment = text.Alignment;
     style.RichText = text.RichText;
     style.Colour = Color(Vector3(text.Color), alpha);
-    _glyphs.clear();
-    _layout.Arrange(_font, text.Value, frame.Resolved(), style, _glyphs);
-    for (const PlacedGlyph& glyph : _glyphs) {
+    for (const PlacedGlyph& glyph : _texts.Glyphs(text, _font, text.Value, frame.Resolved(), style)) {
         const Rect& q = glyph.Quad;
         _batch.Quad({placement.Map(q.Min), placement.Map({q.Min.x, q.Max.y}), placement.Map(q.Max),
                      placement.Map({q.Max.x, q.Min.y})},
-                    glyph.Uv, glyph.Colour, QuadMode::Glyph);
+                    glyph.Uv, Color(Vector3(glyph.Colour), glyph.Colour.w * alpha), QuadMode::Glyph);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/LabelLayout.h"
 #include "engine/render/LabelSight.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/TextLayoutCache.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -56,8 +57,7 @@ private:
     QuadBatch& _batch;
     TextureCache& _textures;
     FontAtlas& _font;
-    TextLayout _layout;
-    std::vector<PlacedGlyph> _glyphs;
+    TextLayoutCache _texts;
     std::vector<const Canvas*> _canvases;
     std::vector<LabelLayout::Wanted> _wanted;
     std::vector<Placement> _natural;

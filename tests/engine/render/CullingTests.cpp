@@ -78,5 +78,25 @@ TEST(SmallMeshes, AreLeftOutOnlyWhereTheyWouldBeSpecks) {
     EXPECT_EQ(view.GetRenderer().Stats().MeshesCulled, 1);
 }
 
+// A detail with a draw distance shows near and is left out beyond it; one without shows anywhere.
+TEST(Details, AreLeftOutBeyondTheirDrawDistance) {
+    struct Case {
+        float drawDistance;
+        float away;
+        int drawn;
+    };
+    const Case cases[] = {{25.0f, 10.0f, 1}, {25.0f, 30.0f, 0}, {0.0f, 30.0f, 1}};
+    OffscreenWorld view(640, 360);
+    view.Camera({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    GameObject* pad = view.Shape("cube", "#808080", {0.0f, 0.0f, 0.0f}, Vector3(0.3f));
+    for (const Case& c : cases) {
+        pad->GetComponent<MeshRenderer>()->DrawDistance = c.drawDistance;
+        pad->GetTransform()->SetPosition({0.0f, 0.0f, c.away});
+        view.Frames(1);
+        EXPECT_EQ(view.GetRenderer().Stats().MeshesDrawn, c.drawn)
+            << c.drawDistance << " m, " << c.away << " m away";
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -110,6 +110,41 @@ TEST(UiRender, AnchoredImagesAndTextFollowAResize) {
     EXPECT_GT(ui.BrightPixels(shot, Rect{{250, 220}, {550, 280}}), 200) << "the label stays centred";
 }
 
+// A label drawn frame after frame shows each change of its text, rectangle, colour and opacity
+// the frame it happens, not the letters of an earlier frame.
+TEST(UiRender, LabelShowsEachChangeTheFrameItHappens) {
+    UiCanvas ui;
+    GameObject* element = ui.Element({0.0f, 0.5f}, {600, 200});
+    auto* label = element->AddComponent<Text>();
+    label->Value = "I";
+    label->FontSize = 40;
+    label->Alignment = TextAnchor::MiddleLeft;
+    const Rect right{{100, 80}, {600, 280}};
+    const auto redPixels = [&ui, &right](const RgbaImage& shot) {
+        int count = 0;
+        for (int y = 80; y < 280; ++y) {
+            for (int x = 100; x < 600; ++x) count += shot.At(x, shot.Height - 1 - y).x > 0.5f ? 1 : 0;
+        }
+        return count;
+    };
+    ui.Frames(2);
+    EXPECT_EQ(ui.BrightPixels(ui.Shot(), right), 0) << "one letter, at the left";
+    label->Value = "I I I I I I I I I I I I I I I I";
+    ui.Frames(1);
+    EXPECT_GT(ui.BrightPixels(ui.Shot(), right), 100) << "the longer text reaches right";
+    label->Color = Color(1.0f, 0.0f, 0.0f, 1.0f);
+    ui.Frames(1);
+    EXPECT_EQ(ui.BrightPixels(ui.Shot(), right), 0) << "red, not white";
+    EXPECT_GT(redPixels(ui.Shot()), 100) << "red letters";
+    label->Color = Color(1.0f, 0.0f, 0.0f, 0.3f);
+    ui.Frames(1);
+    EXPECT_EQ(redPixels(ui.Shot()), 0) << "faded";
+    label->Color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    element->GetComponent<RectTransform>()->SizeDelta = {60, 200};
+    ui.Frames(1);
+    EXPECT_EQ(ui.BrightPixels(ui.Shot(), right), 0) << "wrapped into a narrow box";
+}
+
 // A horizontal fill shows only its filled part; a transparent canvas group hides its subtree and
 // a half one lets the background through.
 TEST(UiRender, FillAndCanvasGroupOpacity) {
