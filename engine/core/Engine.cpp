@@ -582,12 +582,8 @@ void Engine::FreeGraveyard() {
 
 // ---------------------------------------------------------------- copying
 
-GameObject* Engine::CopyTree(const GameObject& original, Transform* parent, Scene* scene, ObjectRemap& remap,
-                             CopyPairs& pairs) {
-    GameObject& copy = Register(std::unique_ptr<GameObject>(new GameObject(original._name, scene)));
-    copy._tag = original._tag;
-    copy._layer = original._layer;
-    copy._activeSelf = original._activeSelf;
+void Engine::PlaceCopy(const GameObject& original, GameObject& copy, Transform* parent, Scene* scene,
+                       ObjectRemap& remap) {
     Transform& transform = *copy._transform;
     transform._localPosition = original._transform->_localPosition;
     transform._localRotation = original._transform->_localRotation;
@@ -600,6 +596,16 @@ GameObject* Engine::CopyTree(const GameObject& original, Transform* parent, Scen
     }
     remap.Add(&original, &copy);
     remap.Add(original._transform, &transform);
+}
+
+GameObject* Engine::CopyTree(const GameObject& original, Transform* parent, Scene* scene, ObjectRemap& remap,
+                             CopyPairs& pairs) {
+    GameObject& copy = Register(std::unique_ptr<GameObject>(new GameObject(original._name, scene)));
+    copy._tag = original._tag;
+    copy._layer = original._layer;
+    copy._activeSelf = original._activeSelf;
+    PlaceCopy(original, copy, parent, scene, remap);
+    Transform& transform = *copy._transform;
     for (size_t i = 1; i < original._components.size(); ++i) {
         const Component& source = *original._components[i];
         std::unique_ptr<Component> component = source._type->Create();
@@ -659,17 +665,7 @@ GameObject* Engine::RenewTree(const GameObject& original, Transform* parent, Sce
     transform.Renew();
     ResetLifecycle(transform);
     Register(std::move(owned));
-    transform._localPosition = original._transform->_localPosition;
-    transform._localRotation = original._transform->_localRotation;
-    transform._localScale = original._transform->_localScale;
-    if (parent) {
-        transform._parent = parent;
-        parent->_children.push_back(&transform);
-    } else if (scene) {
-        scene->AddRoot(&copy);
-    }
-    remap.Add(&original, &copy);
-    remap.Add(original._transform, &transform);
+    PlaceCopy(original, copy, parent, scene, remap);
     for (size_t i = 1; i < original._components.size(); ++i) {
         const Component& source = *original._components[i];
         Component& component = *copy._components[i];

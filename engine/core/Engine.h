@@ -159,6 +159,10 @@ private:
     // The shelf for a removed spawned tree whose shape still is its template's, else nullptr.
     std::vector<std::unique_ptr<GameObject>>* ShelfFor(GameObject& root, size_t first, size_t last);
     using CopyPairs = std::vector<std::pair<const Component*, Component*>>;
+    // The copy's pose from the original, hung under `parent` or as a root of `scene`, and both
+    // recorded in `remap`.
+    static void PlaceCopy(const GameObject& original, GameObject& copy, Transform* parent, Scene* scene,
+                          ObjectRemap& remap);
     GameObject* CopyTree(const GameObject& original, Transform* parent, Scene* scene, ObjectRemap& remap,
                          CopyPairs& pairs);
     // Takes up a kept tree (its nodes in `_renewing` from `next` on) as a new copy of `original`.

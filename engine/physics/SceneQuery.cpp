@@ -72,12 +72,11 @@ bool AllPartsHaveEntries(const btCompoundShape& compound) {
     return true;
 }
 
-// Walks the broadphase along a ray like Bullet's own ray test, but meets boxes and spheres (alone
-// or as parts of a compound) in closed form: Bullet's general convex cast costs a few thousand
-// operations per shape and settles the entry only to within a centimetre.
-class RayWalker final : public btBroadphaseRayCallback {
+// Walks the broadphase along a segment, handing each object its collector wants to `Test`.
+template <class Collector>
+class SegmentWalk : public btBroadphaseRayCallback {
 public:
-    RayWalker(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& collector)
+    SegmentWalk(const btVector3& from, const btVector3& to, Collector& collector)
         : _from(from), _to(to), _collector(collector) {
         const btVector3 unit = (to - from).normalized();
         for (int axis = 0; axis < 3; ++axis) {
@@ -94,8 +93,23 @@ public:
         return true;
     }
 
+protected:
+    virtual void Test(const btCollisionObject& object) = 0;
+
+    btVector3 _from;
+    btVector3 _to;
+    Collector& _collector;
+};
+
+// Walks the broadphase along a ray like Bullet's own ray test, but meets boxes and spheres (alone
+// or as parts of a compound) in closed form: Bullet's general convex cast costs a few thousand
+// operations per shape and settles the entry only to within a centimetre.
+class RayWalker final : public SegmentWalk<btCollisionWorld::RayResultCallback> {
+public:
+    using SegmentWalk::SegmentWalk;
+
 private:
-    void Test(const btCollisionObject& object) {
+    void Test(const btCollisionObject& object) override {
         const btCollisionShape* shape = object.getCollisionShape();
         const btTransform& pose = object.getWorldTransform();
         if (shape->isCompound()) {
@@ -125,37 +139,19 @@ private:
                                                 entry.Fraction);
         _collector.addSingleResult(result, true);
     }
-
-    btVector3 _from;
-    btVector3 _to;
-    btCollisionWorld::RayResultCallback& _collector;
 };
 
 // The same walk for a sphere cast: boxes and spheres meet the sphere in closed form, where
 // Bullet's continuous convex test runs its distance search over and over (most of a ground probe
 // against a wide floor).
-class SphereSweepWalker final : public btBroadphaseRayCallback {
+class SphereSweepWalker final : public SegmentWalk<btCollisionWorld::ConvexResultCallback> {
 public:
     SphereSweepWalker(const btSphereShape& sphere, const btVector3& from, const btVector3& to,
                       btCollisionWorld::ConvexResultCallback& collector)
-        : _sphere(sphere), _from(from), _to(to), _collector(collector) {
-        const btVector3 unit = (to - from).normalized();
-        for (int axis = 0; axis < 3; ++axis) {
-            m_rayDirectionInverse[axis] = unit[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit[axis];
-            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
-        }
-        m_lambda_max = unit.dot(to - from);
-    }
-
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (_collector.m_closestHitFraction == 0) return false;
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (_collector.needsCollision(object->getBroadphaseHandle())) Test(*object);
-        return true;
-    }
+        : SegmentWalk(from, to, collector), _sphere(sphere) {}
 
 private:
-    void Test(const btCollisionObject& object) {
+    void Test(const btCollisionObject& object) override {
         const btCollisionShape* shape = object.getCollisionShape();
         const btTransform& pose = object.getWorldTransform();
         const btScalar radius = _sphere.getRadius();
@@ -192,9 +188,6 @@ private:
     }
 
     const btSphereShape& _sphere;
-    btVector3 _from;
-    btVector3 _to;
-    btCollisionWorld::ConvexResultCallback& _collector;
 };
 
 class SweepCollector final : public btCollisionWorld::ConvexResultCallback {

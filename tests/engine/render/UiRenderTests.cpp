@@ -120,7 +120,7 @@ TEST(UiRender, LabelShowsEachChangeTheFrameItHappens) {
     label->FontSize = 40;
     label->Alignment = TextAnchor::MiddleLeft;
     const Rect right{{100, 80}, {600, 280}};
-    const auto redPixels = [&ui, &right](const RgbaImage& shot) {
+    const auto redPixels = [](const RgbaImage& shot) {
         int count = 0;
         for (int y = 80; y < 280; ++y) {
             for (int x = 100; x < 600; ++x) count += shot.At(x, shot.Height - 1 - y).x > 0.5f ? 1 : 0;
