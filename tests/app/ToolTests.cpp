@@ -119,8 +119,10 @@ TEST_F(ToolTest, EveryBadInputEndsWithOneLineNamingIt) {
         {"skirmish", "--seed -1", 2, "--seed: '-1' is not a whole number of zero or more"},
         {"balance-report", "--out " + S("report") + " --merge " + S("mistyped.json"), 1,
          "--merge " + S("mistyped.json") + ": not a balance report ("},
+#ifndef FUZZ_PROGRAMS
         {"fuzz-scene", "", 1, "replay: no input given"},
         {"fuzz-scene", S("missing"), 1, "replay: no input at " + S("missing")},
+#endif
     };
     for (const Case& c : cases) Expect(c);
     EXPECT_FALSE(fs::exists(scratch.root / "missing"));
