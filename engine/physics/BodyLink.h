@@ -57,6 +57,8 @@ public:
     // The body the collider is attached to, without bringing pending changes in.
     static Rigidbody* AttachedBody(const Collider& collider) { return collider._rigidbody; }
     static bool IsDynamicBody(const Rigidbody& body) { return body._body && !body._applied.IsKinematic; }
+    // The body's own Bullet body while it is in the simulation (not in an assembly), or nullptr.
+    static btRigidBody* OwnBody(const Rigidbody& body) { return body._inWorld ? body._body.get() : nullptr; }
 
 private:
     static constexpr int BODY_TAG = 1;
