@@ -38,6 +38,9 @@ constexpr float SIDE_STEP_ARRIVAL = 0.2f;
 // the point can keep the crowd short of it for good, so the step ends after this long.
 constexpr float SIDE_STEP_TIME_LIMIT = 1.0f;
 constexpr float PATROL_ARRIVAL = 1.0f;
+// A patrolling bot that has not got this far from where it stood in PATROL_HOLD_SECONDS is held.
+constexpr float PATROL_HEADWAY = 1.0f;
+constexpr double PATROL_HOLD_SECONDS = 6.0;
 constexpr float AIM_TOLERANCE_DEGREES = 0.1f;
 constexpr float AIM_DELAY = 0.5f;
 constexpr int BURST_SHOTS = 3;
@@ -285,9 +288,22 @@ engine::Routine BotMachineGun::Patrol(Vector3 point) {
             point = next->Position();
         }
         _navMeshAgent->SetDestination(point);
-        co_await engine::WaitUntil{[this] { return DistanceToDestination() <= PATROL_ARRIVAL; }};
+        _headwayFrom = GetTransform()->Position();
+        _headwaySince = engine::Time::TimeAsDouble();
+        co_await engine::WaitUntil{
+            [this] { return DistanceToDestination() <= PATROL_ARRIVAL || PatrolHeld(); }};
         point = Vector3(0.0f);
     }
+}
+
+bool BotMachineGun::PatrolHeld() {
+    const Vector3 position = GetTransform()->Position();
+    const double now = engine::Time::TimeAsDouble();
+    if (engine::Math::Distance(position, _headwayFrom) >= PATROL_HEADWAY) {
+        _headwayFrom = position;
+        _headwaySince = now;
+    }
+    return now - _headwaySince > PATROL_HOLD_SECONDS;
 }
 
 bool BotMachineGun::SideStepArrived() const {

@@ -90,6 +90,11 @@ private:
     engine::Quaternion AimingRotation() const;
     void TurnStep(const engine::Quaternion& aim);
     float DistanceToDestination() const;
+    // A patrol can stall short of its point: two bots meeting head-on in a way two bodies wide
+    // hold each other still, and a point the mesh does not lead to leaves the bot at the nearest
+    // place it reaches. True once the bot has made no headway for a while; the patrol then walks
+    // on to another point.
+    bool PatrolHeld();
     // Within the side-step's arrival distance, or the agent's stopping distance when that is wider.
     bool SideStepArrived() const;
     void FireBullet();
@@ -140,4 +145,7 @@ private:
     int _shotsFired = 0;
     // The engage routine is running (side-step, turn, burst).
     bool _engaging = false;
+    // Where the patrolling bot last stood a headway's distance from, and since when.
+    engine::Vector3 _headwayFrom{0.0f};
+    double _headwaySince = 0.0;
 };
