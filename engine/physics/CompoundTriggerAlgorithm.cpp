@@ -37,8 +37,8 @@ bool CompoundTriggerAlgorithm::Handles(const btCollisionShape& a, const btCollis
 }
 
 void CompoundTriggerAlgorithm::processCollision(const btCollisionObjectWrapper* a,
-                                                const btCollisionObjectWrapper* b, const btDispatcherInfo& info,
-                                                btManifoldResult* result) {
+                                                const btCollisionObjectWrapper* b,
+                                                const btDispatcherInfo& info, btManifoldResult* result) {
     const btCollisionObjectWrapper* compound = m_isSwapped ? b : a;
     const btCollisionObjectWrapper* box = m_isSwapped ? a : b;
     if (StaysInside(compound, box)) return;
@@ -62,7 +62,8 @@ bool CompoundTriggerAlgorithm::StaysInside(const btCollisionObjectWrapper* compo
     const btVector3 half = (localMax - localMin) * 0.5f;
     const btMatrix3x3 turn = relative.getBasis().absolute();
     const btVector3 reach(turn[0].dot(half), turn[1].dot(half), turn[2].dot(half));
-    const btVector3& core = static_cast<const btBoxShape&>(*box->getCollisionShape()).getHalfExtentsWithoutMargin();
+    const btVector3& core =
+        static_cast<const btBoxShape&>(*box->getCollisionShape()).getHalfExtentsWithoutMargin();
     for (int axis = 0; axis < 3; ++axis) {
         if (btFabs(centre[axis]) + reach[axis] > core[axis] - CORE_CLEARANCE) return false;
     }

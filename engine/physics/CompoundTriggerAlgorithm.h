@@ -12,8 +12,9 @@ namespace engine {
 // through the trigger's own overlap test.
 class CompoundTriggerAlgorithm final : public btCompoundCollisionAlgorithm {
 public:
-    CompoundTriggerAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,
-                             const btCollisionObjectWrapper* b, bool swapped);
+    CompoundTriggerAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
+                             const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                             bool swapped);
 
     void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                           const btDispatcherInfo& info, btManifoldResult* result) override;
