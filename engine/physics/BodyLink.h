@@ -44,6 +44,8 @@ public:
                                  const Quaternion& rotation, const Vector3& scale);
     // The shape's pose from the collider's transform now, at the scale it was built for.
     static btTransform PlacedShapePose(const Collider& collider);
+    // The same in the parent's frame, from the transform's local pose.
+    static btTransform LocalShapePose(const Collider& collider);
     // The body's frame in its object's frame.
     static btTransform Offset(const Rigidbody& body);
     // The object's pose from the simulated body's.
