@@ -103,6 +103,11 @@ btTransform BodyLink::PlacedShapePose(const Collider& collider) {
     return ShapePose(collider, transform->Position(), transform->Rotation(), collider._builtScale);
 }
 
+btTransform BodyLink::LocalShapePose(const Collider& collider) {
+    const Transform* transform = collider.GetTransform();
+    return ShapePose(collider, transform->LocalPosition(), transform->LocalRotation(), collider._builtScale);
+}
+
 btCollisionObject* BodyLink::SimulationObject(const Collider& collider) {
     if (collider._object) return collider._object.get();
     const Rigidbody* body = collider._rigidbody;

@@ -33,6 +33,8 @@ bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCol
     if (!BodyLink::Simulated(a) && !BodyLink::Simulated(b)) return false;
     const bool trigger = BodyLink::Trigger(a) || BodyLink::Trigger(b);
     if (!trigger && !BodyLink::Dynamic(a) && !BodyLink::Dynamic(b)) return false;
+    // Bodies a joint holds together pass through each other unless the joint says otherwise.
+    if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
     return BodyLink::AnyCollider(a, [&](const Collider& ca) {
         return BodyLink::AnyCollider(b, [&](const Collider& cb) { return _world.MayTouch(ca, cb); });
     });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -109,6 +110,46 @@ TEST_F(KinematicLimbsTest, ALimbThatTravelsOrChangesParentGoesOnAlone) {
     Object::DestroyImmediate(other);
     scene.world.Step(2);
     EXPECT_EQ(RayDown(Vector3(1.0f, 5.0f, -8.0f))->GetGameObject()->GetName(), "floor");
+}
+
+// A limb turned about z with its box's centre off its origin, under a parent that may be scaled,
+// with the collider on the limb itself or on a part below it: after the parent and then the limb
+// moved, the box's top over its centre lies where the transforms put it.
+TEST(KinematicAssemblyTest, LimbShapesSitWhereTheirTransformsPutThemUnderAnyParent) {
+    struct Case {
+        const char* name;
+        float parentScale;
+        bool onPart;
+    };
+    const Case cases[] = {
+        {"unscaled", 1.0f, false}, {"scaled parent", 2.0f, false}, {"collider below", 1.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene local;
+        Transform* parent = local.world.CreateObject("parent")->GetTransform();
+        parent->SetLocalScale(Vector3(c.parentScale));
+        GameObject* limb = local.world.CreateObject("limb", parent);
+        limb->AddComponent<Rigidbody>()->IsKinematic = true;
+        GameObject* holder = c.onPart ? local.world.CreateObject("part", limb->GetTransform()) : limb;
+        if (c.onPart) holder->GetTransform()->SetLocalPosition(Vector3(0.0f, 0.2f, 0.0f));
+        auto* box = holder->AddComponent<BoxCollider>();
+        box->Size = Vector3(0.4f);
+        box->Center = Vector3(0.0f, 0.3f, 0.0f);
+        local.world.Step(1);
+        parent->SetPosition(Vector3(2.0f, 1.0f, -1.0f));
+        parent->SetRotation(Math::Euler(0.0f, 40.0f, 0.0f));
+        local.world.Step(1);
+        limb->GetTransform()->SetLocalPosition(Vector3(0.5f, 0.5f, 0.0f));
+        limb->GetTransform()->SetLocalRotation(Math::Euler(0.0f, 0.0f, 30.0f));
+        local.world.Step(1);
+        const Transform* own = holder->GetTransform();
+        const Vector3 centre = own->TransformPoint(box->Center);
+        const float half = 0.2f * own->LossyScale().y;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(centre + Vector3(0.0f, 5.0f, 0.0f), -VECTOR_UP, hit, 10.0f));
+        EXPECT_EQ(hit.Collider, box);
+        EXPECT_NEAR(hit.Point.y, centre.y + half / std::cos(glm::radians(30.0f)), 1e-3f);
+    }
 }
 
 }  // namespace

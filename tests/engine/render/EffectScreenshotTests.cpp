@@ -206,7 +206,7 @@ TEST(EffectScreenshot, ImpactsReadAsSparksDustAndBlood) {
     }
 }
 
-// A fighter killed in view bleeds and falls to the ground as a ragdoll.
+// A fighter killed in view bleeds and falls to the ground as a ragdoll, in one piece.
 TEST(EffectScreenshot, FighterKilledInViewFallsAsARagdoll) {
     EffectStage stage(4);
     ASSERT_EQ(FlowPlayer::State(), Veltrum::GameStateID::Game);
@@ -228,8 +228,12 @@ TEST(EffectScreenshot, FighterKilledInViewFallsAsARagdoll) {
     float highest = -1e9f;
     stage.After(1.8f, "ragdoll-3-down");
     ASSERT_TRUE(body) << "the body lies a while before it goes";
-    for (const Rigidbody* bone : bot->GetComponentsInChildren<Rigidbody>(true))
+    const Vector3 chest = bot->GetTransform()->Find("Body")->Position();
+    for (const Rigidbody* bone : bot->GetComponentsInChildren<Rigidbody>(true)) {
         highest = std::max(highest, bone->GetTransform()->Position().y);
+        EXPECT_LT(glm::distance(bone->GetTransform()->Position(), chest), 0.8f)
+            << bone->GetGameObject()->GetName() << " lies apart from the body";
+    }
     EXPECT_LT(highest, place.y + 0.8f) << "every part of the body is down on the ground";
 }
 
