@@ -57,6 +57,14 @@ btCollisionAlgorithm* FilteringDispatcher::findAlgorithm(const btCollisionObject
         info.m_manifold = shared;
         return _triggerOverlap.CreateCollisionAlgorithm(info, a, b);
     }
+    bool swapped = false;
+    if (queryType == BT_CONTACT_POINT_ALGORITHMS && trigger &&
+        CompoundTriggerAlgorithm::Handles(*a->getCollisionShape(), *b->getCollisionShape(), swapped)) {
+        btCollisionAlgorithmConstructionInfo info;
+        info.m_dispatcher1 = this;
+        info.m_manifold = shared;
+        return _compoundTrigger.CreateCollisionAlgorithm(info, a, b);
+    }
     return btCollisionDispatcher::findAlgorithm(a, b, shared, queryType);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BodyLink.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/LimbCompound.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ btTransform KinematicAssembly::ParentPose() const {
 void KinematicAssembly::Rebuild(int group, int mask) {
     if (_body && _body->isInWorld()) _world.removeRigidBody(_body.get());
     _changed = false;
-    auto compound = std::make_unique<btCompoundShape>(true);
+    auto compound = std::make_unique<LimbCompound>();
     _colliders.clear();
     _owner.clear();
     _placedMembers.clear();
@@ -129,7 +130,7 @@ void KinematicAssembly::Follow() {
         PlaceChildren(m, *unscaled, toParent);
         moved = true;
     }
-    if (moved) _compound->recalculateLocalAabb();
+    if (moved) _compound->FitToChildren();
     // Nothing above the members moved: the compound stays where it is.
     if (parentStamp != _parentStamp) {
         const Placed parent{_parent->Position(), _parent->Rotation()};

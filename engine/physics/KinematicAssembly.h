@@ -12,6 +12,7 @@
 namespace engine {
 
 class Collider;
+class LimbCompound;
 class Rigidbody;
 class Transform;
 
@@ -65,7 +66,7 @@ private:
     const Transform* _parent;
     btDiscreteDynamicsWorld& _world;
     std::unique_ptr<btRigidBody> _body;
-    std::unique_ptr<btCompoundShape> _compound;
+    std::unique_ptr<LimbCompound> _compound;
     std::vector<Rigidbody*> _members;
     // Each member's local pose the compound was last placed from, in member order.
     std::vector<Placed> _placedMembers;

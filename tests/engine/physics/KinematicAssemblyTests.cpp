@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/LimbCompound.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -149,6 +150,36 @@ TEST(KinematicAssemblyTest, LimbShapesSitWhereTheirTransformsPutThemUnderAnyPare
         ASSERT_TRUE(Physics::Raycast(centre + Vector3(0.0f, 5.0f, 0.0f), -VECTOR_UP, hit, 10.0f));
         EXPECT_EQ(hit.Collider, box);
         EXPECT_NEAR(hit.Point.y, centre.y + half / std::cos(glm::radians(30.0f)), 1e-3f);
+    }
+}
+
+// The box a limb compound takes from its child tree is the one Bullet forms from the children.
+TEST(LimbCompoundTest, FitsTheSameBoxAsBulletsOwnPassOverTheChildren) {
+    btBoxShape box(btVector3(0.3f, 0.5f, 0.2f));
+    btSphereShape ball(0.25f);
+    LimbCompound fitted;
+    btCompoundShape reference(true);
+    for (int i = 0; i < 5; ++i) {
+        const btTransform pose(btQuaternion::getIdentity(), btVector3(0.4f * i, 0.1f * i, -0.2f * i));
+        btCollisionShape* child = i % 2 ? static_cast<btCollisionShape*>(&ball) : &box;
+        fitted.addChildShape(pose, child);
+        reference.addChildShape(pose, child);
+    }
+    for (int round = 0; round < 20; ++round) {
+        const int child = round % 5;
+        const btTransform pose(
+            btQuaternion(btVector3(0.3f, 1.0f, 0.2f).normalized(), 0.37f * round),
+            btVector3(std::sin(1.3f * round), 0.5f * std::cos(0.7f * round), 0.1f * round));
+        fitted.updateChildTransform(child, pose, false);
+        reference.updateChildTransform(child, pose, true);
+        fitted.FitToChildren();
+        btVector3 fittedMin, fittedMax, referenceMin, referenceMax;
+        fitted.getAabb(btTransform::getIdentity(), fittedMin, fittedMax);
+        reference.getAabb(btTransform::getIdentity(), referenceMin, referenceMax);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_EQ(fittedMin[axis], referenceMin[axis]) << "round " << round;
+            EXPECT_EQ(fittedMax[axis], referenceMax[axis]) << "round " << round;
+        }
     }
 }
 
