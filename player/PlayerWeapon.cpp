@@ -1,6 +1,7 @@
 #include "player/PlayerWeapon.h"
 
 #include <algorithm>
+#include <array>
 
 #include "combat/BulletScript.h"
 #include "combat/CharacterHealth.h"
@@ -44,9 +45,12 @@ engine::Vector3 ClearThrowPoint(const engine::Vector3& eye, const engine::Vector
     if (length < 1e-4f) return point;
     const engine::Vector3 direction = reach / length;
     float nearest = length + GRENADE_CLEARANCE;
-    for (const engine::RaycastHit& hit :
-         engine::Physics::RaycastAll(eye, direction, nearest, engine::Physics::DEFAULT_RAYCAST_LAYERS,
-                                     engine::QueryTriggerInteraction::Ignore)) {
+    std::array<engine::RaycastHit, 8> hits;
+    const int count = engine::Physics::RaycastNonAlloc(eye, direction, hits, nearest,
+                                                       engine::Physics::DEFAULT_RAYCAST_LAYERS,
+                                                       engine::QueryTriggerInteraction::Ignore);
+    for (int i = 0; i < count; ++i) {
+        const engine::RaycastHit& hit = hits[static_cast<size_t>(i)];
         if (hit.Collider && thrower && hit.Collider->GetComponentInParent<CharacterHealth>() == thrower)
             continue;
         nearest = std::min(nearest, hit.Distance);

@@ -15,6 +15,14 @@ class Engine;
 // next frame's input step, in call order; what is held stays held until released.
 class ScriptedInput final : public InputSource {
 public:
+    // Room for a busy frame's commands from the start, so that the first frame pressing more
+    // keys than any before it does not grow the queues mid-match.
+    static constexpr size_t QUEUE_ROOM = 64;
+
+    ScriptedInput() {
+        _queue.reserve(QUEUE_ROOM);
+        _applying.reserve(QUEUE_ROOM);
+    }
     // Adds an input system fed by a new scripted source to the engine and returns the source.
     static ScriptedInput& Install(Engine& engine);
 
