@@ -31,6 +31,23 @@ constexpr bool KEEP_FRAMES = false;
 #else
 constexpr bool KEEP_FRAMES = true;
 #endif
+
+// Every kept size starts with a few frames, so that the first routine of a size started mid-match
+// takes none from the heap either.
+constexpr int WARM_FRAMES = 4;
+struct FrameWarmUp {
+    FrameWarmUp() {
+        if (!KEEP_FRAMES) return;
+        for (std::size_t kind = 1; kind < KEPT_SIZES; ++kind) {
+            for (int i = 0; i < WARM_FRAMES; ++i) {
+                auto* frame = static_cast<FreeFrame*>(::operator new(kind* FRAME_GRAIN));
+                frame->Next = freeFrames[kind];
+                freeFrames[kind] = frame;
+            }
+        }
+    }
+};
+const FrameWarmUp WARM_UP;
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
