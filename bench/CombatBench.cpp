@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -170,7 +171,8 @@ std::string VariantScene(int perSide) {
 std::filesystem::path VariantContent() {
     namespace fs = std::filesystem;
     const fs::path source = fs::absolute("content");
-    const fs::path folder = fs::temp_directory_path() / "combat-bench-content";
+    // One folder per process, so that two runs side by side do not rebuild each other's.
+    const fs::path folder = fs::temp_directory_path() / ("combat-bench-content-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "scenes");
     for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
@@ -186,9 +188,18 @@ std::filesystem::path VariantContent() {
     return folder;
 }
 
+// Removed again when the program ends.
+struct VariantFolder {
+    std::filesystem::path Path;
+    ~VariantFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
+    }
+};
+
 const std::filesystem::path& Content() {
-    static const std::filesystem::path folder = VariantContent();
-    return folder;
+    static const VariantFolder folder{VariantContent()};
+    return folder.Path;
 }
 
 HeadlessGame::Options Options() {

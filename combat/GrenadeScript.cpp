@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 
 void GrenadeScript::Awake() {
@@ -14,7 +15,12 @@ void GrenadeScript::Awake() {
 }
 
 void GrenadeScript::Start() {
-    if (_body) _body->AddRelativeForce(engine::VECTOR_FORWARD * throwForce);
+    // The throw is the force acting for one physics step, given as the impulse it makes: a body
+    // pushed by a force is not swept in the step the force acts, so a grenade thrown at a wall a
+    // step's flight away (over a metre) would pass through it.
+    if (_body)
+        _body->AddRelativeForce(engine::VECTOR_FORWARD * (throwForce * engine::Time::FixedDeltaTime()),
+                                engine::ForceMode::Impulse);
     StartCoroutine(Fuse());
 }
 

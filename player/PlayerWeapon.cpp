@@ -19,6 +19,8 @@
 #include "engine/graphics/SpriteRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/Bootstrap.h"
 #include "framework/GameData.h"
@@ -28,6 +30,29 @@
 namespace {
 
 constexpr float GRENADE_RECOVERY = 2.0f;
+// Room kept between a grenade that starts short of its throw point and the surface in the way:
+// more than the grenade's own radius.
+constexpr float GRENADE_CLEARANCE = 0.15f;
+
+// The throw point sits ahead of the gun, so with the body against a wall it lies inside the wall
+// or beyond it, and the grenade would start there. It starts instead where the line from the eye
+// to that point first meets anything but the thrower, short of it by the clearance.
+engine::Vector3 ClearThrowPoint(const engine::Vector3& eye, const engine::Vector3& point,
+                                const CharacterHealth* thrower) {
+    const engine::Vector3 reach = point - eye;
+    const float length = glm::length(reach);
+    if (length < 1e-4f) return point;
+    const engine::Vector3 direction = reach / length;
+    float nearest = length + GRENADE_CLEARANCE;
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(eye, direction, nearest, engine::Physics::DEFAULT_RAYCAST_LAYERS,
+                                     engine::QueryTriggerInteraction::Ignore)) {
+        if (hit.Collider && thrower && hit.Collider->GetComponentInParent<CharacterHealth>() == thrower)
+            continue;
+        nearest = std::min(nearest, hit.Distance);
+    }
+    return eye + direction * std::clamp(nearest - GRENADE_CLEARANCE, 0.0f, length);
+}
 
 bool TouchMode() {
     return MobileInput::Instance->IsMobile;
@@ -303,8 +328,10 @@ engine::Routine PlayerWeapon::GrenadeThrow() {
     co_await engine::WaitForSeconds{grenadeSpawnDelay};
     const engine::Transform* point = Spawnpoints.grenadeSpawnPoint.Get();
     if (Templates.grenadeTemplate && point) {
-        engine::GameObject* grenade =
-            Instantiate(*Templates.grenadeTemplate, point->Position(), point->Rotation());
+        const engine::Vector3 start = gunCamera ? ClearThrowPoint(gunCamera->GetTransform()->Position(),
+                                                                  point->Position(), _health.Get())
+                                                : point->Position();
+        engine::GameObject* grenade = Instantiate(*Templates.grenadeTemplate, start, point->Rotation());
         if (auto* script = grenade->GetComponent<GrenadeScript>()) script->Shooter = _health;
         PlayerGame::Data().GrenadesCount += 1;
     }

@@ -59,6 +59,8 @@ const std::map<std::string, Look, std::less<>>& Palette() {
         {"blood", {{0.55f, 0.02f, 0.02f, 1.0f}, "glow", false}},
         {"fire", {{1.0f, 0.45f, 0.1f, 1.0f}, "glow", false}},
         {"scorched", {{0.2f, 0.15f, 0.12f, 1.0f}, "brushed", true}},
+        // Soot on the ground around a wreck: a ragged dark patch, greyer and thinner to its rim.
+        {"scorch", {{0.06f, 0.05f, 0.04f, 0.92f}, "scorch", true}},
         {"scope_lens", {{0.1f, 0.15f, 0.2f, 0.8f}, "", false}},
         {"sky", {{0.45f, 0.62f, 0.85f, 1.0f}, "", false}},
         {"spawn_shield", {{0.3f, 0.7f, 1.0f, 0.35f}, "", false}},

@@ -34,11 +34,51 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
               s.FillRect(4, 4, 60, 60, {0.2f, 0.22f, 0.25f, 0.9f});
               s.FillRect(4, 4, 60, 8, {1, 1, 1, 0.25f});
           }}},
+        // Touch controls sit over bright sky as well as dark walls: a dark disc under a light rim
+        // reads on both.
         {"joystick_base",
          {128,
           [](Sprite& s) {
-              s.FillCircle(64, 64, 62, {1, 1, 1, 0.2f});
-              s.FillCircle(64, 64, 62, {1, 1, 1, 0.6f}, 3);
+              s.FillCircle(64, 64, 62, {0.04f, 0.06f, 0.1f, 0.4f});
+              s.FillCircle(64, 64, 62, {1, 1, 1, 0.75f}, 3);
+          }}},
+        {"touch_button",
+         {128,
+          [](Sprite& s) {
+              s.FillCircle(64, 64, 62, {0.04f, 0.06f, 0.1f, 0.5f});
+              s.FillCircle(64, 64, 61, {1, 1, 1, 0.8f}, 3);
+          }}},
+        {"icon_scope",
+         {64,
+          [](Sprite& s) {
+              s.FillCircle(32, 32, 24, WHITE, 3);
+              s.Line({32, 4}, {32, 22}, 2.5f, WHITE);
+              s.Line({32, 42}, {32, 60}, 2.5f, WHITE);
+              s.Line({4, 32}, {22, 32}, 2.5f, WHITE);
+              s.Line({42, 32}, {60, 32}, 2.5f, WHITE);
+          }}},
+        {"icon_jump",
+         {64,
+          [](Sprite& s) {
+              s.Line({12, 38}, {32, 18}, 5.0f, WHITE);
+              s.Line({32, 18}, {52, 38}, 5.0f, WHITE);
+              s.Line({16, 52}, {48, 52}, 4.0f, WHITE);
+          }}},
+        {"icon_reload",
+         {64,
+          [](Sprite& s) {
+              // Three quarters of a turn, the arrow head at its open end.
+              constexpr int STEPS = 24;
+              const auto at = [](float turn) {
+                  const float a = turn * 2.0f * Math::PI;
+                  return Vector2(32.0f + 21.0f * std::cos(a), 32.0f - 21.0f * std::sin(a));
+              };
+              for (int i = 0; i < STEPS; ++i) {
+                  s.Line(at(0.75f * i / STEPS), at(0.75f * (i + 1) / STEPS), 4.0f, WHITE);
+              }
+              const Vector2 tip = at(0.75f);
+              s.Line(tip, tip + Vector2(-9, -7), 4.0f, WHITE);
+              s.Line(tip, tip + Vector2(-9, 7), 4.0f, WHITE);
           }}},
         {"joystick_knob",
          {64,

@@ -90,6 +90,9 @@ btTransform BodyLink::Offset(const Rigidbody& body) {
 }
 
 btTransform BodyLink::ObjectPose(const Rigidbody& body) {
+    // Most bodies (bullets, limbs) have their shape on the object's origin: nothing to take off.
+    if (body._offsetPosition == Vector3(0.0f) && body._offsetRotation == QuaternionIdentity())
+        return body._body->getWorldTransform();
     return body._body->getWorldTransform() * Offset(body).inverse();
 }
 
@@ -101,6 +104,11 @@ btTransform BodyLink::ShapePose(const Collider& collider, const Vector3& positio
 btTransform BodyLink::PlacedShapePose(const Collider& collider) {
     const Transform* transform = collider.GetTransform();
     return ShapePose(collider, transform->Position(), transform->Rotation(), collider._builtScale);
+}
+
+btTransform BodyLink::LocalShapePose(const Collider& collider) {
+    const Transform* transform = collider.GetTransform();
+    return ShapePose(collider, transform->LocalPosition(), transform->LocalRotation(), collider._builtScale);
 }
 
 btCollisionObject* BodyLink::SimulationObject(const Collider& collider) {

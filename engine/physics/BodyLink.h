@@ -44,6 +44,8 @@ public:
                                  const Quaternion& rotation, const Vector3& scale);
     // The shape's pose from the collider's transform now, at the scale it was built for.
     static btTransform PlacedShapePose(const Collider& collider);
+    // The same in the parent's frame, from the transform's local pose.
+    static btTransform LocalShapePose(const Collider& collider);
     // The body's frame in its object's frame.
     static btTransform Offset(const Rigidbody& body);
     // The object's pose from the simulated body's.
@@ -55,6 +57,8 @@ public:
     // The body the collider is attached to, without bringing pending changes in.
     static Rigidbody* AttachedBody(const Collider& collider) { return collider._rigidbody; }
     static bool IsDynamicBody(const Rigidbody& body) { return body._body && !body._applied.IsKinematic; }
+    // The body's own Bullet body while it is in the simulation (not in an assembly), or nullptr.
+    static btRigidBody* OwnBody(const Rigidbody& body) { return body._inWorld ? body._body.get() : nullptr; }
 
 private:
     static constexpr int BODY_TAG = 1;

@@ -97,8 +97,9 @@ void ContactReporter::GroupTouches() {
                       first.Trigger,
                       BodyLink::StepStartVelocity(*first.B) - BodyLink::StepStartVelocity(*first.A),
                       static_cast<uint32_t>(_fromA.size()),
-                      static_cast<uint32_t>(end - i)};
-            for (size_t k = i; k < end; ++k) {
+                      first.Trigger ? 0u : static_cast<uint32_t>(end - i)};
+            // Trigger callbacks carry no contact points.
+            for (size_t k = i; k < end && !first.Trigger; ++k) {
                 ContactPoint seen = _touches[k].Point;
                 _fromA.push_back(seen);
                 seen.Normal = -seen.Normal;

@@ -33,6 +33,8 @@ bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCol
     if (!BodyLink::Simulated(a) && !BodyLink::Simulated(b)) return false;
     const bool trigger = BodyLink::Trigger(a) || BodyLink::Trigger(b);
     if (!trigger && !BodyLink::Dynamic(a) && !BodyLink::Dynamic(b)) return false;
+    // Bodies a joint holds together pass through each other unless the joint says otherwise.
+    if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
     return BodyLink::AnyCollider(a, [&](const Collider& ca) {
         return BodyLink::AnyCollider(b, [&](const Collider& cb) { return _world.MayTouch(ca, cb); });
     });
@@ -54,6 +56,14 @@ btCollisionAlgorithm* FilteringDispatcher::findAlgorithm(const btCollisionObject
         info.m_dispatcher1 = this;
         info.m_manifold = shared;
         return _triggerOverlap.CreateCollisionAlgorithm(info, a, b);
+    }
+    bool swapped = false;
+    if (queryType == BT_CONTACT_POINT_ALGORITHMS && trigger &&
+        CompoundTriggerAlgorithm::Handles(*a->getCollisionShape(), *b->getCollisionShape(), swapped)) {
+        btCollisionAlgorithmConstructionInfo info;
+        info.m_dispatcher1 = this;
+        info.m_manifold = shared;
+        return _compoundTrigger.CreateCollisionAlgorithm(info, a, b);
     }
     return btCollisionDispatcher::findAlgorithm(a, b, shared, queryType);
 }

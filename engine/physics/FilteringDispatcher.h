@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/CompoundTriggerAlgorithm.h"
 #include "engine/physics/TriggerOverlapAlgorithm.h"
 
 namespace engine {
@@ -23,7 +24,8 @@ public:
 
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
     bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override;
-    // Convex pairs with a trigger only learn whether they overlap.
+    // Convex pairs with a trigger only learn whether they overlap; a compound inside a box
+    // trigger skips its parts while none can come or go.
     btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                                         btPersistentManifold* shared,
                                         ebtDispatcherQueryType queryType) override;
@@ -39,6 +41,7 @@ private:
     btSphereBoxCollisionAlgorithm::CreateFunc _sphereBox;
     btSphereBoxCollisionAlgorithm::CreateFunc _boxSphere;
     TriggerOverlapAlgorithm::CreateFunc _triggerOverlap;
+    CompoundTriggerAlgorithm::CreateFunc _compoundTrigger;
 };
 
 }  // namespace engine

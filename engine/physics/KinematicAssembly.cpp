@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BodyLink.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/LimbCompound.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -52,16 +53,17 @@ btTransform KinematicAssembly::ParentPose() const {
 void KinematicAssembly::Rebuild(int group, int mask) {
     if (_body && _body->isInWorld()) _world.removeRigidBody(_body.get());
     _changed = false;
-    auto compound = std::make_unique<btCompoundShape>(true);
+    auto compound = std::make_unique<LimbCompound>();
     _colliders.clear();
     _owner.clear();
     _placedMembers.clear();
-    const btTransform toParent = ParentPose().inverse();
+    const bool unscaled = Unscaled();
+    std::optional<btTransform> toParent;
     for (size_t m = 0; m < _members.size(); ++m) {
         const Transform* own = _members[m]->GetTransform();
         _placedMembers.push_back({own->LocalPosition(), own->LocalRotation()});
         for (Collider* collider : _members[m]->_colliders) {
-            compound->addChildShape(toParent * BodyLink::PlacedShapePose(*collider),
+            compound->addChildShape(ChildPose(*collider, *own, unscaled, toParent),
                                     const_cast<btCollisionShape*>(BodyLink::Shape(*collider)));
             _colliders.push_back(collider);
             _owner.push_back(m);
@@ -91,28 +93,44 @@ void KinematicAssembly::PlaceBody(const Placed& parent) {
     _body->setInterpolationWorldTransform(pose);
 }
 
-void KinematicAssembly::PlaceChildren(size_t member, const btTransform& toParent) {
+bool KinematicAssembly::Unscaled() const {
+    return _parent->LossyScale() == Vector3(1.0f);
+}
+
+btTransform KinematicAssembly::ChildPose(const Collider& collider, const Transform& member, bool unscaled,
+                                         std::optional<btTransform>& toParent) const {
+    // Members hang directly below the parent, so under an unscaled parent the pose of a collider
+    // on the member itself is its local pose: no world pose built and taken back into the frame.
+    if (unscaled && collider.GetTransform() == &member) return BodyLink::LocalShapePose(collider);
+    if (!toParent) toParent = ParentPose().inverse();
+    return *toParent * BodyLink::PlacedShapePose(collider);
+}
+
+void KinematicAssembly::PlaceChildren(size_t member, bool unscaled, std::optional<btTransform>& toParent) {
+    const Transform& own = *_members[member]->GetTransform();
     for (size_t i = 0; i < _colliders.size(); ++i) {
         if (_owner[i] != member) continue;
         _compound->updateChildTransform(static_cast<int>(i),
-                                        toParent * BodyLink::PlacedShapePose(*_colliders[i]), false);
+                                        ChildPose(*_colliders[i], own, unscaled, toParent), false);
     }
 }
 
 void KinematicAssembly::Follow() {
     if (!_body || !_body->isInWorld()) return;
     const uint64_t parentStamp = _parent->WorldChangeStamp();
+    std::optional<bool> unscaled;
     std::optional<btTransform> toParent;
+    bool moved = false;
     for (size_t m = 0; m < _members.size(); ++m) {
         const Transform* own = _members[m]->GetTransform();
         Placed& placed = _placedMembers[m];
         if (own->LocalPosition() == placed.Position && own->LocalRotation() == placed.Rotation) continue;
         placed = {own->LocalPosition(), own->LocalRotation()};
-        if (!toParent) toParent = ParentPose().inverse();
-        PlaceChildren(m, *toParent);
+        if (!unscaled) unscaled = Unscaled();
+        PlaceChildren(m, *unscaled, toParent);
+        moved = true;
     }
-    if (toParent) _compound->recalculateLocalAabb();
-    bool moved = toParent.has_value();
+    if (moved) _compound->FitToChildren();
     // Nothing above the members moved: the compound stays where it is.
     if (parentStamp != _parentStamp) {
         const Placed parent{_parent->Position(), _parent->Rotation()};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -11,6 +12,7 @@
 namespace engine {
 
 class Collider;
+class LimbCompound;
 class Rigidbody;
 class Transform;
 
@@ -53,13 +55,18 @@ private:
     };
     btTransform ParentPose() const;
     void PlaceBody(const Placed& parent);
-    // Re-places one member's colliders in the compound, given the inverse of the parent's pose.
-    void PlaceChildren(size_t member, const btTransform& toParent);
+    bool Unscaled() const;
+    // A member collider's pose in the parent's frame; `toParent` (the inverse of the parent's
+    // pose) is worked out on first need and kept for the other colliders.
+    btTransform ChildPose(const Collider& collider, const Transform& member, bool unscaled,
+                          std::optional<btTransform>& toParent) const;
+    // Re-places one member's colliders in the compound.
+    void PlaceChildren(size_t member, bool unscaled, std::optional<btTransform>& toParent);
 
     const Transform* _parent;
     btDiscreteDynamicsWorld& _world;
     std::unique_ptr<btRigidBody> _body;
-    std::unique_ptr<btCompoundShape> _compound;
+    std::unique_ptr<LimbCompound> _compound;
     std::vector<Rigidbody*> _members;
     // Each member's local pose the compound was last placed from, in member order.
     std::vector<Placed> _placedMembers;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BodyLink.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/ContactReporter.h"
 #include "engine/physics/FilteringDispatcher.h"
 #include "engine/physics/KinematicAssembly.h"
@@ -80,6 +81,7 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    for (CharacterJoint* joint : std::vector<CharacterJoint*>(_joints)) Delist(*joint);
     for (Rigidbody* body : std::vector<Rigidbody*>(_bodies)) Delist(*body);
     for (Collider* collider : std::vector<Collider*>(_colliders)) Delist(*collider);
     _assemblies.clear();
@@ -114,6 +116,7 @@ void PhysicsWorld::SyncTransforms() {
     BuildPending();
     for (Rigidbody* body : _bodies) SyncBody(*body);
     for (const auto& assembly : _assemblies) assembly->Follow();
+    EngageJoints();
 }
 
 void PhysicsWorld::LayerChanged(GameObject& object) {
@@ -199,6 +202,27 @@ void PhysicsWorld::Delist(Rigidbody& body) {
     body._compound.reset();
     body._dirty = false;
     body._world = nullptr;
+}
+
+void PhysicsWorld::Enlist(CharacterJoint& joint) {
+    joint._world = this;
+    _joints.push_back(&joint);
+}
+
+void PhysicsWorld::Delist(CharacterJoint& joint) {
+    joint.Release(*_world);
+    Erase(_joints, &joint);
+    joint._world = nullptr;
+}
+
+void PhysicsWorld::EngageJoints() {
+    for (CharacterJoint* joint : _joints) joint->Engage(*_world);
+}
+
+void PhysicsWorld::ReleaseJoints(const btRigidBody& body) {
+    for (CharacterJoint* joint : _joints) {
+        if (joint->Holds(body)) joint->Release(*_world);
+    }
 }
 
 void PhysicsWorld::BuildPending() {
@@ -347,6 +371,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         body._assembly = nullptr;
     }
     if (body._inWorld) {
+        ReleaseJoints(*body._body);
         WakeTouching(*body._body);
         _world->removeRigidBody(body._body.get());
         body._inWorld = false;

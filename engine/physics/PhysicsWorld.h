@@ -16,9 +16,11 @@ class btCollisionConfiguration;
 class btCollisionObject;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
+class btRigidBody;
 
 namespace engine {
 
+class CharacterJoint;
 class Collider;
 class ContactReporter;
 class FilteringDispatcher;
@@ -75,6 +77,7 @@ public:
     bool MayTouch(const Collider& a, const Collider& b) const;
 
 private:
+    friend class CharacterJoint;
     friend class Collider;
     friend class Rigidbody;
     friend class FilteringDispatcher;
@@ -96,6 +99,12 @@ private:
     // Marks the world's colliders at and below `object` (active ones) for placing again.
     void RehomeColliders(const GameObject& object);
     void Delist(Rigidbody& body);
+    void Enlist(CharacterJoint& joint);
+    void Delist(CharacterJoint& joint);
+    // Joints take hold where both their bodies now allow it.
+    void EngageJoints();
+    // Lets go of the joints on a body before it leaves the simulation.
+    void ReleaseJoints(const btRigidBody& body);
     // Homes pending colliders and rebuilds changed bodies.
     void BuildPending();
     void PlaceCollider(Collider& collider);
@@ -125,6 +134,7 @@ private:
 
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _bodies;
+    std::vector<CharacterJoint*> _joints;
     // In order of creation, so that runs repeat exactly.
     std::vector<std::unique_ptr<KinematicAssembly>> _assemblies;
     // Emptied assemblies and bodies' collider lists, kept with their room for the next ones.

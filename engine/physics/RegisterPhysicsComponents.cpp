@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -54,6 +55,15 @@ void RegisterPhysicsComponents(Registry& registry) {
         .Base<Collider>()
         .Field("vertices", &MeshCollider::Vertices)
         .Field("indices", &MeshCollider::Indices);
+    registry.Component<CharacterJoint>("CharacterJoint")
+        .Field("connectedBody", &CharacterJoint::ConnectedBody)
+        .Field("anchor", &CharacterJoint::Anchor)
+        .Field("axis", &CharacterJoint::Axis)
+        .Field("swingAxis", &CharacterJoint::SwingAxis)
+        .Field("twistLimit", &CharacterJoint::TwistLimit)
+        .Field("swing1Limit", &CharacterJoint::Swing1Limit)
+        .Field("swing2Limit", &CharacterJoint::Swing2Limit)
+        .Field("enableCollision", &CharacterJoint::EnableCollision);
 }
 
 }  // namespace engine

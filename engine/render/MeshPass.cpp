@@ -26,10 +26,12 @@ layout(location = 10) in vec4 InstanceColour;
 layout(location = 11) in vec3 InstanceSurface;
 uniform mat4 ViewProjection;
 uniform mat4 WorldToShadow;
+uniform mat4 WorldToKeptShadow;
 out vec3 WorldPosition;
 out vec3 WorldNormal;
 out vec2 Uv;
 out vec3 ShadowCoord;
+out vec3 KeptShadowCoord;
 flat out vec4 Colour;
 flat out vec3 Surface;
 void main() {
@@ -38,6 +40,7 @@ void main() {
     WorldNormal = NormalMatrix * Normal;
     Uv = TexCoord;
     ShadowCoord = (WorldToShadow * world).xyz;
+    KeptShadowCoord = (WorldToKeptShadow * world).xyz;
     Colour = InstanceColour;
     Surface = InstanceSurface;
     gl_Position = ViewProjection * world;
@@ -47,6 +50,9 @@ void main() {
 constexpr const char* FRAGMENT_SOURCE = R"(
 uniform mediump sampler2DArray Albedo;
 uniform highp sampler2DShadow ShadowMap;
+uniform highp sampler2DShadow KeptShadowMap;
+uniform float MovingShadows;
+uniform float KeptDepthScale;
 uniform vec3 Ambient;
 uniform vec3 GroundBounce;
 uniform vec3 SunDirection;
@@ -62,6 +68,7 @@ in vec3 WorldPosition;
 in vec3 WorldNormal;
 in vec2 Uv;
 in vec3 ShadowCoord;
+in vec3 KeptShadowCoord;
 // The instance's material: colour, then lit (1 or 0), world tile and pattern layer.
 flat in vec4 Colour;
 flat in vec3 Surface;
@@ -79,7 +86,11 @@ float Sunlight(float facing) {
     vec3 c = ShadowCoord;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float bias = 0.0008 + 0.002 * (1.0 - facing);
-    float lit = texture(ShadowMap, vec3(c.xy, c.z - bias));
+    float lit = MovingShadows > 0.5 ? texture(ShadowMap, vec3(c.xy, c.z - bias)) : 1.0;
+    if (KeptDepthScale > 0.0) {
+        vec3 k = KeptShadowCoord;
+        lit = min(lit, texture(KeptShadowMap, vec3(k.xy, k.z - bias * KeptDepthScale)));
+    }
     return mix(1.0 - ShadowStrength, 1.0, lit);
 }
 void main() {
@@ -117,6 +128,7 @@ MeshPass::MeshPass(MeshCache& meshes, RenderStats& stats)
     _program.Use();
     _program.Set("Albedo", 0);
     _program.Set("ShadowMap", 1);
+    _program.Set("KeptShadowMap", 2);
 }
 
 MeshPass::~MeshPass() {
@@ -256,6 +268,9 @@ void MeshPass::SetScene(const CameraView& view, const LightSetup& lights, const 
     _program.Set("FogDensity", surface.FogDensity);
     _program.Set("WorldToShadow", surface.WorldToShadow);
     _program.Set("ShadowStrength", surface.ShadowStrength);
+    _program.Set("MovingShadows", surface.MovingShadows ? 1.0f : 0.0f);
+    _program.Set("WorldToKeptShadow", surface.WorldToKeptShadow);
+    _program.Set("KeptDepthScale", surface.KeptDepthScale);
     _program.Set("PointCount", lights.PointCount);
     Vector4 positions[LightSetup::MAX_POINT_LIGHTS];
     Vector3 colours[LightSetup::MAX_POINT_LIGHTS];

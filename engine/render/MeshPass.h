@@ -21,7 +21,7 @@ struct CameraView;
 struct LightSetup;
 
 // How the scene lights every surface beyond its lights: ambient from the sky above and the
-// ground below, fog, and the sun's shadow map (a strength of 0 for none).
+// ground below, fog, and the sun's shadow maps (a strength of 0 for none).
 struct SurfaceLight {
     Color Ambient{0.32f, 0.34f, 0.38f, 1.0f};
     Color GroundBounce{0.2f, 0.2f, 0.2f, 1.0f};
@@ -29,6 +29,12 @@ struct SurfaceLight {
     float FogDensity = 0.0f;
     Matrix4 WorldToShadow{1.0f};
     float ShadowStrength = 0.0f;
+    // Whether the frame's map holds anything (what moves) worth reading.
+    bool MovingShadows = true;
+    // The kept depth of what stands still, with the frame map's depth units in its own; a scale of
+    // 0 for none.
+    Matrix4 WorldToKeptShadow{1.0f};
+    float KeptDepthScale = 0.0f;
 };
 
 // Draws one camera's meshes: opaque ones instanced, one draw per mesh with each instance's material

@@ -122,6 +122,7 @@ void Renderer::BindFrame() {
 
 void Renderer::DrawShadows(const std::vector<Camera*>& cameras) {
     _shadowStrength = 0.0f;
+    _movingShadows = false;
     const Environment* air = _contents.Air;
     if (!air || air->ShadowDistance <= 0.0f || air->ShadowStrength <= 0.0f) return;
     // The world camera: the first that clears, which the weapon cameras draw over.
@@ -133,17 +134,16 @@ void Renderer::DrawShadows(const std::vector<Camera*>& cameras) {
     const LightSetup lights = LightSetup::Choose(_contents.Lights, view.Position);
     if (glm::length(lights.SunColour) <= 0.0f) return;
     const CameraView light = _shadows->Fit(view, lights.SunDirection, air->ShadowDistance);
-    // What stands still comes from the kept depth; only what moves is drawn again.
+    // What stands still is read from the kept depth; the frame's map holds only what moves, and is
+    // not read when nothing that moves throws a shadow into the view.
     _meshPass->GatherCasters(view, _contents.Meshes, _casters);
     _standing->Update(view, *_shadows, lights.SunDirection, _casters, *_meshPass);
     _stats.CastersKept = static_cast<int>(_standing->Held());
-    _shadows->BeginDrawing();
-    if (_standing->Held() > 0) {
-        _standing->CopyInto(*_shadows);
-        _stats.CountDraw(1);
-    }
     const Vector3 sweep = glm::normalize(lights.SunDirection) * ShadowMap::CASTER_REACH;
+    const int drawnBefore = _stats.CastersDrawn;
+    _shadows->BeginDrawing();
     _meshPass->DrawDepth(light, &view, sweep, _casters, _shadows->DepthProgram());
+    _movingShadows = _stats.CastersDrawn > drawnBefore;
     _shadowStrength = air->ShadowStrength;
 }
 
@@ -186,7 +186,13 @@ void Renderer::DrawCamera(const Camera& camera) {
     if (_shadowStrength > 0.0f && clears) {
         surface.WorldToShadow = _shadows->WorldToShadow();
         surface.ShadowStrength = _shadowStrength;
+        surface.MovingShadows = _movingShadows;
         _shadows->Bind(1);
+        if (_standing->Held() > 0) {
+            surface.WorldToKeptShadow = _standing->WorldToShadow();
+            surface.KeptDepthScale = _standing->DepthScaleFrom(*_shadows);
+            _standing->Bind(2);
+        }
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -80,6 +80,7 @@ private:
     std::unique_ptr<StaticShadows> _standing;
     std::vector<ShadowCaster> _casters;
     float _shadowStrength = 0.0f;
+    bool _movingShadows = false;
     bool _drawnOffscreen = false;
     int _frameWidth = 0;
     int _frameHeight = 0;

@@ -19,9 +19,8 @@ public:
     // (tall walls, roofs), and a shadow is taken to reach that far past its caster.
     static constexpr float CASTER_REACH = 60.0f;
 
-    // A map of `size` texels a side. One that lit surfaces sample compares depths as it is read;
-    // one only copied from (`compared` false) hands out the depths themselves.
-    explicit ShadowMap(int size = SIZE, bool compared = true);
+    // A map of `size` texels a side, which compares depths as it is read.
+    explicit ShadowMap(int size = SIZE);
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;

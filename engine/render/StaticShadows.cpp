@@ -11,41 +11,14 @@
 namespace engine {
 namespace {
 
-// One triangle over the whole target.
-constexpr const char* COPY_VERTEX = R"(
-void main() {
-    vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    gl_Position = vec4(corner, 0.0, 1.0);
-}
-)";
-
-// The kept depth of the texel under this one, rescaled from the kept map's depth range to the
-// frame map's (both measured along the same light, from different starting points).
-constexpr const char* COPY_FRAGMENT = R"(
-uniform highp sampler2D Kept;
-uniform ivec2 Offset;
-uniform float Scale;
-uniform float Shift;
-void main() {
-    float kept = texelFetch(Kept, ivec2(gl_FragCoord.xy) + Offset, 0).r;
-    gl_FragDepth = clamp(kept * Scale + Shift, 0.0, 1.0);
-}
-)";
-
 // How often tracks of casters no longer in the scene are dropped.
 constexpr uint64_t PRUNE_FRAMES = 600;
 
 }  // namespace
 
-StaticShadows::StaticShadows() : _map(2 * ShadowMap::SIZE, false), _copy(COPY_VERTEX, COPY_FRAGMENT) {
-    glGenVertexArrays(1, &_vertexArray);
-    _copy.Use();
-    _copy.Set("Kept", 0);
-}
+StaticShadows::StaticShadows() : _map(2 * ShadowMap::SIZE) {}
 
-StaticShadows::~StaticShadows() {
-    glDeleteVertexArrays(1, &_vertexArray);
-}
+StaticShadows::~StaticShadows() = default;
 
 void StaticShadows::Update(const CameraView& viewer, const ShadowMap& frame, const Vector3& sunDirection,
                            std::vector<ShadowCaster>& casters, MeshPass& pass) {
@@ -125,27 +98,6 @@ glm::ivec2 StaticShadows::Offset(const ShadowMap& frame) const {
     const Vector3 keptCorner = _map.CentreAcross() - Vector3(0.5f * static_cast<float>(_map.Size()) * texel);
     return {static_cast<int>(std::lround((corner.x - keptCorner.x) / texel)),
             static_cast<int>(std::lround((corner.y - keptCorner.y) / texel))};
-}
-
-void StaticShadows::CopyInto(const ShadowMap& frame) {
-    if (_held == 0) return;
-    _copy.Use();
-    const glm::ivec2 offset = Offset(frame);
-    glUniform2i(_copy.Location("Offset"), offset.x, offset.y);
-    _copy.Set("Scale", _map.DepthRange() / frame.DepthRange());
-    _copy.Set("Shift", glm::dot(_map.Eye() - frame.Eye(), _sun) / frame.DepthRange());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _map.DepthTexture());
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDisable(GL_BLEND);
-    glBindVertexArray(_vertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDepthFunc(GL_LEQUAL);
 }
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/Vector.h"
-#include "engine/render/ShaderProgram.h"
 #include "engine/render/ShadowCaster.h"
 #include "engine/render/ShadowMap.h"
 
@@ -17,8 +16,8 @@ class MeshPass;
 struct CameraView;
 
 // The sun's depth of what stands still, kept between frames in a square twice the frame map's
-// size at the same texel size, and copied into each frame's map so that only what moves is drawn
-// again. A caster counts as standing once its pose, mesh and shadow have not changed for
+// size at the same texel size, and sampled beside each frame's map, which then holds only what
+// moves. A caster counts as standing once its pose, mesh and shadow have not changed for
 // SETTLE_FRAMES frames. The kept depth is drawn anew when one of the casters in it moves or goes,
 // when the sun turns, when the frame's square leaves the kept one, and (at most once per
 // SETTLE_FRAMES frames) to take in casters that have come to rest.
@@ -35,9 +34,12 @@ public:
     // `casters` only those it does not hold: the ones the frame must draw itself.
     void Update(const CameraView& viewer, const ShadowMap& frame, const Vector3& sunDirection,
                 std::vector<ShadowCaster>& casters, MeshPass& pass);
-    // Into the frame map, bound for drawing and fitted as in the last Update: the kept depth of
-    // its square.
-    void CopyInto(const ShadowMap& frame);
+    // Binds the kept depth to a texture unit for the lit pass to sample.
+    void Bind(int unit) const { _map.Bind(unit); }
+    // From world to the kept map's texture space with depth.
+    const Matrix4& WorldToShadow() const { return _map.WorldToShadow(); }
+    // A depth offset in the frame map's units times this is the same distance in the kept map's.
+    float DepthScaleFrom(const ShadowMap& frame) const { return frame.DepthRange() / _map.DepthRange(); }
     // How many casters the kept depth holds, and how often it has been drawn.
     size_t Held() const { return _held; }
     uint64_t Redraws() const { return _redraws; }
@@ -59,8 +61,6 @@ private:
                 const std::vector<ShadowCaster>& casters, MeshPass& pass);
 
     ShadowMap _map;
-    ShaderProgram _copy;
-    GLuint _vertexArray = 0;
     std::unordered_map<const MeshRenderer*, Track> _tracks;
     std::vector<ShadowCaster> _settled;
     uint64_t _frame = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace engine {
 namespace {
@@ -58,6 +59,7 @@ std::optional<RgbaImage> TexturePatterns::Generate(std::string_view name) {
     if (name == "camo") return Camo();
     if (name == "glow") return Glow();
     if (name == "puff") return Puff();
+    if (name == "scorch") return Scorch();
     if (name == "concrete") return Concrete();
     if (name == "gravel") return Gravel();
     if (name == "corrugated") return Corrugated();
@@ -125,6 +127,31 @@ RgbaImage TexturePatterns::Puff() {
             const float edge = std::clamp(1.0f - d * (0.75f + 0.5f * billow), 0.0f, 1.0f);
             const float alpha = std::clamp(edge * edge * (0.7f + 0.6f * billow), 0.0f, 1.0f);
             const float shade = 0.78f + 0.22f * billow;
+            image.Set(x, y, Color(shade, shade, shade, alpha));
+        }
+    }
+    return image;
+}
+
+RgbaImage TexturePatterns::Scorch() {
+    RgbaImage image(SIZE, SIZE);
+    const float centre = static_cast<float>(SIZE - 1) * 0.5f;
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            const float dx = static_cast<float>(x) - centre;
+            const float dy = static_cast<float>(y) - centre;
+            const float d = std::hypot(dx, dy) / centre;
+            // Soot thrown out in streaks: the patch reaches further along some directions, read
+            // from noise around the circle, with grain laid over it.
+            const float around = (std::atan2(dy, dx) / (2.0f * std::numbers::pi_v<float>)+0.5f) * SIZE;
+            const float streak =
+                0.65f * ValueNoise(around, d * 6.0f, 7, 31) + 0.35f * ValueNoise(around, 0.0f, 19, 32);
+            const float grain = ValueNoise(static_cast<float>(x), static_cast<float>(y), 24, 33);
+            const float reach = 0.55f + 0.43f * streak;
+            // Dense out to about half the reach, fading to nothing at its end.
+            const float t = std::clamp((reach - d) / (reach * 0.55f), 0.0f, 1.0f);
+            const float alpha = t * t * (3.0f - 2.0f * t) * (0.82f + 0.18f * grain);
+            const float shade = (0.55f + 0.45f * std::min(d / reach, 1.0f)) * (0.85f + 0.15f * grain);
             image.Set(x, y, Color(shade, shade, shade, alpha));
         }
     }

@@ -25,6 +25,7 @@ private:
     static RgbaImage Glow();
     // A ragged soft blob for smoke and dust.
     static RgbaImage Puff();
+    static RgbaImage Scorch();
     static RgbaImage Concrete();
     static RgbaImage Gravel();
     static RgbaImage Corrugated();

@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "combat/BulletScript.h"
+#include "combat/GrenadeScript.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/GameBalance.h"
 #include "tests/player/PlayerArenaFixture.h"
@@ -143,6 +145,42 @@ TEST_F(WeaponTest, EachThrowCountsOneGrenadeAndThrowsWaitForEachOther) {
     Select(KeyCode::G);
     Run(rifle->grenadeSpawnDelay);
     EXPECT_EQ(Data().GrenadesCount, 2);
+}
+
+// Thrown with the body against a thin wall, the grenade would appear inside it past its middle and
+// come out on the far side; it must stay on the thrower's side however near the wall is.
+TEST_F(WeaponTest, AGrenadeThrownAtAWallStaysOnTheThrowersSide) {
+    constexpr float THICKNESS = 0.4f;
+    // Distance from the body's centre to the wall's near face: touching it (the throw point lies
+    // 0.3 m inside), near enough for the grenade to overlap it, and clear of it but within the
+    // grenade's first step of flight.
+    const float gaps[] = {0.42f, 0.62f, 1.2f};
+    engine::Engine& engine = game->GetEngine();
+    float x = -12.0f;
+    for (const float gap : gaps) {
+        controller->GetTransform()->SetPositionAndRotation(engine::Vector3(x, 1.0f, 0.0f),
+                                                           engine::QuaternionIdentity());
+        controller->GetComponent<engine::Rigidbody>()->SetVelocity(engine::Vector3(0.0f));
+        controller->arms->SetRotation(engine::QuaternionIdentity());
+        engine::GameObject* wall = engine.CreateObject("Wall", nullptr, nullptr);
+        wall->GetTransform()->SetPosition(engine::Vector3(x, 2.0f, gap + THICKNESS * 0.5f));
+        wall->GetTransform()->SetLocalScale(engine::Vector3(4.0f, 4.0f, THICKNESS));
+        wall->AddComponent<engine::BoxCollider>();
+        Land();
+        Select(KeyCode::G);
+        Run(rifle->grenadeSpawnDelay);
+        std::vector<GrenadeScript*> grenades = engine.FindObjectsOfType<GrenadeScript>();
+        ASSERT_EQ(grenades.size(), 1u) << "gap " << gap;
+        float farthest = grenades[0]->GetTransform()->Position().z;
+        for (int frame = 0; frame < Frames(1.0f); ++frame) {
+            game->Step();
+            farthest = std::max(farthest, grenades[0]->GetTransform()->Position().z);
+        }
+        EXPECT_LT(farthest, gap) << "gap " << gap << ": the grenade got into or through the wall";
+        engine::Object::Destroy(grenades[0]->GetGameObject());
+        Run(2.0f);
+        x += 8.0f;
+    }
 }
 
 // A gun hidden by a switch loses its routines under way; shown again, it must not stay stuck in

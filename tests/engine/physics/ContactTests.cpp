@@ -112,6 +112,47 @@ TEST_F(ContactTest, TriggerReportsEnterAndExitOnceEach) {
     EXPECT_NEAR(body->Velocity().z, 5.0f, 1e-3f) << "triggers do not push";
 }
 
+// Kinematic limbs below one root share a compound. Walked through a trigger zone, each limb
+// enters and leaves once as it crosses an edge, goes on being reported while the whole compound
+// is inside, and one swung out of the zone and back leaves and enters again on its own.
+TEST_F(ContactTest, LimbsCrossingATriggerZoneEnterAndLeaveEachOnTheirOwn) {
+    GameObject* zone = scene.Box("zone", Vector3(0.0f, 1.5f, 0.0f), Vector3(4.0f));
+    zone->GetComponent<Collider>()->IsTrigger = true;
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    Transform* root = scene.world.CreateObject("root")->GetTransform();
+    root->SetPosition(Vector3(-5.0f, 0.0f, 0.0f));
+    std::vector<Transform*> limbs;
+    for (const char* name : {"left", "right"}) {
+        GameObject* limb = scene.world.CreateObject(name, root);
+        limb->GetTransform()->SetLocalPosition(Vector3(limbs.empty() ? -0.6f : 0.6f, 1.5f, 0.0f));
+        limb->AddComponent<BoxCollider>()->Size = Vector3(0.5f);
+        limb->AddComponent<Rigidbody>()->IsKinematic = true;
+        limbs.push_back(limb->GetTransform());
+    }
+    const auto walk = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            root->SetPosition(root->Position() + Vector3(0.1f, 0.0f, 0.0f));
+            scene.world.Step(1);
+        }
+    };
+    walk(50);
+    ASSERT_THAT(Entries("zone."),
+                ::testing::ElementsAre("zone.TriggerEnter:right", "zone.TriggerEnter:left"));
+    const int stays = zoneLog->triggerStays;
+    const int64_t steps = scene.world.GetEngine().FixedStepCount();
+    scene.world.Step(5);
+    EXPECT_EQ(zoneLog->triggerStays - stays, 2 * (scene.world.GetEngine().FixedStepCount() - steps))
+        << "both limbs stay reported while all is inside";
+    limbs[1]->SetLocalPosition(Vector3(4.0f, 1.5f, 0.0f));
+    scene.world.Step(2);
+    limbs[1]->SetLocalPosition(Vector3(0.6f, 1.5f, 0.0f));
+    scene.world.Step(2);
+    walk(50);
+    EXPECT_THAT(Entries("zone."), ::testing::ElementsAre("zone.TriggerEnter:right", "zone.TriggerEnter:left",
+                                                         "zone.TriggerExit:right", "zone.TriggerEnter:right",
+                                                         "zone.TriggerExit:right", "zone.TriggerExit:left"));
+}
+
 TEST_F(ContactTest, SleepingBodyGoesOnReportingItsContactsAndOverlaps) {
     scene.Floor();
     GameObject* zone = scene.Box("zone", Vector3(0.0f, 0.5f, 0.0f), Vector3(2.0f));

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/LimbCompound.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -109,6 +111,76 @@ TEST_F(KinematicLimbsTest, ALimbThatTravelsOrChangesParentGoesOnAlone) {
     Object::DestroyImmediate(other);
     scene.world.Step(2);
     EXPECT_EQ(RayDown(Vector3(1.0f, 5.0f, -8.0f))->GetGameObject()->GetName(), "floor");
+}
+
+// A limb turned about z with its box's centre off its origin, under a parent that may be scaled,
+// with the collider on the limb itself or on a part below it: after the parent and then the limb
+// moved, the box's top over its centre lies where the transforms put it.
+TEST(KinematicAssemblyTest, LimbShapesSitWhereTheirTransformsPutThemUnderAnyParent) {
+    struct Case {
+        const char* name;
+        float parentScale;
+        bool onPart;
+    };
+    const Case cases[] = {
+        {"unscaled", 1.0f, false}, {"scaled parent", 2.0f, false}, {"collider below", 1.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene local;
+        Transform* parent = local.world.CreateObject("parent")->GetTransform();
+        parent->SetLocalScale(Vector3(c.parentScale));
+        GameObject* limb = local.world.CreateObject("limb", parent);
+        limb->AddComponent<Rigidbody>()->IsKinematic = true;
+        GameObject* holder = c.onPart ? local.world.CreateObject("part", limb->GetTransform()) : limb;
+        if (c.onPart) holder->GetTransform()->SetLocalPosition(Vector3(0.0f, 0.2f, 0.0f));
+        auto* box = holder->AddComponent<BoxCollider>();
+        box->Size = Vector3(0.4f);
+        box->Center = Vector3(0.0f, 0.3f, 0.0f);
+        local.world.Step(1);
+        parent->SetPosition(Vector3(2.0f, 1.0f, -1.0f));
+        parent->SetRotation(Math::Euler(0.0f, 40.0f, 0.0f));
+        local.world.Step(1);
+        limb->GetTransform()->SetLocalPosition(Vector3(0.5f, 0.5f, 0.0f));
+        limb->GetTransform()->SetLocalRotation(Math::Euler(0.0f, 0.0f, 30.0f));
+        local.world.Step(1);
+        const Transform* own = holder->GetTransform();
+        const Vector3 centre = own->TransformPoint(box->Center);
+        const float half = 0.2f * own->LossyScale().y;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(centre + Vector3(0.0f, 5.0f, 0.0f), -VECTOR_UP, hit, 10.0f));
+        EXPECT_EQ(hit.Collider, box);
+        EXPECT_NEAR(hit.Point.y, centre.y + half / std::cos(glm::radians(30.0f)), 1e-3f);
+    }
+}
+
+// The box a limb compound takes from its child tree is the one Bullet forms from the children.
+TEST(LimbCompoundTest, FitsTheSameBoxAsBulletsOwnPassOverTheChildren) {
+    btBoxShape box(btVector3(0.3f, 0.5f, 0.2f));
+    btSphereShape ball(0.25f);
+    LimbCompound fitted;
+    btCompoundShape reference(true);
+    for (int i = 0; i < 5; ++i) {
+        const btTransform pose(btQuaternion::getIdentity(), btVector3(0.4f * i, 0.1f * i, -0.2f * i));
+        btCollisionShape* child = i % 2 ? static_cast<btCollisionShape*>(&ball) : &box;
+        fitted.addChildShape(pose, child);
+        reference.addChildShape(pose, child);
+    }
+    for (int round = 0; round < 20; ++round) {
+        const int child = round % 5;
+        const btTransform pose(
+            btQuaternion(btVector3(0.3f, 1.0f, 0.2f).normalized(), 0.37f * round),
+            btVector3(std::sin(1.3f * round), 0.5f * std::cos(0.7f * round), 0.1f * round));
+        fitted.updateChildTransform(child, pose, false);
+        reference.updateChildTransform(child, pose, true);
+        fitted.FitToChildren();
+        btVector3 fittedMin, fittedMax, referenceMin, referenceMax;
+        fitted.getAabb(btTransform::getIdentity(), fittedMin, fittedMax);
+        reference.getAabb(btTransform::getIdentity(), referenceMin, referenceMax);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_EQ(fittedMin[axis], referenceMin[axis]) << "round " << round;
+            EXPECT_EQ(fittedMax[axis], referenceMax[axis]) << "round " << round;
+        }
+    }
 }
 
 }  // namespace

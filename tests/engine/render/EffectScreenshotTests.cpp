@@ -31,6 +31,7 @@ struct Looks {
     int Smoke = 0;  // turned grey: darker or lighter than before, with little colour left
     int Blood = 0;  // came deep red
     int Dust = 0;   // turned dull brown: earth thrown up
+    int Soot = 0;   // turned much darker: burnt ground
 };
 
 struct Region {
@@ -55,6 +56,7 @@ Looks Count(const RgbaImage& shot, const RgbaImage& before, const Region& region
             if (earthy && std::abs(Brightness(c) - Brightness(was)) > 0.06f) ++looks.Dust;
             if (std::abs(Brightness(c) - Brightness(was)) > 0.04f && colour < 0.1f && colour <= wasColour)
                 ++looks.Smoke;
+            if (Brightness(c) < 0.6f * Brightness(was)) ++looks.Soot;
         }
     }
     return looks;
@@ -114,6 +116,21 @@ public:
         return Count(shot, before, {x - span, low - span, x + span, low + span / 4});
     }
 
+    // What changed on the ground between `from` and `to` metres in front of `ground`, on the
+    // camera's side, in a band twice as wide as it is deep.
+    Looks OnGround(const RgbaImage& shot, const RgbaImage& before, const Vector3& ground, float from,
+                   float to) const {
+        Vector3 toward = _camera->GetTransform()->Position() - ground;
+        toward = glm::normalize(Vector3(toward.x, 0.0f, toward.z));
+        const Vector3 far = _camera->WorldToScreenPoint(ground + toward * from);
+        const Vector3 near = _camera->WorldToScreenPoint(ground + toward * to);
+        const int x = static_cast<int>(far.x);
+        const int top = shot.Height - static_cast<int>(far.y);
+        const int bottom = shot.Height - static_cast<int>(near.y);
+        const int half = std::max(4, bottom - top) * 2;
+        return Count(shot, before, {x - half, top, x + half, bottom});
+    }
+
     // A copy of a template at `place`, its forward axis towards the camera (an impact's surface
     // normal).
     GameObject* Spawn(const std::string& path, const Vector3& place) {
@@ -140,7 +157,8 @@ private:
 };
 
 // A barrel set off in front of the camera reads as an explosion: a warm flash and fire first,
-// grey smoke rising after it, and a wreck left where the barrel stood once the smoke is gone.
+// grey smoke rising after it, and a wreck on burnt ground where the barrel stood once the smoke
+// is gone.
 TEST(EffectScreenshot, BarrelBlastFlashesThenSmokesAndLeavesAWreck) {
     EffectStage stage(2);
     ASSERT_EQ(FlowPlayer::State(), Veltrum::GameStateID::Game);
@@ -174,6 +192,9 @@ TEST(EffectScreenshot, BarrelBlastFlashesThenSmokesAndLeavesAWreck) {
     EXPECT_LT(stage.Around(wreck, before, 6.0f).Smoke, smokeGrey / 3) << "the smoke has cleared";
     EXPECT_FALSE(barrelObject) << "the barrel is gone";
     EXPECT_NE(stage.View().world.GetEngine().Find("DestroyedBarrel"), nullptr) << "its wreck stays";
+    const Vector3 ground = place - Vector3(0.0f, 0.6f, 0.0f);  // a barrel stands on its middle
+    const int soot = stage.OnGround(wreck, before, ground, 0.5f, 1.1f).Soot;
+    EXPECT_GT(soot, 20) << "the ground around the wreck is burnt";
 }
 
 // Bullets striking each kind of surface and a fighter: sparks are bright, dust grey, earth brown,
@@ -206,7 +227,7 @@ TEST(EffectScreenshot, ImpactsReadAsSparksDustAndBlood) {
     }
 }
 
-// A fighter killed in view bleeds and falls to the ground as a ragdoll.
+// A fighter killed in view bleeds and falls to the ground as a ragdoll, in one piece.
 TEST(EffectScreenshot, FighterKilledInViewFallsAsARagdoll) {
     EffectStage stage(4);
     ASSERT_EQ(FlowPlayer::State(), Veltrum::GameStateID::Game);
@@ -228,8 +249,12 @@ TEST(EffectScreenshot, FighterKilledInViewFallsAsARagdoll) {
     float highest = -1e9f;
     stage.After(1.8f, "ragdoll-3-down");
     ASSERT_TRUE(body) << "the body lies a while before it goes";
-    for (const Rigidbody* bone : bot->GetComponentsInChildren<Rigidbody>(true))
+    const Vector3 chest = bot->GetTransform()->Find("Body")->Position();
+    for (const Rigidbody* bone : bot->GetComponentsInChildren<Rigidbody>(true)) {
         highest = std::max(highest, bone->GetTransform()->Position().y);
+        EXPECT_LT(glm::distance(bone->GetTransform()->Position(), chest), 0.8f)
+            << bone->GetGameObject()->GetName() << " lies apart from the body";
+    }
     EXPECT_LT(highest, place.y + 0.8f) << "every part of the body is down on the ground";
 }
 

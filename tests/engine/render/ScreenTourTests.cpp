@@ -117,6 +117,13 @@ TEST_P(ScreenTour, TouchControlsAndHudFitApartAndEveryScreenIsDrawn) {
     framework.ChangeGameState(Veltrum::GameStateID::Died);
     view.Frames(5);
     Shoot("6-died");
+    // The died screen's wash dims the whole view, not a patch in its middle.
+    const std::optional<Rect> wash = Place(engine.Find("DiedScreen"), "Panel");
+    ASSERT_TRUE(wash.has_value());
+    EXPECT_LE(wash->Min.x, 0.0f);
+    EXPECT_LE(wash->Min.y, 0.0f);
+    EXPECT_GE(wash->Max.x, static_cast<float>(view.Shot().Width));
+    EXPECT_GE(wash->Max.y, static_cast<float>(view.Shot().Height));
     for (const auto& [state, name] :
          {std::pair{Veltrum::GameStateID::Win, "7-win"}, std::pair{Veltrum::GameStateID::Lost, "8-lose"},
           std::pair{Veltrum::GameStateID::Draw, "9-draw"}}) {

@@ -54,26 +54,26 @@ TEST_P(KeptShadow, FollowsTheCasterTheFrameItChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, KeptShadow,
-    ::testing::Values(ChangeCase{"nothing", [](GameObject&, GameObject&) {}, true, false},
-                      ChangeCase{"the box moves to the side",
-                                 [](GameObject& box, GameObject&) {
-                                     box.GetTransform()->SetPosition({3.5f, 2.0f, 2.0f});
-                                 },
-                                 false, true},
-                      ChangeCase{"the box is switched off",
-                                 [](GameObject& box, GameObject&) { box.SetActive(false); }, false, false},
-                      ChangeCase{"the box stops casting",
-                                 [](GameObject& box, GameObject&) {
-                                     box.GetComponent<MeshRenderer>()->CastShadows = false;
-                                 },
-                                 false, false},
-                      // The frame's shadow square follows the eye across the kept one: the copy must line up.
-                      ChangeCase{"the eye steps aside and back",
-                                 [](GameObject&, GameObject& eye) {
-                                     eye.GetTransform()->SetPosition({4.3f, 4.0f, -9.1f});
-                                     eye.GetTransform()->LookAt({1.75f, 0.0f, 4.0f});
-                                 },
-                                 true, false}),
+    ::testing::Values(
+        ChangeCase{"nothing", [](GameObject&, GameObject&) {}, true, false},
+        ChangeCase{"the box moves to the side",
+                   [](GameObject& box, GameObject&) {
+                       box.GetTransform()->SetPosition({3.5f, 2.0f, 2.0f});
+                   },
+                   false, true},
+        ChangeCase{"the box is switched off", [](GameObject& box, GameObject&) { box.SetActive(false); },
+                   false, false},
+        ChangeCase{
+            "the box stops casting",
+            [](GameObject& box, GameObject&) { box.GetComponent<MeshRenderer>()->CastShadows = false; },
+            false, false},
+        // The frame's shadow square follows the eye across the kept one: both maps must line up.
+        ChangeCase{"the eye steps aside and back",
+                   [](GameObject&, GameObject& eye) {
+                       eye.GetTransform()->SetPosition({4.3f, 4.0f, -9.1f});
+                       eye.GetTransform()->LookAt({1.75f, 0.0f, 4.0f});
+                   },
+                   true, false}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';

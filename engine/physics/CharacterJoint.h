@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector.h"
+
+class btConeTwistConstraint;
+class btRigidBody;
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+
+// Ties the rigid body on its object to a connected body at an anchor, as a shoulder, hip or neck
+// does: the two keep the anchor in common, the body swings away from the joint's axis up to one
+// limit about the swing axis and another about the axis square to both, and twists about the
+// axis up to a third.
+//
+// The joint holds only while both bodies are simulated on their own and one of them is dynamic.
+// Kinematic limbs that an animation carries (in their parent's assembly) are left alone, and a
+// ragdoll whose bones turn dynamic holds together from that step on. It takes hold from the pose
+// the bodies are in at that moment: the limits are measured from there, so engaging never jerks
+// the bodies towards some other pose. The fields are read when the joint takes hold.
+class CharacterJoint final : public Behaviour {
+public:
+    Ref<Rigidbody> ConnectedBody;
+    // Where the bodies meet, in the object's local space.
+    Vector3 Anchor{0.0f};
+    // The twist axis and the first swing axis, in the object's local space; not parallel.
+    Vector3 Axis{1.0f, 0.0f, 0.0f};
+    Vector3 SwingAxis{0.0f, 1.0f, 0.0f};
+    // Degrees either way.
+    float TwistLimit = 20.0f;
+    float Swing1Limit = 45.0f;
+    float Swing2Limit = 45.0f;
+    // Whether the two joined bodies still collide with each other.
+    bool EnableCollision = false;
+
+    CharacterJoint();
+    ~CharacterJoint() override;
+
+    bool IsEngaged() const { return _constraint != nullptr; }
+
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+
+    // What is wrong with the set-up, or empty when the joint can work.
+    std::string Fault() const;
+    // Takes hold when both bodies allow it; true when the joint holds.
+    bool Engage(btDiscreteDynamicsWorld& world);
+    void Release(btDiscreteDynamicsWorld& world);
+    // The joint holds on to this simulated body.
+    bool Holds(const btRigidBody& body) const;
+
+    PhysicsWorld* _world = nullptr;
+    Ref<Rigidbody> _body;
+    std::unique_ptr<btConeTwistConstraint> _constraint;
+};
+
+}  // namespace engine
