@@ -223,6 +223,8 @@ struct Measured {
     double SearchMsPerSecond() const { return raysPerSecond * rayMicroseconds * 1e-3; }
 };
 std::map<int, Measured> results;
+// The fights with the player on the autopilot, reported beside the others' allocations.
+std::map<int, Measured> pilotedResults;
 
 // What one sight ray costs mid-fight: from each fighter's muzzle height toward each other one's
 // feet, cast the way the target search casts them.
@@ -315,7 +317,7 @@ void BM_Arena(benchmark::State& state) {
     const bool autopilot = state.range(1) != 0;
     Measured measured;
     for (auto _ : state) measured = Fight(perSide, autopilot);
-    if (!autopilot) results[perSide] = measured;
+    (autopilot ? pilotedResults : results)[perSide] = measured;
     state.counters["bots"] = 2.0 * perSide;
     state.counters["cpu_ms_per_sim_s"] = measured.cpuMsPerSecond;
     state.counters["rays_per_sim_s"] = measured.raysPerSecond;
@@ -368,11 +370,18 @@ void ReportFit() {
         const double bots = 2.0 * perSide;
         std::printf(
             "%2dv%-2d %7.3f ms (line %7.3f, %+6.1f%%)  target search %6.3f ms (%5.0f rays/s, "
-            "%.2f us each)  allocations %.2f per frame, %.2f per quiet frame, quiet frames %.0f%%, "
+            "%.2f us each)  allocations %.2f per frame, %.3f per quiet frame, quiet frames %.0f%%, "
             "%lld of them allocating\n",
             perSide, perSide, m.cpuMsPerSecond, total.At(bots),
             100.0 * (m.cpuMsPerSecond - total.At(bots)) / total.At(bots), m.SearchMsPerSecond(),
             m.raysPerSecond, m.rayMicroseconds, m.allocationsPerFrame, m.allocationsPerQuietFrame,
+            100.0 * m.quietFrameShare, static_cast<long long>(m.quietFramesWithAllocations));
+    }
+    for (const auto& [perSide, m] : pilotedResults) {
+        std::printf(
+            "%2dv%-2d with the player on the autopilot %7.3f ms  allocations %.2f per frame, %.3f per quiet "
+            "frame, quiet frames %.0f%%, %lld of them allocating\n",
+            perSide, perSide, m.cpuMsPerSecond, m.allocationsPerFrame, m.allocationsPerQuietFrame,
             100.0 * m.quietFrameShare, static_cast<long long>(m.quietFramesWithAllocations));
     }
     const auto largest = results.find(20);

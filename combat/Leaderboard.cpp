@@ -1,6 +1,5 @@
 #include "combat/Leaderboard.h"
 
-#include <algorithm>
 #include <string>
 
 #include "combat/LeaderboardItem.h"
@@ -44,16 +43,25 @@ void Leaderboard::StackRow(engine::GameObject& row, int index) {
     rect->AnchoredPosition = {rect->AnchoredPosition.x, -pitch * static_cast<float>(index)};
 }
 
+// Most kills first, ties in entry order. An insertion sort over the kept list: a few dozen
+// entries, mostly in order already from the last kill, and no buffer from the heap per kill.
+void Leaderboard::Order(const std::vector<Veltrum::GameData::LeaderboardItemData>& entries) {
+    _order.clear();
+    for (const auto& entry : entries) {
+        size_t at = _order.size();
+        while (at > 0 && _order[at - 1]->Kills < entry.Kills) --at;
+        _order.insert(_order.begin() + static_cast<std::ptrdiff_t>(at), &entry);
+    }
+}
+
 void Leaderboard::UpdateItems() {
     if (!Enabled()) return;
     const Veltrum::GameData& game = *Veltrum::Bootstrap::Instance()->GetGameData();
     const int wanted = RowsWanted(static_cast<int>(game.LeaderboardItems.size()));
     EnsureRows(wanted);
-    std::vector<Veltrum::GameData::LeaderboardItemData> sorted = game.LeaderboardItems;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return a.Kills > b.Kills; });
+    Order(game.LeaderboardItems);
     for (int index = 0; index < wanted; ++index) {
-        const auto& entry = sorted[static_cast<size_t>(index)];
+        const auto& entry = *_order[static_cast<size_t>(index)];
         _spawnedItems[static_cast<size_t>(index)]->UpdateItem(entry.Kills, index + 1, entry.Icon,
                                                               entry.IsCommandos, entry.IsPlayer);
     }

@@ -5,6 +5,7 @@
 #include "combat/CombatRegistration.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "framework/GameData.h"
 
 namespace engine {
 class GameObject;
@@ -29,6 +30,7 @@ private:
     int RowsWanted(int entries) const;
     void EnsureRows(int wanted);
     static void StackRow(engine::GameObject& row, int index);
+    void Order(const std::vector<Veltrum::GameData::LeaderboardItemData>& entries);
 
     static constexpr float ROW_GAP = 2.0f;
 
@@ -38,4 +40,6 @@ private:
     engine::Ref<engine::GameObject> _template;
     int _maxItemsCount = 0;
     std::vector<engine::Ref<LeaderboardItem>> _spawnedItems;
+    // The entries of the last update, ranked; kept so a kill's update takes no new list.
+    std::vector<const Veltrum::GameData::LeaderboardItemData*> _order;
 };

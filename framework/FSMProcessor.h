@@ -42,7 +42,8 @@ public:
     void ChangeState(TKey key) {
         // Whether a state has been entered is kept apart from its value: a state may well be 0.
         if (_hasState) OnStateExit.Raise(_currentStateKey);
-        LogExtensions::Log(engine::Format("State changed to <color=orange>{0}</color>", ToString(key)));
+        if constexpr (LogExtensions::Writes())
+            LogExtensions::Log(engine::Format("State changed to <color=orange>{0}</color>", ToString(key)));
         _currentState = GetState(key);
         _currentStateKey = key;
         _hasState = true;

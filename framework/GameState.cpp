@@ -48,13 +48,25 @@ void GameState::JoinStates(const std::vector<GameState*>& statesInTheBegining,
 }
 
 void GameState::RunOnce(Array array, void (IGameSystem::*callback)()) {
-    for (GameState* state : std::vector<GameState*>(_statesIncludingSubstates)) {
-        // A callback may change state; the systems called are those listed when the run began.
-        const std::vector<SystemEntry> systems = state->_data.*array;
+    // By index: the list of states is fixed once joined, and copying it each run would cost a
+    // heap block per state change.
+    for (size_t i = 0; i < _statesIncludingSubstates.size(); ++i) {
+        GameState* state = _statesIncludingSubstates[i];
+        // A callback may change state; the systems called are those listed when the run began,
+        // and none are listed afterwards.
+        std::vector<SystemEntry> systems;
+        systems.swap(state->_data.*array);
         for (const SystemEntry& entry : systems) {
             if (entry.Alive()) (entry.system->*callback)();
         }
-        (state->_data.*array).clear();
+    }
+}
+
+// The entering and exiting lists are fixed at construction; by index, with the bound read each
+// time, nothing is copied.
+void GameState::Run(const std::vector<SystemEntry>& systems, void (IGameSystem::*callback)()) {
+    for (size_t i = 0; i < systems.size(); ++i) {
+        if (systems[i].Alive()) (systems[i].system->*callback)();
     }
 }
 
@@ -82,16 +94,12 @@ void GameState::GameEnd() {
 void GameState::EnterState(GameStateID id) {
     if (id != _id) return;
     Init();
-    for (const SystemEntry& entry : std::vector<SystemEntry>(_data.StateEnteringSystems)) {
-        if (entry.Alive()) entry.system->OnStateEnter();
-    }
+    Run(_data.StateEnteringSystems, &IGameSystem::OnStateEnter);
 }
 
 void GameState::ExitState(GameStateID id) {
     if (id != _id) return;
-    for (const SystemEntry& entry : std::vector<SystemEntry>(_data.StateExitingSystems)) {
-        if (entry.Alive()) entry.system->OnStateExit();
-    }
+    Run(_data.StateExitingSystems, &IGameSystem::OnStateExit);
 }
 
 void GameState::Update() {

@@ -56,6 +56,7 @@ private:
     using Array = std::vector<SystemEntry> Data::*;
     void RunOnce(Array array, void (IGameSystem::*callback)());
     void RunEach(Array array, void (IGameSystem::*callback)()) const;
+    static void Run(const std::vector<SystemEntry>& systems, void (IGameSystem::*callback)());
 
     GameStateID _id;
     std::vector<SystemEntry> _systems;

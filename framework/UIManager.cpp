@@ -33,15 +33,17 @@ void UIManager::Start() {
     CloseAllScreens();
 }
 
+// By index with the bound read each time: a screen's handler may change the list, and a copy of
+// it per state change would cost a heap block.
 void UIManager::CloseAllScreens() {
-    for (const auto& screen : std::vector<engine::Ref<UIScreen>>(uiScreens)) {
-        if (screen) screen->Close();
+    for (size_t i = 0; i < uiScreens.size(); ++i) {
+        if (UIScreen* screen = uiScreens[i].Get()) screen->Close();
     }
 }
 
 void UIManager::TryOpenScreenWithState(GameStateID id) {
-    for (const auto& screen : std::vector<engine::Ref<UIScreen>>(uiScreens)) {
-        if (screen) screen->TryOpenWithState(id);
+    for (size_t i = 0; i < uiScreens.size(); ++i) {
+        if (UIScreen* screen = uiScreens[i].Get()) screen->TryOpenWithState(id);
     }
 }
 

@@ -159,15 +159,18 @@ Vector2 PlayerAutopilot::LookToward(const engine::Transform& eye, const Vector3&
 }
 
 Vector3 PlayerAutopilot::NextSpot(const Vector3& position, engine::Random& dice) const {
-    // Mostly toward where the fighting is heard: somewhere near a living opponent.
-    std::vector<Vector3> opponents;
-    for (const BotData& slot : PlayerGame::Data().EnemiesBots) {
-        if (const BotMachineGun* bot = slot.Bot.Get()) opponents.push_back(bot->GetTransform()->Position());
-    }
+    // Mostly toward where the fighting is heard: somewhere near a living opponent (counted, then
+    // the one drawn found by a second walk, so no list is built).
+    const std::vector<BotData>& slots = PlayerGame::Data().EnemiesBots;
+    const auto living = [](const BotData& slot) { return slot.Bot.Get() != nullptr; };
+    const int opponents = static_cast<int>(std::count_if(slots.begin(), slots.end(), living));
     Vector3 centre(0.0f);
     float spread = WANDER_RADIUS;
-    if (!opponents.empty() && dice.Value() < SEEK_CHANCE) {
-        centre = opponents[static_cast<size_t>(dice.Range(0, static_cast<int>(opponents.size())))];
+    if (opponents > 0 && dice.Value() < SEEK_CHANCE) {
+        int pick = dice.Range(0, opponents);
+        for (const BotData& slot : slots) {
+            if (living(slot) && pick-- == 0) centre = slot.Bot->GetTransform()->Position();
+        }
         spread = SEEK_SPREAD;
     }
     const float x = std::clamp(centre.x + dice.Range(-spread, spread), -WANDER_RADIUS, WANDER_RADIUS);

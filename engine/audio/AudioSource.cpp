@@ -5,10 +5,19 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ListShelf.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
 namespace engine {
+
+AudioSource::~AudioSource() {
+    ListShelf<OneShot>::Give(_oneShots);
+}
+
+void AudioSource::Awake() {
+    ListShelf<OneShot>::Take(_oneShots, ONE_SHOT_ROOM);
+}
 
 void AudioSource::OnEnable() {
     AudioSystem::Add(this);

@@ -27,6 +27,13 @@ public:
     float MinDistance = 1.0f;
     float MaxDistance = 500.0f;
 
+    AudioSource() = default;
+    AudioSource(const AudioSource&) = delete;
+    AudioSource& operator=(const AudioSource&) = delete;
+    // Its list of one-shots goes to the next source made.
+    ~AudioSource() override;
+
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -67,6 +74,8 @@ private:
     bool _playing = false;
     bool _paused = false;
     std::vector<OneShot> _oneShots;
+    // Room for a weapon's burst sounding over each other.
+    static constexpr size_t ONE_SHOT_ROOM = 8;
     int _slot = -1;
 };
 

@@ -15,7 +15,12 @@ class Component;
 class CallbackList {
 public:
     // `slot` selects which of the component's list positions this list uses.
-    explicit CallbackList(int slot) : _slot(slot) {}
+    // Room for a match's worth of components up front: a list that first grows mid-match (a
+    // weapon shown for the first time) would take a heap block in an otherwise quiet frame.
+    explicit CallbackList(int slot) : _slot(slot) {
+        _items.reserve(INITIAL_ROOM);
+        _joining.reserve(INITIAL_ROOM);
+    }
 
     void Add(Component* component);
     void Remove(Component* component);
@@ -37,6 +42,8 @@ private:
     void Insert(Component* component);
     void Settle();
     int& SlotOf(Component* component) const;
+
+    static constexpr size_t INITIAL_ROOM = 128;
 
     int _slot;
     std::vector<Component*> _items;

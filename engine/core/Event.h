@@ -1,10 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -19,21 +19,32 @@ using ListenerId = uint64_t;
 
 // An observer list. Raising calls, in the order they were added, the listeners present when the
 // raise began; listeners that belong to a destroyed object are skipped. Without listeners a
-// raise does nothing. Adding and removing during a raise affects only later raises, and a
-// steady raise allocates nothing.
+// raise does nothing. Adding and removing during a raise affects only later raises; an event
+// destroyed by one of its listeners calls no more. The list keeps its room, so steady raising,
+// adding and removing allocate nothing once it has grown.
 template <class... Args>
 class Event {
 public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
-    ~Event() = default;
+    // Raises in progress stop after the listener being called, which stays alive until the
+    // outermost of them returns.
+    ~Event() {
+        RaiseScope* outermost = nullptr;
+        for (RaiseScope* scope = _innermost; scope; scope = scope->Outer) {
+            scope->Destroyed = true;
+            outermost = scope;
+        }
+        if (!outermost) return;
+        outermost->Kept = std::move(_listeners);
+        outermost->KeptOutgrown = std::move(_outgrown);
+    }
 
+    // Called through the owner and method kept in the listener: no callable to store.
     template <class C>
     void AddListener(C* owner, void (C::*method)(Args...)) {
-        Listener listener = Make(owner, method);
-        listener.Call = [owner, method](Args... args) { (owner->*method)(args...); };
-        Add(std::move(listener));
+        Add(Make(owner, method));
     }
 
     // Removes the most recently added listener with this owner and method.
@@ -60,19 +71,36 @@ public:
         return RemoveLast([id](const Listener& l) { return l.Id == id; });
     }
 
-    void RemoveAllListeners() { Writable().clear(); }
+    void RemoveAllListeners() {
+        if (_raising == 0) {
+            _listeners.clear();
+            return;
+        }
+        for (Listener& listener : _listeners) MarkRemoved(listener);
+    }
 
     void Raise(Args... args) const {
-        if (!_listeners || _listeners->empty()) return;
-        const std::shared_ptr<std::vector<Listener>> snapshot = _listeners;
-        for (const Listener& listener : *snapshot) {
+        if (_listeners.empty()) return;
+        RaiseScope scope(*this);
+        const uint64_t began = _changes;
+        const size_t present = _listeners.size();
+        // By index: a listener added here may move the list (the old room stays until the
+        // outermost raise ends, so the listener being called is never moved from under it).
+        for (size_t i = 0; i < present; ++i) {
+            const Listener& listener = _listeners[i];
+            if (listener.Removed != 0 && listener.Removed <= began) continue;
             if (listener.Token && !listener.Token->Target) continue;
-            listener.Call(args...);
+            if (listener.Invoke) {
+                listener.Invoke(listener, args...);
+            } else {
+                listener.Call(args...);
+            }
+            if (scope.Destroyed) return;
         }
     }
     void operator()(Args... args) const { Raise(args...); }
 
-    int Count() const { return _listeners ? static_cast<int>(_listeners->size()) : 0; }
+    int Count() const { return static_cast<int>(_listeners.size() - _pendingRemovals); }
 
 private:
     struct Listener {
@@ -81,6 +109,9 @@ private:
         std::array<unsigned char, 24> Method{};
         size_t MethodSize = 0;
         ListenerId Id = 0;
+        // The change count at which a raise in progress saw it removed; 0 while it is listed.
+        uint64_t Removed = 0;
+        void (*Invoke)(const Listener&, Args...) = nullptr;
         std::function<void(Args...)> Call;
 
         Listener() = default;
@@ -90,6 +121,8 @@ private:
               Method(other.Method),
               MethodSize(other.MethodSize),
               Id(other.Id),
+              Removed(other.Removed),
+              Invoke(other.Invoke),
               Call(other.Call) {
             LifeToken::Retain(Token);
         }
@@ -99,6 +132,8 @@ private:
               Method(other.Method),
               MethodSize(other.MethodSize),
               Id(other.Id),
+              Removed(other.Removed),
+              Invoke(other.Invoke),
               Call(std::move(other.Call)) {}
         Listener& operator=(Listener&& other) noexcept {
             if (this != &other) {
@@ -108,6 +143,8 @@ private:
                 Method = other.Method;
                 MethodSize = other.MethodSize;
                 Id = other.Id;
+                Removed = other.Removed;
+                Invoke = other.Invoke;
                 Call = std::move(other.Call);
             }
             return *this;
@@ -115,6 +152,36 @@ private:
         Listener& operator=(const Listener&) = delete;
         ~Listener() { LifeToken::Release(Token); }
     };
+
+    // A raise in progress, innermost first in a chain. The outermost one, ending, drops what was
+    // removed meanwhile and the room the list outgrew.
+    struct RaiseScope {
+        explicit RaiseScope(const Event& event) : Owner(event), Outer(event._innermost) {
+            ++Owner._raising;
+            Owner._innermost = this;
+        }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
+        ~RaiseScope() {
+            if (Destroyed) return;
+            Owner._innermost = Outer;
+            if (--Owner._raising == 0) Owner.Settle();
+        }
+
+        const Event& Owner;
+        RaiseScope* Outer;
+        bool Destroyed = false;
+        // The lists of an event destroyed during the raise, freed when the outermost one ends.
+        std::vector<Listener> Kept;
+        std::vector<std::vector<Listener>> KeptOutgrown;
+    };
+
+    template <class C>
+    static void CallMember(const Listener& listener, Args... args) {
+        void (C::*method)(Args...) = nullptr;
+        std::memcpy(&method, listener.Method.data(), sizeof(method));
+        (static_cast<C*>(const_cast<void*>(listener.Owner))->*method)(args...);
+    }
 
     template <class C>
     static Listener Make(C* owner, void (C::*method)(Args...)) {
@@ -127,34 +194,59 @@ private:
         }
         std::memcpy(listener.Method.data(), &method, sizeof(method));
         listener.MethodSize = sizeof(method);
+        listener.Invoke = &CallMember<C>;
         return listener;
     }
 
-    // A raise in progress holds the current list; changes then go to a fresh copy.
-    std::vector<Listener>& Writable() {
-        if (!_listeners) {
-            _listeners = std::make_shared<std::vector<Listener>>();
-        } else if (_listeners.use_count() > 1) {
-            _listeners = std::make_shared<std::vector<Listener>>(*_listeners);
+    void Add(Listener listener) {
+        if (_raising > 0 && _listeners.size() == _listeners.capacity()) {
+            // A raise may be calling into the current room: copy into a larger one and keep the
+            // old until the raise ends.
+            std::vector<Listener> grown;
+            grown.reserve(std::max<size_t>(4, _listeners.capacity() * 2));
+            for (const Listener& kept : _listeners) grown.push_back(kept);
+            _outgrown.push_back(std::move(_listeners));
+            _listeners = std::move(grown);
         }
-        return *_listeners;
+        _listeners.push_back(std::move(listener));
     }
 
-    void Add(Listener listener) { Writable().push_back(std::move(listener)); }
+    void MarkRemoved(Listener& listener) {
+        if (listener.Removed != 0) return;
+        listener.Removed = ++_changes;
+        ++_pendingRemovals;
+    }
 
     template <class Match>
     bool RemoveLast(Match&& match) {
-        if (!_listeners) return false;
-        for (size_t i = _listeners->size(); i-- > 0;) {
-            if (!match((*_listeners)[i])) continue;
-            std::vector<Listener>& list = Writable();
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        for (size_t i = _listeners.size(); i-- > 0;) {
+            Listener& listener = _listeners[i];
+            if (listener.Removed != 0 || !match(listener)) continue;
+            if (_raising > 0) {
+                MarkRemoved(listener);
+            } else {
+                _listeners.erase(_listeners.begin() + static_cast<std::ptrdiff_t>(i));
+            }
             return true;
         }
         return false;
     }
 
-    std::shared_ptr<std::vector<Listener>> _listeners;
+    void Settle() const {
+        if (_pendingRemovals > 0) {
+            std::erase_if(_listeners, [](const Listener& l) { return l.Removed != 0; });
+            _pendingRemovals = 0;
+        }
+        _outgrown.clear();
+    }
+
+    // Mutable for the raise's bookkeeping: a raise changes nothing a caller can see.
+    mutable std::vector<Listener> _listeners;
+    mutable std::vector<std::vector<Listener>> _outgrown;
+    mutable size_t _pendingRemovals = 0;
+    mutable int _raising = 0;
+    mutable RaiseScope* _innermost = nullptr;
+    uint64_t _changes = 0;
     ListenerId _nextId = 0;
 };
 

@@ -32,6 +32,7 @@ public:
 
     // Lines below this level are dropped before they reach the sink (they are still counted).
     static void SetMinimumLevel(LogLevel level);
+    static LogLevel MinimumLevel() { return _minimumLevel; }
 
     static int Count(LogLevel level);
     static void ResetCounts();

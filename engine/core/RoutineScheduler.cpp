@@ -20,6 +20,8 @@ RoutineTask* RoutineScheduler::Acquire(Component* owner, Routine::Handle handle)
     RoutineTask* task;
     if (_free.empty()) {
         _pool.push_back(std::make_unique<RoutineTask>());
+        // Room for every task to be free at once: freeing one never grows the list.
+        _free.reserve(_pool.size());
         task = _pool.back().get();
         task->Scheduler = this;
     } else {

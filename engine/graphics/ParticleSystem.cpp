@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ListShelf.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 
@@ -27,8 +28,12 @@ void ParticleSystem::MakeRoom() {
     const float cycles = Looping && Duration > 0.0f ? std::ceil(lifetime / Duration) + 1.0f : 1.0f;
     const float most =
         static_cast<float>(std::max(Burst, 0)) * cycles + std::max(EmissionRate, 0.0f) * lifetime + 2.0f;
-    _particles.reserve(
-        static_cast<size_t>(std::clamp(most, 0.0f, static_cast<float>(std::max(MaxParticles, 0)))));
+    ListShelf<Particle>::Take(_particles, static_cast<size_t>(std::clamp(
+                                              most, 0.0f, static_cast<float>(std::max(MaxParticles, 0)))));
+}
+
+ParticleSystem::~ParticleSystem() {
+    ListShelf<Particle>::Give(_particles);
 }
 
 void ParticleSystem::OnEnable() {

@@ -33,6 +33,12 @@ struct Particle {
 // a seeded run repeats exactly.
 class ParticleSystem : public Behaviour {
 public:
+    ParticleSystem() = default;
+    ParticleSystem(const ParticleSystem&) = delete;
+    ParticleSystem& operator=(const ParticleSystem&) = delete;
+    // Its particle list goes to the next system made.
+    ~ParticleSystem() override;
+
     // Seconds one cycle of emission lasts.
     float Duration = 1.0f;
     bool Looping = false;

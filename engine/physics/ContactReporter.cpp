@@ -40,6 +40,14 @@ bool Hears(const GameObject& object, Callback callback) {
 
 }  // namespace
 
+ContactReporter::ContactReporter() {
+    _touches.reserve(ROOM);
+    _current.reserve(ROOM);
+    _previous.reserve(ROOM);
+    _fromA.reserve(ROOM);
+    _fromB.reserve(ROOM);
+}
+
 void ContactReporter::Collect(btDispatcher& dispatcher) {
     _touches.clear();
     const int manifolds = dispatcher.getNumManifolds();

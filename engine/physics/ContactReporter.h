@@ -19,6 +19,8 @@ class Engine;
 // colliders still exist, because a callback may destroy either of them.
 class ContactReporter {
 public:
+    ContactReporter();
+
     // A collision needs a dynamic body on one side; a trigger overlap needs a rigid body on one side.
     void Collect(btDispatcher& dispatcher);
     void Dispatch(Engine& engine);
@@ -58,6 +60,9 @@ private:
     // Contact points of the current pairs as seen from a, and from b.
     std::vector<ContactPoint> _fromA;
     std::vector<ContactPoint> _fromB;
+    // A step's touches and pairs up front: a list that first grows when a fight piles up would
+    // take memory mid-step.
+    static constexpr size_t ROOM = 256;
 };
 
 }  // namespace engine

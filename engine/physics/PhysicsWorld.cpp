@@ -14,6 +14,7 @@
 #include "engine/physics/KinematicAssembly.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsAllocator.h"
+#include "engine/physics/PhysicsSolver.h"
 #include "engine/physics/SceneQuery.h"
 #include "engine/physics/SimulationWorld.h"
 
@@ -65,7 +66,7 @@ PhysicsWorld::PhysicsWorld()
     : _configuration(NewConfiguration()),
       _dispatcher(std::make_unique<FilteringDispatcher>(_configuration.get(), *this)),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
-      _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      _solver(std::make_unique<PhysicsSolver>()),
       _world(std::make_unique<SimulationWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                _configuration.get())),
       _contacts(std::make_unique<ContactReporter>()) {
@@ -120,8 +121,10 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::LayerChanged(GameObject& object) {
-    for (const Collider* collider : object.GetComponents<Collider>()) {
-        if (collider->_world == this) RefreshPairs(BodyLink::SimulationObject(*collider));
+    // Over the object's own list: a list of its colliders would cost a heap block per change.
+    for (const auto& component : object.Components()) {
+        const auto* collider = dynamic_cast<const Collider*>(component.get());
+        if (collider && collider->_world == this) RefreshPairs(BodyLink::SimulationObject(*collider));
     }
 }
 

@@ -10,7 +10,6 @@ namespace engine {
 namespace {
 
 constexpr const char* NETWORK = "house";
-constexpr const char* REWARDED_UNIT = "house-rewarded";
 constexpr int NO_FILL = 509;
 constexpr int NOT_READY = 510;
 constexpr int SHOW_ERROR = 520;
@@ -38,8 +37,11 @@ LocalAdvertSettings LocalAdvertSettings::FromJson(const Json& json) {
 LocalAdvertService::LocalAdvertService(LocalAdvertSettings settings)
     : _settings(settings), _random(settings.Seed) {}
 
-AdvertInfo LocalAdvertService::Info(const std::string& unit) const {
-    return {unit, NETWORK, _placement};
+const AdvertInfo& LocalAdvertService::Info(AdvertInfo& kept, const char* unit) {
+    kept.AdUnit = unit;
+    kept.Network = NETWORK;
+    kept.Placement = _placement;
+    return kept;
 }
 
 void LocalAdvertService::After(double seconds, std::function<void()> action) {
@@ -152,7 +154,7 @@ void LocalAdvertService::LoadInterstitial() {
     After(_settings.LoadLatency, [this] {
         if (Draw(_settings.FillRate)) {
             _interstitial = Stock::Ready;
-            Raise("InterstitialReady", [this] { InterstitialReady.Raise(Info(InterstitialAdUnit())); });
+            Raise("InterstitialReady", [this] { InterstitialReady.Raise(InterstitialInfo()); });
         } else {
             _interstitial = Stock::None;
             Raise("InterstitialLoadFailed", [this] { InterstitialLoadFailed.Raise({NO_FILL, "no fill"}); });
@@ -182,9 +184,8 @@ void LocalAdvertService::ShowInterstitial(const std::string& placement) {
     _showing = Showing::Interstitial;
     const uint64_t serial = ++_showSerial;
     After(0.0, [this] {
-        Raise("InterstitialOpened", [this] { InterstitialOpened.Raise(Info(InterstitialAdUnit())); });
-        Raise("InterstitialShowSucceeded",
-              [this] { InterstitialShowSucceeded.Raise(Info(InterstitialAdUnit())); });
+        Raise("InterstitialOpened", [this] { InterstitialOpened.Raise(InterstitialInfo()); });
+        Raise("InterstitialShowSucceeded", [this] { InterstitialShowSucceeded.Raise(InterstitialInfo()); });
     });
     if (_settings.AutoClose) {
         After(_settings.InterstitialLength, [this, serial] {
@@ -202,7 +203,7 @@ void LocalAdvertService::LoadRewarded() {
     After(_settings.LoadLatency, [this] {
         if (Draw(_settings.FillRate)) {
             _rewarded = Stock::Ready;
-            Raise("RewardedVideoAvailable", [this] { RewardedVideoAvailable.Raise(Info(REWARDED_UNIT)); });
+            Raise("RewardedVideoAvailable", [this] { RewardedVideoAvailable.Raise(RewardedInfo()); });
         } else {
             _rewarded = Stock::None;
             Raise("RewardedVideoUnavailable", [this] { RewardedVideoUnavailable.Raise(); });
@@ -235,8 +236,8 @@ void LocalAdvertService::ShowRewardedVideo(const std::string& placement) {
     _showing = Showing::Rewarded;
     const uint64_t serial = ++_showSerial;
     After(0.0, [this] {
-        Raise("RewardedVideoOpened", [this] { RewardedVideoOpened.Raise(Info(REWARDED_UNIT)); });
-        Raise("RewardedVideoStarted", [this] { RewardedVideoStarted.Raise(Info(REWARDED_UNIT)); });
+        Raise("RewardedVideoOpened", [this] { RewardedVideoOpened.Raise(RewardedInfo()); });
+        Raise("RewardedVideoStarted", [this] { RewardedVideoStarted.Raise(RewardedInfo()); });
     });
     After(_settings.RewardedLength, [this, serial] {
         if (serial != _showSerial || _showing != Showing::Rewarded) return;
@@ -246,7 +247,7 @@ void LocalAdvertService::ShowRewardedVideo(const std::string& placement) {
 }
 
 void LocalAdvertService::FinishRewarded() {
-    Raise("RewardedVideoEnded", [this] { RewardedVideoEnded.Raise(Info(REWARDED_UNIT)); });
+    Raise("RewardedVideoEnded", [this] { RewardedVideoEnded.Raise(RewardedInfo()); });
     Raise("RewardedVideoRewarded", [this] { RewardedVideoRewarded.Raise({_placement, "reward", 1}); });
 }
 
@@ -254,9 +255,9 @@ void LocalAdvertService::CloseNow() {
     const Showing closed = _showing;
     _showing = Showing::None;
     if (closed == Showing::Interstitial) {
-        Raise("InterstitialClosed", [this] { InterstitialClosed.Raise(Info(InterstitialAdUnit())); });
+        Raise("InterstitialClosed", [this] { InterstitialClosed.Raise(InterstitialInfo()); });
     } else if (closed == Showing::Rewarded) {
-        Raise("RewardedVideoClosed", [this] { RewardedVideoClosed.Raise(Info(REWARDED_UNIT)); });
+        Raise("RewardedVideoClosed", [this] { RewardedVideoClosed.Raise(RewardedInfo()); });
         LoadRewarded();
     }
 }
@@ -280,11 +281,11 @@ void LocalAdvertService::ClickShowing() {
     if (_showing != Showing::None) Tell(AdvertOutcome::Kind::Clicked);
     if (_showing == Showing::Interstitial) {
         After(0.0, [this] {
-            Raise("InterstitialClicked", [this] { InterstitialClicked.Raise(Info(InterstitialAdUnit())); });
+            Raise("InterstitialClicked", [this] { InterstitialClicked.Raise(InterstitialInfo()); });
         });
     } else if (_showing == Showing::Rewarded) {
         After(0.0, [this] {
-            Raise("RewardedVideoClicked", [this] { RewardedVideoClicked.Raise(Info(REWARDED_UNIT)); });
+            Raise("RewardedVideoClicked", [this] { RewardedVideoClicked.Raise(RewardedInfo()); });
         });
     }
 }

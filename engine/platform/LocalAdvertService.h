@@ -51,10 +51,13 @@ class LocalAdvertService final : public IAdvertService, public EngineModule {
 public:
     enum class Showing { None, Interstitial, Rewarded };
 
+    static constexpr const char* INTERSTITIAL_UNIT = "house-interstitial";
+    static constexpr const char* REWARDED_UNIT = "house-rewarded";
+
     explicit LocalAdvertService(LocalAdvertSettings settings = {});
 
     void Initialize(const std::string& appKey, const std::vector<std::string>& adUnits) override;
-    std::string InterstitialAdUnit() const override { return "house-interstitial"; }
+    std::string InterstitialAdUnit() const override { return INTERSTITIAL_UNIT; }
     bool IsInterstitialReady() const override;
     void LoadInterstitial() override;
     void ShowInterstitial(const std::string& placement = "") override;
@@ -94,7 +97,10 @@ private:
     void PlayDueActions();
     void CloseShowing();
     void ClickShowing();
-    AdvertInfo Info(const std::string& unit) const;
+    // A unit's details as its events carry them, refreshed in place: a raise builds no text.
+    const AdvertInfo& Info(AdvertInfo& kept, const char* unit);
+    const AdvertInfo& InterstitialInfo() { return Info(_interstitialInfo, INTERSTITIAL_UNIT); }
+    const AdvertInfo& RewardedInfo() { return Info(_rewardedInfo, REWARDED_UNIT); }
     void LoadRewarded();
     void FinishRewarded();
     void CloseNow();
@@ -111,6 +117,8 @@ private:
     Stock _rewarded = Stock::None;
     Showing _showing = Showing::None;
     std::string _placement;
+    AdvertInfo _interstitialInfo;
+    AdvertInfo _rewardedInfo;
     // Bumped on every show so a closed advert's pending timers do nothing.
     uint64_t _showSerial = 0;
     uint64_t _frames = 0;

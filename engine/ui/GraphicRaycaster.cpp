@@ -107,10 +107,16 @@ void GraphicRaycaster::RaycastAll(const Vector2& screenPosition, std::vector<Ray
             canvases.push_back(canvas);
         }
     }
-    // Topmost first: higher sorting orders, and among equals the canvas enabled later.
+    // Topmost first: higher sorting orders, and among equals the canvas enabled later. An
+    // insertion sort over a handful of canvases: std::stable_sort takes a buffer per press.
     std::reverse(canvases.begin(), canvases.end());
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder > b->SortingOrder; });
+    for (size_t i = 1; i < canvases.size(); ++i) {
+        Canvas* canvas = canvases[i];
+        size_t at = i;
+        for (; at > 0 && canvases[at - 1]->SortingOrder < canvas->SortingOrder; --at)
+            canvases[at] = canvases[at - 1];
+        canvases[at] = canvas;
+    }
     for (Canvas* canvas : canvases) {
         const size_t first = results.size();
         Walk walk{screenPosition, canvas->SortingOrder, 0, results};

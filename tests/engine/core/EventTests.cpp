@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,66 @@ TEST(Event, RaiseCallsTheListenersPresentWhenItBegan) {
     log.clear();
     event.Raise(3);
     EXPECT_EQ(log, (std::vector<std::string>{"a:3", "lambda:3", "a:3"}));
+}
+
+// A raise inside a raise sees the list as it was when the inner raise began; the outer one
+// still calls what the inner one's listeners removed.
+TEST(Event, ANestedRaiseSeesTheChangesMadeBeforeItBegan) {
+    std::vector<std::string> log;
+    Event<int> event;
+    Listener a{&log, "a"};
+    Listener b{&log, "b"};
+    Listener c{&log, "c"};
+    event.AddListener([&](int depth) {
+        log.push_back("outer:" + std::to_string(depth));
+        if (depth > 0) return;
+        event.RemoveListener(&b, &Listener::OnHit);
+        event.AddListener(&c, &Listener::OnHit);
+        event.Raise(1);
+    });
+    event.AddListener(&a, &Listener::OnHit);
+    event.AddListener(&b, &Listener::OnHit);
+    event.Raise(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"outer:0", "outer:1", "a:1", "c:1", "a:0", "b:0"}));
+    EXPECT_EQ(event.Count(), 3);
+}
+
+// Listeners added during a raise outgrow the list's room while a captured value of the calling
+// listener is still read afterwards (a moved-from closure shows under the sanitizer run).
+TEST(Event, AListenerThatGrowsTheListWhileCalledKeepsItsCapture) {
+    Event<> event;
+    std::vector<std::string> seen;
+    const std::string name(40, 'x');  // longer than a string's inline room
+    event.AddListener([&event, &seen, name] {
+        for (int i = 0; i < 50; ++i) event.AddListener([] {});
+        seen.push_back(name);
+    });
+    event.Raise();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], name);
+    EXPECT_EQ(event.Count(), 51);
+    event.RemoveAllListeners();
+    EXPECT_EQ(event.Count(), 0);
+}
+
+// The listener being called, and its captures, outlive the event it destroys (the sanitizer run
+// sees freed memory otherwise); the raise calls nobody after it.
+TEST(Event, AnEventDestroyedByItsListenerStopsAfterIt) {
+    auto event = std::make_unique<Event<int>>();
+    std::vector<std::string> log;
+    Listener after{&log, "after"};
+    const std::string name(40, 'y');
+    event->AddListener([&event, &log, name](int depth) {
+        if (depth == 0) {
+            event->Raise(1);  // nested: both raises end with the event gone
+            return;
+        }
+        event.reset();
+        log.push_back(name);
+    });
+    event->AddListener(&after, &Listener::OnHit);
+    event->Raise(0);
+    EXPECT_EQ(log, (std::vector<std::string>{name}));
 }
 
 TEST(Event, RemoveTakesTheMostRecentMatchingListener) {

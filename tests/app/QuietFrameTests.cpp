@@ -1,0 +1,200 @@
+// A frame in which nothing is spawned or removed and nothing is logged takes no heap block: what
+// is spawned and removed is kept in pools, lists keep their room, observer lists call their
+// listeners without stored callables. This binary counts every operator new to hold that.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <ostream>
+#include <string>
+
+#include "app/HeadlessGame.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "engine/input/AutopilotInput.h"
+#include "framework/Bootstrap.h"
+#include "player/PlayerAutopilot.h"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<int64_t> allocations{0};
+
+void* Allocate(std::size_t size, std::size_t align) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    void* block = align > alignof(std::max_align_t)
+                      ? std::aligned_alloc(align, (size + align - 1) / align * align)
+                      : std::malloc(size ? size : 1);
+    if (!block) throw std::bad_alloc();
+    return block;
+}
+
+// Heap blocks taken by what runs inside.
+template <class F>
+int64_t AllocationsIn(F&& run) {
+    const int64_t before = allocations.load();
+    counting = true;
+    run();
+    counting = false;
+    return allocations.load() - before;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size, 0);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size, 0);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return Allocate(size, static_cast<std::size_t>(align));
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return Allocate(size, static_cast<std::size_t>(align));
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+    std::free(block);
+}
+
+namespace {
+
+struct Watcher {
+    int calls = 0;
+    void OnHit(int) { ++calls; }
+};
+
+// The respawn flow's pattern: a listener that subscribes others while it is called, and later
+// unsubscribes them while the event is raised.
+TEST(QuietFrame, SubscribingAndUnsubscribingDuringRaisesAllocatesOnceTheListHasGrown) {
+    engine::Event<int> event;
+    Watcher first;
+    Watcher second;
+    bool subscribe = true;
+    event.AddListener([&](int) {
+        if (subscribe) {
+            event.AddListener(&first, &Watcher::OnHit);
+            event.AddListener(&second, &Watcher::OnHit);
+        } else {
+            event.RemoveListener(&first, &Watcher::OnHit);
+            event.RemoveListener(&second, &Watcher::OnHit);
+        }
+        subscribe = !subscribe;
+    });
+    const auto round = [&] {
+        for (int i = 0; i < 4; ++i) event.Raise(i);
+    };
+    round();
+    EXPECT_EQ(AllocationsIn(round), 0);
+    EXPECT_EQ(first.calls, 4);
+    EXPECT_EQ(second.calls, 4);
+}
+
+struct Fight {
+    bool autopilot;
+    uint64_t seed;
+    friend void PrintTo(const Fight& fight, std::ostream* out) {
+        *out << (fight.autopilot ? "piloted" : "standing") << ", seed " << fight.seed;
+    }
+};
+
+class QuietArena : public testing::TestWithParam<Fight> {};
+
+// Two minutes of the arena after ten seconds' warm-up, with the player standing or on the
+// autopilot (which dies, waits out the advert and comes back: the flow with the most state
+// changes), frame by frame.
+TEST_P(QuietArena, FramesWithoutSpawnRemovalOrLogLineTakeNoHeapBlock) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "pools hand out plain heap blocks under the address sanitizer";
+#endif
+    const Fight fight = GetParam();
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("quiet-frames-" + std::to_string(::getpid()));
+    const engine::LogLevel shown = engine::Log::MinimumLevel();
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);  // the bullets' "Hitted the player" lines
+    HeadlessGame::Options options;
+    options.Seed = fight.seed;
+    options.DataDir = data;
+    options.Autopilot = fight.autopilot;
+    {
+        HeadlessGame game(options);
+        game.LoadScene("scenes/arena.json");
+        game.Step();
+        if (fight.autopilot) game.Autopilot()->SetPilot(std::make_unique<PlayerAutopilot>());
+        game.Step(static_cast<int>(10.0f / game.FrameTime()));
+        engine::Engine& engine = game.GetEngine();
+        const Veltrum::Bootstrap& bootstrap = *Veltrum::Bootstrap::Instance();
+        int quietFrames = 0;
+        int allocatingFrames = 0;
+        int64_t allocated = 0;
+        double firstAllocatingSecond = -1.0;
+        int deaths = 0;
+        Veltrum::GameStateID state = bootstrap.GetCurrentGamestateID();
+        const auto lines = [] {
+            return engine::Log::Count(engine::LogLevel::Info) +
+                   engine::Log::Count(engine::LogLevel::Warning) +
+                   engine::Log::Count(engine::LogLevel::Error);
+        };
+        for (int frame = 0; frame < static_cast<int>(120.0f / game.FrameTime()); ++frame) {
+            const int64_t made = engine.ObjectsMade();
+            const int64_t removed = engine.ObjectsRemoved();
+            const int logged = lines();
+            const int64_t taken = AllocationsIn([&] { game.Step(); });
+            const Veltrum::GameStateID now = bootstrap.GetCurrentGamestateID();
+            if (now == Veltrum::GameStateID::Died && state != now) ++deaths;
+            state = now;
+            if (engine.ObjectsMade() != made || engine.ObjectsRemoved() != removed || lines() != logged)
+                continue;
+            ++quietFrames;
+            if (taken == 0) continue;
+            ++allocatingFrames;
+            allocated += taken;
+            if (firstAllocatingSecond < 0) firstAllocatingSecond = game.SimulatedSeconds();
+        }
+        EXPECT_GT(quietFrames, 1000);
+        EXPECT_EQ(allocated, 0) << allocatingFrames << " quiet frames took heap blocks, the first at "
+                                << firstAllocatingSecond << " s";
+        if (fight.autopilot) {
+            EXPECT_GE(deaths, 1) << "the player's death and respawn were not played";
+        }
+        game.Quit();
+    }
+    engine::Log::SetMinimumLevel(shown);
+    std::filesystem::remove_all(data);
+}
+
+INSTANTIATE_TEST_SUITE_P(StandingAndPiloted, QuietArena,
+                         testing::Values(Fight{false, 21}, Fight{true, 21}, Fight{true, 5}),
+                         [](const testing::TestParamInfo<Fight>& info) {
+                             return std::string(info.param.autopilot ? "Piloted" : "Standing") + "Seed" +
+                                    std::to_string(info.param.seed);
+                         });
+
+}  // namespace
