@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ListShelf.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -154,8 +155,13 @@ void BotMachineGun::StopRoutines() {
     if (_muzzleFlashLight) _muzzleFlashLight->SetEnabled(false);
 }
 
+BotMachineGun::~BotMachineGun() {
+    engine::ListShelf<engine::Ref<engine::Transform>>::Give(_targetPoints);
+}
+
 void BotMachineGun::Initialize(const std::vector<engine::Ref<engine::Transform>>& targetPoints,
                                const BotData& data) {
+    engine::ListShelf<engine::Ref<engine::Transform>>::Take(_targetPoints, targetPoints.size());
     _targetPoints = targetPoints;
     IsCommandos = data.IsCommandos;
     Id = data.Id;

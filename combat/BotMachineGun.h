@@ -35,6 +35,12 @@ class BotMachineGun : public Character {
 public:
     static constexpr float RAY_LENGHT = 250.0f;
 
+    BotMachineGun() = default;
+    BotMachineGun(const BotMachineGun&) = delete;
+    BotMachineGun& operator=(const BotMachineGun&) = delete;
+    // Its list of patrol points goes to the next bot made.
+    ~BotMachineGun() override;
+
     void Start() override;
     void Update() override;
     void OnDestroy() override;

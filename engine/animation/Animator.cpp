@@ -6,6 +6,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ListShelf.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
@@ -65,6 +66,13 @@ void Animator::OnDisable() {
     AnimationSystem::Remove(this);
 }
 
+Animator::~Animator() {
+    ListShelf<Value>::Give(_values);
+    ListShelf<LayerRun>::Give(_layers);
+    ListShelf<Ref<Transform>>::Give(_targets);
+    ListShelf<char>::Give(_onlyDrawn);
+}
+
 bool Animator::Ready() const {
     if (_built == Controller.get()) return _built != nullptr;
     _built = Controller.get();
@@ -72,6 +80,8 @@ bool Animator::Ready() const {
     _layers.clear();
     _warned.clear();
     if (!_built) return false;
+    ListShelf<Value>::Take(_values, _built->Parameters().size());
+    ListShelf<LayerRun>::Take(_layers, _built->Layers().size());
     for (const AnimatorParameter& parameter : _built->Parameters()) {
         _values.push_back({parameter.DefaultFloat, parameter.DefaultInt, parameter.DefaultBool});
     }
@@ -84,8 +94,11 @@ bool Animator::Ready() const {
 
 void Animator::Rebind() {
     if (!Ready()) return;
-    _targets.assign(_built->PoseSlotCount(), nullptr);
-    _onlyDrawn.assign(_built->PoseSlotCount(), 0);
+    const auto slots = static_cast<size_t>(_built->PoseSlotCount());
+    ListShelf<Ref<Transform>>::Take(_targets, slots);
+    ListShelf<char>::Take(_onlyDrawn, slots);
+    _targets.assign(slots, nullptr);
+    _onlyDrawn.assign(slots, 0);
     for (const AnimatorLayer& layer : _built->Layers()) {
         for (const AnimatorState& state : layer.States) {
             for (const PoseTrack& track : state.Poses) {

@@ -19,6 +19,12 @@ namespace engine {
 // Unknown parameter or state names are reported once per name as warnings and otherwise ignored.
 class Animator : public Behaviour {
 public:
+    Animator() = default;
+    Animator(const Animator&) = delete;
+    Animator& operator=(const Animator&) = delete;
+    // Its runtime lists go to the next animator made (a fighter's, renewed at each respawn).
+    ~Animator() override;
+
     std::shared_ptr<const AnimatorController> Controller;
     // Multiplies every state's speed.
     float Speed = 1.0f;
