@@ -4,10 +4,12 @@
 
 #include "engine/core/Transform.h"
 #include "engine/graphics/Light.h"
+#include "engine/render/CameraView.h"
 
 namespace engine {
 
-LightSetup LightSetup::Choose(std::span<const Light* const> lights, const Vector3& viewer) {
+LightSetup LightSetup::Choose(std::span<const Light* const> lights, const Vector3& viewer,
+                              const CameraView* view) {
     LightSetup setup;
     float brightest = -1.0f;
     struct Candidate {
@@ -28,6 +30,7 @@ LightSetup LightSetup::Choose(std::span<const Light* const> lights, const Vector
         }
         if (light->Range <= 0.0f || light->Intensity <= 0.0f) continue;
         const Vector3 position = light->GetTransform()->Position();
+        if (view && !view->SphereVisible(position, light->Range)) continue;
         // Negative while the viewer stands inside the light's reach.
         const Candidate candidate{glm::distance(position, viewer) - light->Range,
                                   {position, light->Range, colour}};

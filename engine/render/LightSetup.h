@@ -8,6 +8,7 @@
 namespace engine {
 
 class Light;
+struct CameraView;
 
 // The lights one camera's meshes are lit by: the brightest directional light and the point
 // lights that matter most to the viewer, those reaching it first, then the nearest.
@@ -26,7 +27,10 @@ struct LightSetup {
     std::array<Point, MAX_POINT_LIGHTS> Points{};
     int PointCount = 0;
 
-    static LightSetup Choose(std::span<const Light* const> lights, const Vector3& viewer);
+    // With a `view`, point lights whose reach it does not see are left out: they would light none
+    // of its pixels yet cost each of them.
+    static LightSetup Choose(std::span<const Light* const> lights, const Vector3& viewer,
+                             const CameraView* view = nullptr);
 };
 
 }  // namespace engine

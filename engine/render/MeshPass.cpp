@@ -102,9 +102,14 @@ void main() {
         vec3 light = mix(GroundBounce, Ambient, n.y * 0.5 + 0.5) + SunColour * max(facing, 0.0) * Sunlight(facing);
         for (int i = 0; i < PointCount; ++i) {
             vec3 toLight = PointPositions[i].xyz - WorldPosition;
-            float d = length(toLight);
-            float reach = clamp(1.0 - d / PointPositions[i].w, 0.0, 1.0);
-            light += PointColours[i] * max(dot(n, toLight / max(d, 0.0001)), 0.0) * reach * reach;
+            float range = PointPositions[i].w;
+            float d2 = dot(toLight, toLight);
+            // Most pixels lie beyond a lamp's or a flash's reach; blocks of them wholly outside
+            // skip the rest.
+            if (d2 >= range * range) continue;
+            float d = sqrt(d2);
+            float reach = 1.0 - d / range;
+            light += PointColours[i] * (max(dot(n, toLight), 0.0) / max(d, 0.0001) * reach * reach);
         }
         colour *= light;
     }

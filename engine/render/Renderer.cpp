@@ -94,7 +94,7 @@ void Renderer::Render() {
     if (cameras.empty() || cameras.front()->ClearFlags != CameraClearFlags::Colour) {
         glDepthMask(GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     for (const Camera* camera : cameras) DrawCamera(*camera);
 
@@ -166,11 +166,13 @@ void Renderer::DrawCamera(const Camera& camera) {
     if (clears && !sky) {
         const Color& background = camera.BackgroundColor;
         glClearColor(background.x, background.y, background.z, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        // Nothing uses the stencil; clearing it with the depth lets the driver fill both at once
+        // instead of keeping the stencil bits of every pixel.
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    const LightSetup lights = LightSetup::Choose(_contents.Lights, view.Position);
+    const LightSetup lights = LightSetup::Choose(_contents.Lights, view.Position, &view);
     SurfaceLight surface;
     if (air) {
         surface.Ambient = air->Ambient;

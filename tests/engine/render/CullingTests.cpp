@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/graphics/Environment.h"
 #include "engine/graphics/Light.h"
+#include "engine/render/LightSetup.h"
 #include "tests/engine/render/OffscreenWorld.h"
 
 namespace engine {
@@ -96,6 +97,29 @@ TEST(Details, AreLeftOutBeyondTheirDrawDistance) {
         EXPECT_EQ(view.GetRenderer().Stats().MeshesDrawn, c.drawn)
             << c.drawDistance << " m, " << c.away << " m away";
     }
+}
+
+// More lamps than a pass takes stand close behind the eye; the one in front still lights the
+// ground it stands over, since lamps the camera cannot see are not among those chosen.
+TEST(Lamps, OneInViewLightsItsGroundWhileMoreStandBehindTheEye) {
+    OffscreenWorld view(320, 240);
+    view.Shape("cube", "#b0b0b0", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    GameObject* eye = view.Camera({0.0f, 4.0f, -6.0f}, {0.0f, 0.0f, 4.0f});
+    for (int i = 0; i < LightSetup::MAX_POINT_LIGHTS; ++i) {
+        GameObject* behind = view.world.CreateObject("Behind " + std::to_string(i));
+        behind->GetTransform()->SetPosition({static_cast<float>(i) - 3.5f, 4.0f, -9.0f});
+        behind->AddComponent<Light>()->Range = 2.5f;
+    }
+    GameObject* lamp = view.world.CreateObject("Lamp");
+    lamp->GetTransform()->SetPosition({0.0f, 1.0f, 4.0f});
+    lamp->AddComponent<Light>()->Range = 4.0f;
+    const Camera& camera = *eye->GetComponent<Camera>();
+    view.Frames(1);
+    const float lit = Brightness(view.PixelAt(view.Shot(), camera, {0.0f, 0.0f, 4.0f}));
+    lamp->SetActive(false);
+    view.Frames(1);
+    const float unlit = Brightness(view.PixelAt(view.Shot(), camera, {0.0f, 0.0f, 4.0f}));
+    EXPECT_GT(lit, unlit + 0.15f);
 }
 
 }  // namespace
