@@ -1,5 +1,6 @@
 // Physics and navigation costs against the frame budget: closest-hit rays into a level, one
-// simulation step of a skirmish's bodies and bullets, a level's navmesh build and a crowd update.
+// simulation step of a skirmish's bodies and bullets, fallen fighters' ragdolls, a level's navmesh
+// build and a crowd update.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -119,6 +121,66 @@ void BM_StepThirtyBodiesAndTenBullets(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StepThirtyBodiesAndTenBullets)->Unit(benchmark::kMicrosecond);
+
+// Ten fighters killed at once, their bones thrown and falling for the 3 s a body lies, with the
+// hip, neck and shoulder joints (argument 1) or as loose parts (0).
+void BM_TenRagdollsFallFor3Seconds(benchmark::State& state) {
+    struct Bone {
+        const char* Name;
+        Vector3 Position, Size, Anchor;
+        float Mass;
+    };
+    const Bone bones[] = {{"Body", {0, 1.12f, 0}, {0.5f, 0.6f, 0.3f}, {0, 0, 0}, 12},
+                          {"Legs", {0, 0.45f, 0}, {0.42f, 0.9f, 0.25f}, {0, 0.42f, 0}, 8},
+                          {"Head", {0, 1.62f, 0}, {0.3f, 0.3f, 0.3f}, {0, -0.18f, 0}, 4},
+                          {"ArmLeft", {-0.32f, 1.1f, 0}, {0.14f, 0.55f, 0.16f}, {0, 0.27f, 0}, 3},
+                          {"ArmRight", {0.32f, 1.1f, 0}, {0.14f, 0.55f, 0.16f}, {0, 0.27f, 0}, 3}};
+    const bool jointed = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto arena = std::make_unique<Arena>();
+        arena->Map(12);
+        std::vector<Rigidbody*> all;
+        for (int fighter = 0; fighter < 10; ++fighter) {
+            Transform* root = arena->world.CreateObject("fighter")->GetTransform();
+            root->SetPosition(Vector3(-20.0f + 4.0f * static_cast<float>(fighter), 0.0f, 0.0f));
+            Rigidbody* body = nullptr;
+            for (const Bone& bone : bones) {
+                GameObject* part = arena->world.CreateObject(bone.Name, root);
+                part->GetTransform()->SetLocalPosition(bone.Position);
+                part->AddComponent<BoxCollider>()->Size = bone.Size;
+                auto* rigid = part->AddComponent<Rigidbody>();
+                rigid->Mass = bone.Mass;
+                rigid->IsKinematic = true;
+                rigid->UseGravity = false;
+                all.push_back(rigid);
+                if (!body) {
+                    body = rigid;
+                } else if (jointed) {
+                    auto* joint = part->AddComponent<CharacterJoint>();
+                    joint->ConnectedBody = body;
+                    joint->Anchor = bone.Anchor;
+                    joint->Axis = Vector3(0.0f, 1.0f, 0.0f);
+                    joint->SwingAxis = Vector3(1.0f, 0.0f, 0.0f);
+                }
+            }
+        }
+        PhysicsWorld& physics = arena->Physics();
+        physics.FixedStep(0.02f);
+        for (Rigidbody* rigid : all) {
+            rigid->IsKinematic = false;
+            rigid->UseGravity = true;
+        }
+        Physics::SyncTransforms();
+        for (Rigidbody* rigid : all) rigid->AddForce(Vector3(0.0f, 0.0f, 40.0f), ForceMode::Impulse);
+        state.ResumeTiming();
+        for (int step = 0; step < 150; ++step) physics.FixedStep(0.02f);
+        state.PauseTiming();
+        arena.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TenRagdollsFallFor3Seconds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_BuildNavMeshSixtyByFortyObstacles(benchmark::State& state) {
     Arena arena;

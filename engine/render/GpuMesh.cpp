@@ -1,5 +1,6 @@
 #include "engine/render/GpuMesh.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,8 @@ constexpr GLuint NORMAL_SLOT = 1;
 constexpr GLuint UV_SLOT = 2;
 constexpr GLuint MODEL_SLOT = 3;          // four columns
 constexpr GLuint NORMAL_MATRIX_SLOT = 7;  // three columns
+constexpr GLuint COLOUR_SLOT = 10;
+constexpr GLuint SURFACE_SLOT = 11;
 constexpr GLsizei VERTEX_FLOATS = 8;
 
 const void* Offset(size_t bytes) {
@@ -53,7 +56,7 @@ GpuMesh::GpuMesh(const Mesh& mesh)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices.size() * sizeof(uint32_t)),
                  mesh.Indices.data(), GL_STATIC_DRAW);
-    for (GLuint slot = MODEL_SLOT; slot < NORMAL_MATRIX_SLOT + 3; ++slot) {
+    for (GLuint slot = MODEL_SLOT; slot <= SURFACE_SLOT; ++slot) {
         glEnableVertexAttribArray(slot);
         glVertexAttribDivisor(slot, 1);
     }
@@ -77,8 +80,12 @@ void GpuMesh::BindWithInstances(GLuint instanceBuffer, size_t firstInstance) con
     }
     for (GLuint column = 0; column < 3; ++column) {
         glVertexAttribPointer(NORMAL_MATRIX_SLOT + column, 3, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + sizeof(Matrix4) + column * sizeof(Vector3)));
+                              Offset(base + offsetof(MeshInstance, NormalMatrix) + column * sizeof(Vector3)));
     }
+    glVertexAttribPointer(COLOUR_SLOT, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(MeshInstance, Colour)));
+    glVertexAttribPointer(SURFACE_SLOT, 3, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(MeshInstance, Surface)));
 }
 
 }  // namespace engine

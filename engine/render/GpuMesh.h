@@ -8,10 +8,15 @@ namespace engine {
 
 class Mesh;
 
-// One per-instance record of an instanced draw: where the mesh stands and how its normals turn.
+// One per-instance record of an instanced draw: where the mesh stands, how its normals turn, and
+// its material, so that one draw covers a mesh in every material.
 struct MeshInstance {
     Matrix4 Model{1.0f};
     glm::mat3 NormalMatrix{1.0f};
+    Color Colour{1.0f};
+    // Lit (1) or not (0), metres per world-mapped texture repeat (0 for the mesh's own
+    // coordinates), and the pattern's layer.
+    Vector3 Surface{1.0f, 0.0f, 0.0f};
 };
 
 // A mesh uploaded for drawing: interleaved position, normal and texture coordinate, indices, and

@@ -29,19 +29,29 @@ bool LabelSight::Seen(const Key& key) {
     return entry.Seen;
 }
 
-void LabelSight::Ask(const Key& key, const Vector3& pixel, QuadBatch& batch) {
+void LabelSight::Ask(const Key& key, const Vector3& pixel) {
     Entry& entry = _entries[key];
     entry.Asked = true;
     if (entry.Pending) return;  // the last question is still out
     if (entry.Query == 0) glGenQueries(1, &entry.Query);
-    glBeginQuery(GL_ANY_SAMPLES_PASSED, entry.Query);
-    const Vector3 low(pixel.x - HALF_SIDE, pixel.y - HALF_SIDE, pixel.z);
-    const Vector3 high(pixel.x + HALF_SIDE, pixel.y + HALF_SIDE, pixel.z);
-    batch.Quad({low, Vector3(low.x, high.y, pixel.z), high, Vector3(high.x, low.y, pixel.z)}, Rect{},
-               Color(1.0f), QuadMode::Plain);
-    batch.Flush();
-    glEndQuery(GL_ANY_SAMPLES_PASSED);
     entry.Pending = true;
+    _questions.push_back({&entry, pixel});
+}
+
+void LabelSight::Send(QuadBatch& batch) {
+    if (_questions.empty()) return;
+    batch.Flush();
+    _queries.clear();
+    for (const Question& question : _questions) {
+        const Vector3& pixel = question.Pixel;
+        const Vector3 low(pixel.x - HALF_SIDE, pixel.y - HALF_SIDE, pixel.z);
+        const Vector3 high(pixel.x + HALF_SIDE, pixel.y + HALF_SIDE, pixel.z);
+        batch.Quad({low, Vector3(low.x, high.y, pixel.z), high, Vector3(high.x, low.y, pixel.z)}, Rect{},
+                   Color(1.0f), QuadMode::Plain);
+        _queries.push_back(question.Asked->Query);
+    }
+    batch.FlushQuads(_queries);
+    _questions.clear();
 }
 
 void LabelSight::EndFrame(const void* viewer) {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Vector.h"
 
@@ -28,9 +29,12 @@ public:
 
     // The last answer for the label `key`.
     bool Seen(const Key& key);
-    // Asks about `key`'s point, at `pixel` (x, y in pixels, z the depth in the batch's projection)
-    // with the batch begun in pixels and depth testing on; draws nothing on the screen.
-    void Ask(const Key& key, const Vector3& pixel, QuadBatch& batch);
+    // Asks about `key`'s point, at `pixel` (x, y in pixels, z the depth in the batch's projection).
+    // The question goes out with the frame's others at Send.
+    void Ask(const Key& key, const Vector3& pixel);
+    // Sends the questions asked since the last call in one batch, begun in pixels with depth
+    // testing on and colour writes off: each its own small draw under its own query.
+    void Send(QuadBatch& batch);
     // Forgets the labels `viewer` did not ask about since its last call.
     void EndFrame(const void* viewer);
 
@@ -42,7 +46,14 @@ private:
         bool Asked = false;
     };
 
+    struct Question {
+        Entry* Asked;
+        Vector3 Pixel;
+    };
+
     std::map<Key, Entry> _entries;
+    std::vector<Question> _questions;
+    std::vector<GLuint> _queries;
 };
 
 }  // namespace engine

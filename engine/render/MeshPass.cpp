@@ -12,7 +12,6 @@
 #include "engine/render/LightSetup.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/RenderStats.h"
-#include "engine/render/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -23,6 +22,8 @@ layout(location = 1) in vec3 Normal;
 layout(location = 2) in vec2 TexCoord;
 layout(location = 3) in mat4 Model;
 layout(location = 7) in mat3 NormalMatrix;
+layout(location = 10) in vec4 InstanceColour;
+layout(location = 11) in vec3 InstanceSurface;
 uniform mat4 ViewProjection;
 uniform mat4 WorldToShadow;
 uniform mat4 WorldToKeptShadow;
@@ -31,6 +32,8 @@ out vec3 WorldNormal;
 out vec2 Uv;
 out vec3 ShadowCoord;
 out vec3 KeptShadowCoord;
+flat out vec4 Colour;
+flat out vec3 Surface;
 void main() {
     vec4 world = Model * vec4(Position, 1.0);
     WorldPosition = world.xyz;
@@ -38,19 +41,18 @@ void main() {
     Uv = TexCoord;
     ShadowCoord = (WorldToShadow * world).xyz;
     KeptShadowCoord = (WorldToKeptShadow * world).xyz;
+    Colour = InstanceColour;
+    Surface = InstanceSurface;
     gl_Position = ViewProjection * world;
 }
 )";
 
 constexpr const char* FRAGMENT_SOURCE = R"(
-uniform sampler2D Albedo;
+uniform mediump sampler2DArray Albedo;
 uniform highp sampler2DShadow ShadowMap;
 uniform highp sampler2DShadow KeptShadowMap;
 uniform float MovingShadows;
 uniform float KeptDepthScale;
-uniform vec4 Colour;
-uniform float Lit;
-uniform float WorldTile;
 uniform vec3 Ambient;
 uniform vec3 GroundBounce;
 uniform vec3 SunDirection;
@@ -67,14 +69,17 @@ in vec3 WorldNormal;
 in vec2 Uv;
 in vec3 ShadowCoord;
 in vec3 KeptShadowCoord;
+// The instance's material: colour, then lit (1 or 0), world tile and pattern layer.
+flat in vec4 Colour;
+flat in vec3 Surface;
 out vec4 FragColour;
 // Large scaled boxes take their texture from where they stand, so a wall of 20 m shows as many
 // bricks as it is long; the face's main axis picks the plane.
 vec2 SurfaceUv(vec3 n) {
-    if (WorldTile <= 0.0) return Uv;
+    if (Surface.y <= 0.0) return Uv;
     vec3 a = abs(n);
     vec2 p = a.y > a.x && a.y > a.z ? WorldPosition.xz : (a.x > a.z ? WorldPosition.zy : WorldPosition.xy);
-    return p / WorldTile;
+    return p / Surface.y;
 }
 float Sunlight(float facing) {
     if (ShadowStrength <= 0.0 || facing <= 0.0) return 1.0;
@@ -90,9 +95,9 @@ float Sunlight(float facing) {
 }
 void main() {
     vec3 n = normalize(WorldNormal);
-    vec4 base = texture(Albedo, SurfaceUv(n)) * Colour;
+    vec4 base = texture(Albedo, vec3(SurfaceUv(n), Surface.z)) * Colour;
     vec3 colour = base.rgb;
-    if (Lit > 0.5) {
+    if (Surface.x > 0.5) {
         float facing = dot(n, -SunDirection);
         vec3 light = mix(GroundBounce, Ambient, n.y * 0.5 + 0.5) + SunColour * max(facing, 0.0) * Sunlight(facing);
         for (int i = 0; i < PointCount; ++i) {
@@ -113,26 +118,14 @@ void main() {
 }
 )";
 
-// Materials made separately may look the same; those draw together.
-int CompareLooks(const Material& a, const Material& b) {
-    if (&a == &b) return 0;
-    if (a.Lit != b.Lit) return a.Lit ? 1 : -1;
-    if (a.WorldTile != b.WorldTile) return a.WorldTile < b.WorldTile ? -1 : 1;
-    for (int c = 0; c < 4; ++c) {
-        if (a.Colour[c] != b.Colour[c]) return a.Colour[c] < b.Colour[c] ? -1 : 1;
-    }
-    return a.Texture.compare(b.Texture);
-}
-
 float MaxScale(const Matrix4& m) {
     return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
 
 }  // namespace
 
-MeshPass::MeshPass(MeshCache& meshes, TextureCache& textures, RenderStats& stats)
+MeshPass::MeshPass(MeshCache& meshes, RenderStats& stats)
     : _meshes(meshes),
-      _textures(textures),
       _stats(stats),
       _program(VERTEX_SOURCE, FRAGMENT_SOURCE),
       _fallback(Material::Named("default")) {
@@ -156,7 +149,7 @@ void MeshPass::DrawDepth(const CameraView& light, const CameraView* viewer, cons
                        !viewer->SweptSphereVisible(caster.Centre, caster.Radius, sweep))) {
             continue;
         }
-        _items.push_back({nullptr, caster.Mesh, {caster.Model, glm::mat3(1.0f)}, 0.0f});
+        _items.push_back({nullptr, caster.Mesh, {caster.Model}, 0.0f});
     }
     if (viewer) _stats.CastersDrawn += static_cast<int>(_items.size());
     if (_items.empty()) return;
@@ -173,17 +166,7 @@ void MeshPass::DrawDepth(const CameraView& light, const CameraView* viewer, cons
     glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    size_t first = 0;
-    while (first < _items.size()) {
-        size_t last = first + 1;
-        while (last < _items.size() && _items[last].Mesh == _items[first].Mesh) ++last;
-        const GpuMesh& mesh = *_items[first].Mesh;
-        mesh.BindWithInstances(_instanceBuffer, first);
-        const auto count = static_cast<GLsizei>(last - first);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr, count);
-        _stats.CountDraw(mesh.IndexCount() / 3 * count);
-        first = last;
-    }
+    DrawRuns(0, _items.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
 }
@@ -192,12 +175,12 @@ void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer
                     const LightSetup& lights, const SurfaceLight& surface) {
     Gather(view, renderers);
     if (_items.empty()) return;
-    // Opaque first, grouped for instancing; then see-through ones far to near.
+    // Opaque first, one draw per mesh whatever the materials, near to far within it so that the
+    // nearer surfaces hide what lies behind before it is shaded; then see-through ones far to near.
     const auto seeThrough = std::stable_partition(
         _items.begin(), _items.end(), [](const Item& item) { return item.Material->Colour.w >= 1.0f; });
     std::sort(_items.begin(), seeThrough, [](const Item& a, const Item& b) {
-        const int looks = CompareLooks(*a.Material, *b.Material);
-        return looks != 0 ? looks < 0 : a.Mesh < b.Mesh;
+        return a.Mesh != b.Mesh ? a.Mesh < b.Mesh : a.Distance < b.Distance;
     });
     std::sort(seeThrough, _items.end(), [](const Item& a, const Item& b) { return a.Distance > b.Distance; });
     UploadInstances();
@@ -207,21 +190,13 @@ void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     const size_t opaqueEnd = static_cast<size_t>(seeThrough - _items.begin());
-    size_t first = 0;
-    while (first < opaqueEnd) {
-        size_t last = first + 1;
-        while (last < opaqueEnd && _items[last].Mesh == _items[first].Mesh &&
-               CompareLooks(*_items[last].Material, *_items[first].Material) == 0) {
-            ++last;
-        }
-        DrawRun(first, last);
-        first = last;
-    }
+    DrawRuns(0, opaqueEnd);
     if (opaqueEnd < _items.size()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (size_t i = opaqueEnd; i < _items.size(); ++i) DrawRun(i, i + 1);
+        // Instances draw in order, so neighbours in the far-to-near order that share a mesh share a draw.
+        DrawRuns(opaqueEnd, _items.size());
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -254,7 +229,9 @@ void MeshPass::Gather(const CameraView& view, const std::vector<const MeshRender
             continue;
         }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        _items.push_back({material, mesh, {model, normalMatrix}, distance});
+        const Vector3 look(material->Lit ? 1.0f : 0.0f, material->WorldTile,
+                           static_cast<float>(_patterns.Layer(material->Texture)));
+        _items.push_back({material, mesh, {model, normalMatrix, material->Colour, look}, distance});
         ++_stats.MeshesDrawn;
     }
 }
@@ -311,25 +288,20 @@ void MeshPass::SetScene(const CameraView& view, const LightSetup& lights, const 
         glUniform4fv(_program.Location("PointPositions[0]"), lights.PointCount, &positions[0].x);
         glUniform3fv(_program.Location("PointColours[0]"), lights.PointCount, &colours[0].x);
     }
-    _currentMaterial = nullptr;
+    _patterns.Bind(0);
 }
 
-void MeshPass::SetMaterial(const Material& material) {
-    if (&material == _currentMaterial) return;
-    _currentMaterial = &material;
-    _program.Set("Colour", material.Colour);
-    _program.Set("Lit", material.Lit ? 1.0f : 0.0f);
-    _program.Set("WorldTile", material.WorldTile);
-    _textures.Pattern(material.Texture).Bind(0);
-}
-
-void MeshPass::DrawRun(size_t first, size_t last) {
-    const Item& item = _items[first];
-    SetMaterial(*item.Material);
-    item.Mesh->BindWithInstances(_instanceBuffer, first);
-    const auto count = static_cast<GLsizei>(last - first);
-    glDrawElementsInstanced(GL_TRIANGLES, item.Mesh->IndexCount(), GL_UNSIGNED_INT, nullptr, count);
-    _stats.CountDraw(item.Mesh->IndexCount() / 3 * count);
+void MeshPass::DrawRuns(size_t first, size_t end) {
+    while (first < end) {
+        const GpuMesh& mesh = *_items[first].Mesh;
+        size_t last = first + 1;
+        while (last < end && _items[last].Mesh == &mesh) ++last;
+        mesh.BindWithInstances(_instanceBuffer, first);
+        const auto count = static_cast<GLsizei>(last - first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr, count);
+        _stats.CountDraw(mesh.IndexCount() / 3 * count);
+        first = last;
+    }
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/core/Vector.h"
 #include "engine/render/GpuMesh.h"
+#include "engine/render/PatternLayers.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShadowCaster.h"
 
@@ -16,7 +17,6 @@ class Material;
 class MeshCache;
 class MeshRenderer;
 class RenderStats;
-class TextureCache;
 struct CameraView;
 struct LightSetup;
 
@@ -37,12 +37,13 @@ struct SurfaceLight {
     float KeptDepthScale = 0.0f;
 };
 
-// Draws one camera's meshes: opaque ones instanced, one draw per mesh and material, then the
-// see-through ones (colour alpha below 1) from far to near with blending. Also finds the opaque lit
+// Draws one camera's meshes: opaque ones instanced, one draw per mesh with each instance's material
+// among its attributes, then the see-through ones (colour alpha below 1) from far to near with
+// blending. Also finds the opaque lit
 // meshes that throw the sun's shadow and draws their depth seen from the sun, one draw per mesh.
 class MeshPass {
 public:
-    MeshPass(MeshCache& meshes, TextureCache& textures, RenderStats& stats);
+    MeshPass(MeshCache& meshes, RenderStats& stats);
     ~MeshPass();
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
@@ -82,17 +83,15 @@ private:
                   const GpuMesh*& mesh, Matrix4& model);
     void SetScene(const CameraView& view, const LightSetup& lights, const SurfaceLight& surface);
     void UploadInstances();
-    // Draws items [first, last) of one mesh and material at instance offset `first`.
-    void DrawRun(size_t first, size_t last);
-    void SetMaterial(const Material& material);
+    // Draws items [first, end), one draw for each run of neighbours that share a mesh.
+    void DrawRuns(size_t first, size_t end);
 
     MeshCache& _meshes;
-    TextureCache& _textures;
     RenderStats& _stats;
     ShaderProgram _program;
     GLuint _instanceBuffer = 0;
     std::shared_ptr<const Material> _fallback;
-    const Material* _currentMaterial = nullptr;
+    PatternLayers _patterns;
     std::vector<Item> _items;
     std::vector<MeshInstance> _instances;
 };

@@ -1,6 +1,8 @@
 #include "engine/render/QuadBatch.h"
 
 #include <cstddef>
+#include <stdexcept>
+#include <string>
 
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderStats.h"
@@ -41,6 +43,9 @@ void main() {
     FragColour = colour;
 }
 )";
+
+// Two triangles, as Quad adds them.
+constexpr size_t QUAD_VERTICES = 6;
 
 const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -125,6 +130,32 @@ void QuadBatch::Add(const Vector3& position, const Vector2& uv, const Color& col
 
 void QuadBatch::Flush() {
     if (_vertices.empty()) return;
+    Prepare();
+    const auto count = static_cast<GLsizei>(_vertices.size());
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    _stats.CountDraw(count / 3);
+    _vertices.clear();
+}
+
+void QuadBatch::FlushQuads(std::span<const GLuint> queries) {
+    if (_vertices.size() != queries.size() * QUAD_VERTICES) {
+        throw std::invalid_argument("QuadBatch::FlushQuads: " + std::to_string(queries.size()) +
+                                    " queries for " + std::to_string(_vertices.size() / QUAD_VERTICES) +
+                                    " quads");
+    }
+    if (_vertices.empty()) return;
+    Prepare();
+    for (size_t i = 0; i < queries.size(); ++i) {
+        glBeginQuery(GL_ANY_SAMPLES_PASSED, queries[i]);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(i * QUAD_VERTICES),
+                     static_cast<GLsizei>(QUAD_VERTICES));
+        glEndQuery(GL_ANY_SAMPLES_PASSED);
+        _stats.CountDraw(2);
+    }
+    _vertices.clear();
+}
+
+void QuadBatch::Prepare() {
     _program.Use();
     // Sending new letters to the font texture rebinds the active unit, so it goes first.
     const Texture& font = _font.GetTexture();
@@ -135,10 +166,6 @@ void QuadBatch::Flush() {
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
                  _vertices.data(), GL_STREAM_DRAW);
-    const auto count = static_cast<GLsizei>(_vertices.size());
-    glDrawArrays(GL_TRIANGLES, 0, count);
-    _stats.CountDraw(count / 3);
-    _vertices.clear();
 }
 
 void QuadBatch::ApplyBlend() const {

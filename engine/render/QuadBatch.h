@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -38,6 +39,9 @@ public:
                   const Color& colour, QuadMode mode);
     // Draws what is gathered.
     void Flush();
+    // Draws what is gathered quad by quad, each under its own occlusion query: as many queries as
+    // quads gathered. The quads go to the GL in one upload.
+    void FlushQuads(std::span<const GLuint> queries);
 
 private:
     struct Vertex {
@@ -49,6 +53,8 @@ private:
 
     void Add(const Vector3& position, const Vector2& uv, const Color& colour, QuadMode mode);
     void ApplyBlend() const;
+    // Binds the program, textures, blending and the gathered vertices for drawing.
+    void Prepare();
 
     FontAtlas& _font;
     RenderStats& _stats;

@@ -33,7 +33,7 @@ Renderer::Renderer(Engine& engine)
       _textures(std::make_unique<TextureCache>()),
       _font(std::make_unique<FontAtlas>()),
       _batch(std::make_unique<QuadBatch>(*_font, _stats)),
-      _meshPass(std::make_unique<MeshPass>(*_meshes, *_textures, _stats)),
+      _meshPass(std::make_unique<MeshPass>(*_meshes, _stats)),
       _sky(std::make_unique<SkyPass>()),
       _shadows(std::make_unique<ShadowMap>()),
       _standing(std::make_unique<StaticShadows>()),

@@ -49,7 +49,7 @@ void SceneContents::Visit(const GameObject& object) {
 }
 
 SceneContents::Kind SceneContents::KindOf(const Component& component) {
-    const auto [found, added] = _kinds.try_emplace(std::type_index(typeid(component)), Kind::Other);
+    const auto [found, added] = _kinds.try_emplace(&component.Type(), Kind::Other);
     if (!added) return found->second;
     const Component* c = &component;
     if (dynamic_cast<const MeshRenderer*>(c)) {

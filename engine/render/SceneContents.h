@@ -1,12 +1,12 @@
 #pragma once
 
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 class Component;
+class ComponentType;
 class Engine;
 class Environment;
 class Light;
@@ -35,7 +35,7 @@ private:
     // fighter are bodies, colliders and scripts, and trying five casts on each costs a frame dearly.
     Kind KindOf(const Component& component);
 
-    std::unordered_map<std::type_index, Kind> _kinds;
+    std::unordered_map<const ComponentType*, Kind> _kinds;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/render/QuadBatch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -64,7 +65,7 @@ void UiRenderer::DrawScreenCanvases(int width, int height) {
     const EventSystem* events = EventSystem::Current();
     _selection = events && events->ShowsSelection() ? events->SelectedGameObject() : nullptr;
     _batch.Begin(pixels, BlendMode::Alpha);
-    for (const Canvas* canvas : _canvases) DrawTree(*canvas->GetGameObject(), Placement{});
+    for (const Canvas* canvas : _canvases) DrawCanvas(*canvas, Placement{});
     _batch.Flush();
     _selection = nullptr;
 }
@@ -93,7 +94,7 @@ void UiRenderer::DrawWorldCanvases(const CameraView& view, int width, int height
         const Vector2 anchor = (Vector2(ndc) * 0.5f + 0.5f) * screen;
         const LabelSight::Key key(view.Source, canvas);
         const bool seen = _sight.Seen(key);
-        _sight.Ask(key, Vector3(anchor, -ndc.z), _batch);
+        _sight.Ask(key, Vector3(anchor, -ndc.z));
         if (!seen) continue;
         _canvases.push_back(canvas);
         _wanted.push_back({{anchor + local.Min * scale, anchor + local.Max * scale},
@@ -101,6 +102,7 @@ void UiRenderer::DrawWorldCanvases(const CameraView& view, int width, int height
         _natural.push_back(
             Placement{Vector3(local.Min, -ndc.z), Vector3(scale, 0, 0), Vector3(0, scale, 0), true});
     }
+    _sight.Send(_batch);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     _sight.EndFrame(view.Source);
     const std::vector<LabelLayout::Placed> placed = _labels.Arrange(_wanted);
@@ -114,28 +116,78 @@ void UiRenderer::DrawWorldCanvases(const CameraView& view, int width, int height
         const float scale = natural.AxisX.x * placed[i].Scale;
         const Vector2 localMin(natural.Origin);
         const Vector2 origin = placed[i].Screen.Min - localMin * scale;
-        DrawTree(*_canvases[i]->GetGameObject(),
-                 Placement{Vector3(origin, natural.Origin.z), Vector3(scale, 0, 0), Vector3(0, scale, 0),
-                           true, placed[i].Alpha});
+        DrawCanvas(*_canvases[i], Placement{Vector3(origin, natural.Origin.z), Vector3(scale, 0, 0),
+                                            Vector3(0, scale, 0), true, placed[i].Alpha});
     }
     _batch.Flush();
     glEnable(GL_DEPTH_TEST);
 }
 
-void UiRenderer::DrawTree(const GameObject& object, const Placement& placement) {
+void UiRenderer::DrawCanvas(const Canvas& canvas, const Placement& placement) {
+    const GameObject& root = *canvas.GetGameObject();
+    // The groups above the canvas' object count as well; DrawTree applies the root's own.
+    const Transform* parent = root.GetTransform()->Parent();
+    const float alpha = parent ? CanvasGroup::EffectOn(*parent->GetGameObject()).Alpha : 1.0f;
+    DrawTree(root, Inherited{canvas.RootFrame(), alpha, true}, placement);
+}
+
+void UiRenderer::DrawTree(const GameObject& object, const Inherited& above, const Placement& placement) {
     if (!object.ActiveInHierarchy()) return;
+    // The element's own layout and groups first, whatever order its components come in.
+    const RectTransform* rect = nullptr;
+    Inherited own{above.Frame, above.Alpha, false};
+    float groups = 1.0f;
+    bool ignoresAbove = false;
     for (const auto& component : object.Components()) {
-        const Component* c = component.get();
-        if (!c->EnabledSelf()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(c)) {
-            DrawImage(*image, placement);
-        } else if (const auto* text = dynamic_cast<const Text*>(c)) {
-            DrawText(*text, placement);
+        const Kind kind = KindOf(*component);
+        if (kind == Kind::Rect && !rect) rect = static_cast<const RectTransform*>(component.get());
+        if (kind != Kind::Group || ignoresAbove) continue;
+        const auto* group = static_cast<const CanvasGroup*>(component.get());
+        if (!group->Enabled()) continue;
+        groups *= std::clamp(group->Alpha, 0.0f, 1.0f);
+        ignoresAbove = group->IgnoreParentGroups;
+    }
+    own.Alpha = ignoresAbove ? groups : above.Alpha * groups;
+    if (rect && !above.OwnFrame) {
+        const Vector3 scale = object.GetTransform()->LocalScale();
+        own.Frame = RectTransform::ChildFrame(above.Frame, *rect, {scale.x, scale.y});
+    }
+    for (const auto& component : object.Components()) {
+        if (!component->EnabledSelf()) continue;
+        switch (KindOf(*component)) {
+            case Kind::Image:
+                if (rect) {
+                    DrawImage(static_cast<const Image&>(*component), own.Frame.Resolved(), own.Alpha,
+                              placement);
+                }
+                break;
+            case Kind::Text:
+                if (rect) DrawText(static_cast<const Text&>(*component), own.Frame, own.Alpha, placement);
+                break;
+            default:
+                break;
         }
     }
-    for (const Transform* child : object.GetTransform()->Children())
-        DrawTree(*child->GetGameObject(), placement);
+    for (const Transform* child : object.GetTransform()->Children()) {
+        DrawTree(*child->GetGameObject(), own, placement);
+    }
     if (&object == _selection && !placement.World) DrawSelection(object);
+}
+
+UiRenderer::Kind UiRenderer::KindOf(const Component& component) {
+    const auto [found, added] = _kinds.try_emplace(&component.Type(), Kind::Other);
+    if (!added) return found->second;
+    const Component* c = &component;
+    if (dynamic_cast<const Image*>(c)) {
+        found->second = Kind::Image;
+    } else if (dynamic_cast<const Text*>(c)) {
+        found->second = Kind::Text;
+    } else if (dynamic_cast<const RectTransform*>(c)) {
+        found->second = Kind::Rect;
+    } else if (dynamic_cast<const CanvasGroup*>(c)) {
+        found->second = Kind::Group;
+    }
+    return found->second;
 }
 
 void UiRenderer::DrawSelection(const GameObject& object) {
@@ -156,15 +208,12 @@ void UiRenderer::DrawSelection(const GameObject& object) {
     for (const Rect& side : sides) _batch.Quad(side, uv, SELECTION_FRAME, QuadMode::Plain);
 }
 
-void UiRenderer::DrawImage(const Image& image, const Placement& placement) {
-    const RectTransform* rectTransform = image.GetRectTransform();
-    if (!rectTransform) return;
-    const Color colour(Vector3(image.Color), image.EffectiveAlpha() * placement.Alpha);
+void UiRenderer::DrawImage(const Image& image, const Rect& rect, float alpha, const Placement& placement) {
+    const Color colour(Vector3(image.Color), image.Color.w * alpha * placement.Alpha);
     if (colour.w <= 0.0f) return;
     const auto sprite = std::dynamic_pointer_cast<const Sprite>(image.Sprite);
     if (sprite) _batch.SetImage(_textures.ForSprite(sprite));
     const QuadMode mode = sprite ? QuadMode::Image : QuadMode::Plain;
-    const Rect rect = rectTransform->ScreenRect();
     if (image.IsFilled() && image.Method == FillMethod::Radial360) {
         DrawRadial(rect, image, colour, sprite != nullptr, placement);
         return;
@@ -201,12 +250,11 @@ void UiRenderer::DrawRadial(const Rect& rect, const Image& image, const Color& c
     }
 }
 
-void UiRenderer::DrawText(const Text& text, const Placement& placement) {
-    const RectTransform* rectTransform = text.GetRectTransform();
-    if (!rectTransform || text.Value.empty()) return;
-    const float alpha = text.EffectiveAlpha() * placement.Alpha;
+void UiRenderer::DrawText(const Text& text, const RectFrame& frame, float groupAlpha,
+                          const Placement& placement) {
+    if (text.Value.empty()) return;
+    const float alpha = text.Color.w * groupAlpha * placement.Alpha;
     if (alpha <= 0.0f) return;
-    const RectFrame frame = rectTransform->Frame();
     TextLayout::Style style;
     style.Size = static_cast<float>(text.FontSize) * frame.Scale.y;
     style.BakePixels = placement.World ? WORLD_TEXT_PIXELS : style.Size;

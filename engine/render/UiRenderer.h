@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -8,14 +9,18 @@
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextLayoutCache.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/RectFrame.h"
 
 namespace engine {
 
 class Canvas;
+class Component;
+class ComponentType;
 class FontAtlas;
 class GameObject;
 class Image;
 class QuadBatch;
+class RectTransform;
 class Text;
 class TextureCache;
 struct CameraView;
@@ -46,11 +51,26 @@ private:
         Vector3 Map(const Vector2& p) const { return Origin + AxisX * p.x + AxisY * p.y; }
     };
 
-    void DrawTree(const GameObject& object, const Placement& placement);
-    void DrawImage(const Image& image, const Placement& placement);
+    // What an element inherits from the elements above it: the frame it is laid out in and the
+    // opacity of the canvas groups above it. Handed down the walk, so that no element looks up
+    // its parents again.
+    struct Inherited {
+        RectFrame Frame;
+        float Alpha = 1.0f;
+        // The tree's root is laid out as its canvas, whose frame it is handed as its own.
+        bool OwnFrame = false;
+    };
+    enum class Kind { Other, Image, Text, Rect, Group };
+
+    // Draws a canvas' tree from its root object.
+    void DrawCanvas(const Canvas& canvas, const Placement& placement);
+    void DrawTree(const GameObject& object, const Inherited& above, const Placement& placement);
+    void DrawImage(const Image& image, const Rect& rect, float alpha, const Placement& placement);
     void DrawRadial(const Rect& rect, const Image& image, const Color& colour, bool textured,
                     const Placement& placement);
-    void DrawText(const Text& text, const Placement& placement);
+    void DrawText(const Text& text, const RectFrame& frame, float alpha, const Placement& placement);
+    // Which of the kinds a walk cares about a component is, found once per type.
+    Kind KindOf(const Component& component);
     // The mark of the control keys or a pad have selected: a frame around it and a light wash.
     void DrawSelection(const GameObject& object);
 
@@ -65,6 +85,7 @@ private:
     const GameObject* _selection = nullptr;
     LabelLayout _labels{LabelLayout::Rules{}};
     LabelSight _sight;
+    std::unordered_map<const ComponentType*, Kind> _kinds;
 };
 
 }  // namespace engine

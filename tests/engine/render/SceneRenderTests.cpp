@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -59,6 +61,62 @@ TEST(SceneRender, TriangleMeshDrawsInItsMaterialColour) {
     EXPECT_NEAR(centre.x, 0.1f, 0.02f);
     EXPECT_NEAR(centre.y, 0.8f, 0.02f);
     EXPECT_NEAR(centre.z, 0.3f, 0.02f);
+}
+
+// Cubes of different materials go out in one draw, each instance keeping its own colour, texture
+// and lighting; a pattern first asked for in a later frame joins the ones already in use.
+TEST(SceneRender, CubesOfManyMaterialsShareOneDraw) {
+    OffscreenWorld view;
+    GameObject* camera = view.Camera({0, 0, -6}, {0, 0, 0});
+    const Camera& eye = *camera->GetComponent<Camera>();
+    struct Case {
+        Color Colour;
+        const char* Texture;
+        bool Lit;
+    };
+    const Case cases[] = {
+        {{1.0f, 0.0f, 0.0f, 1.0f}, "", false},        {{0.0f, 0.0f, 1.0f, 1.0f}, "", false},
+        {{1.0f, 1.0f, 1.0f, 1.0f}, "checker", false}, {{0.8f, 0.8f, 0.8f, 1.0f}, "", false},
+        {{0.8f, 0.8f, 0.8f, 1.0f}, "", true},
+    };
+    auto add = [&view](const Case& look, float x) {
+        GameObject* cube = view.Shape("cube", "default", {x, 0, 0}, Vector3(0.9f));
+        cube->GetComponent<MeshRenderer>()->MaterialAsset =
+            std::make_shared<Material>("material:case", look.Colour, look.Texture, look.Lit);
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) add(cases[i], static_cast<float>(i) - 2.0f);
+    view.Frames(1);
+    EXPECT_EQ(view.GetRenderer().Stats().DrawCalls, 1);
+    // Across a checkered face the two squares' shades alternate.
+    auto shadeSpread = [&view, &eye](const RgbaImage& shot, float x) {
+        float low = 1.0f;
+        float high = 0.0f;
+        for (float dx = -0.4f; dx <= 0.4f; dx += 0.05f) {
+            const float b = Brightness(view.PixelAt(shot, eye, {x + dx, 0.1f, -0.45f}));
+            low = std::min(low, b);
+            high = std::max(high, b);
+        }
+        return high - low;
+    };
+    const RgbaImage first = view.Shot();
+    const Color red = view.PixelAt(first, eye, {-2, 0, -0.45f});
+    const Color blue = view.PixelAt(first, eye, {-1, 0, -0.45f});
+    EXPECT_NEAR(red.x, 1.0f, 0.02f);
+    EXPECT_NEAR(red.z, 0.0f, 0.02f);
+    EXPECT_NEAR(blue.x, 0.0f, 0.02f);
+    EXPECT_NEAR(blue.z, 1.0f, 0.02f);
+    EXPECT_GT(shadeSpread(first, 0.0f), 0.12f);
+    EXPECT_LT(shadeSpread(first, 1.0f), 0.02f) << "a plain face is one shade";
+    EXPECT_LT(Brightness(view.PixelAt(first, eye, {2, 0, -0.45f})),
+              Brightness(view.PixelAt(first, eye, {1, 0, -0.45f})) - 0.1f)
+        << "a lit face without lights is darker than an unlit one";
+
+    add({{1.0f, 1.0f, 1.0f, 1.0f}, "bricks", false}, 3.0f);
+    view.Frames(1);
+    const RgbaImage second = view.Shot();
+    EXPECT_EQ(view.GetRenderer().Stats().DrawCalls, 1);
+    EXPECT_GT(shadeSpread(second, 0.0f), 0.12f) << "the checker keeps its layer";
+    EXPECT_GT(shadeSpread(second, 3.0f), 0.05f) << "the new pattern shows";
 }
 
 // A weapon camera clears only depth and draws its own layer over the world; each camera leaves
