@@ -32,14 +32,17 @@ constexpr bool KEEP_FRAMES = false;
 constexpr bool KEEP_FRAMES = true;
 #endif
 
-// Every kept size starts with a few frames, so that the first routine of a size started mid-match
-// takes none from the heap either.
+// Every kept size starts with a few frames (more of the small ones, which many routines share), so
+// that the first routines of a size started mid-match take none from the heap either.
+constexpr std::size_t SMALL_SIZES = 8;
+constexpr int WARM_SMALL_FRAMES = 16;
 constexpr int WARM_FRAMES = 4;
 struct FrameWarmUp {
     FrameWarmUp() {
         if (!KEEP_FRAMES) return;
         for (std::size_t kind = 1; kind < KEPT_SIZES; ++kind) {
-            for (int i = 0; i < WARM_FRAMES; ++i) {
+            const int count = kind <= SMALL_SIZES ? WARM_SMALL_FRAMES : WARM_FRAMES;
+            for (int i = 0; i < count; ++i) {
                 auto* frame = static_cast<FreeFrame*>(::operator new(kind* FRAME_GRAIN));
                 frame->Next = freeFrames[kind];
                 freeFrames[kind] = frame;
