@@ -168,6 +168,47 @@ TEST(UiRender, FillAndCanvasGroupOpacity) {
     EXPECT_NEAR(Brightness(ui.ScreenPixel(shot, 320, 50)), 0.5f, 0.05f) << "half transparent group";
 }
 
+// Canvas groups' opacities multiply down the tree, a group that ignores its parents starts
+// afresh, and a group above the canvas' own object counts as well.
+TEST(UiRender, CanvasGroupsMultiplyDownTheTree) {
+    UiCanvas ui;
+    struct Case {
+        Vector2 Anchor;
+        float Outer;
+        float Inner;
+        bool InnerIgnoresParents;
+        float Expected;
+    };
+    const Case cases[] = {
+        {{0.25f, 0.5f}, 0.5f, 0.5f, false, 0.25f},
+        {{0.75f, 0.5f}, 0.5f, 0.8f, true, 0.8f},
+    };
+    for (const Case& c : cases) {
+        GameObject* outer = ui.Element(c.Anchor, {120, 120});
+        outer->AddComponent<CanvasGroup>()->Alpha = c.Outer;
+        GameObject* inner = ui.Element({0.5f, 0.5f}, {80, 80}, outer);
+        auto* group = inner->AddComponent<CanvasGroup>();
+        group->Alpha = c.Inner;
+        group->IgnoreParentGroups = c.InnerIgnoresParents;
+        ui.Box({0.5f, 0.5f}, {40, 40}, {1, 1, 1, 1}, inner);
+    }
+    GameObject* holder = ui.world.CreateObject("Holder");
+    holder->AddComponent<CanvasGroup>()->Alpha = 0.5f;
+    GameObject* second = ui.world.CreateObject("Second canvas", holder->GetTransform());
+    second->AddComponent<Canvas>();
+    ui.Box({0.5f, 0.15f}, {40, 40}, {1, 1, 1, 1}, second);
+    ui.Frames(1);
+    const RgbaImage shot = ui.Shot();
+    for (const Case& c : cases) {
+        // The outer element's pivot sits on its anchor, so its middle lies off the anchor.
+        const Vector2 centre = c.Anchor * Vector2(640, 360) + (Vector2(0.5f) - c.Anchor) * 120.0f;
+        EXPECT_NEAR(Brightness(ui.ScreenPixel(shot, static_cast<int>(centre.x), static_cast<int>(centre.y))),
+                    c.Expected, 0.05f)
+            << c.Outer << " over " << c.Inner;
+    }
+    EXPECT_NEAR(Brightness(ui.ScreenPixel(shot, 320, 54)), 0.5f, 0.05f) << "group above the canvas";
+}
+
 // Labels above fighters read the right way round however their object is turned: an "L" keeps
 // its upright stroke on the left.
 TEST(UiRender, WorldCanvasFacesTheCamera) {
