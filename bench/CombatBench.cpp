@@ -9,14 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -29,64 +26,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "player/PlayerAutopilot.h"
-
-// ---------------------------------------------------------------- allocation count
-// Bullet's memory comes from the physics pools, whose slabs are taken with operator new.
-
-namespace {
-std::atomic<int64_t> allocations{0};
-
-void* Counted(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-
-void* CountedAligned(std::size_t size, std::align_val_t alignment) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto align = static_cast<std::size_t>(alignment);
-    if (void* block = std::aligned_alloc(align, (size + align - 1) / align * align)) return block;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Counted(size);
-}
-void* operator new[](std::size_t size) {
-    return Counted(size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return CountedAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return CountedAligned(size, alignment);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
-    std::free(block);
-}
+#include "tests/support/heap/HeapCounter.h"
 
 namespace {
 
@@ -284,11 +224,11 @@ Measured Fight(int perSide, bool autopilot) {
         const int64_t made = engine.ObjectsMade();
         const int64_t removed = engine.ObjectsRemoved();
         const int lines = LogLines();
-        const int64_t before = allocations.load(std::memory_order_relaxed);
+        const int64_t before = HeapCounter::Allocations();
         const double started = CpuSeconds();
         game.Step();
         cpu += CpuSeconds() - started;
-        const int64_t taken = allocations.load(std::memory_order_relaxed) - before;
+        const int64_t taken = HeapCounter::Allocations() - before;
         allFrameAllocations += taken;
         if (engine.ObjectsMade() == made && engine.ObjectsRemoved() == removed && LogLines() == lines) {
             ++quietFrames;

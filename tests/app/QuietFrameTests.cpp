@@ -5,11 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <ostream>
 #include <string>
 
@@ -20,71 +17,17 @@
 #include "engine/input/AutopilotInput.h"
 #include "framework/Bootstrap.h"
 #include "player/PlayerAutopilot.h"
+#include "tests/support/heap/HeapCounter.h"
 
 namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<int64_t> allocations{0};
-
-void* Allocate(std::size_t size, std::size_t align) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    void* block = align > alignof(std::max_align_t)
-                      ? std::aligned_alloc(align, (size + align - 1) / align * align)
-                      : std::malloc(size ? size : 1);
-    if (!block) throw std::bad_alloc();
-    return block;
-}
 
 // Heap blocks taken by what runs inside.
 template <class F>
 int64_t AllocationsIn(F&& run) {
-    const int64_t before = allocations.load();
-    counting = true;
+    const int64_t before = HeapCounter::Allocations();
     run();
-    counting = false;
-    return allocations.load() - before;
+    return HeapCounter::Allocations() - before;
 }
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size, 0);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size, 0);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return Allocate(size, static_cast<std::size_t>(align));
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return Allocate(size, static_cast<std::size_t>(align));
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
-    std::free(block);
-}
-
-namespace {
 
 struct Watcher {
     int calls = 0;
@@ -111,7 +54,7 @@ TEST(QuietFrame, SubscribingAndUnsubscribingDuringRaisesAllocatesOnceTheListHasG
     const auto round = [&] {
         for (int i = 0; i < 4; ++i) event.Raise(i);
     };
-    round();
+    EXPECT_GT(AllocationsIn(round), 0) << "the first round grows the list; a zero means nothing counts";
     EXPECT_EQ(AllocationsIn(round), 0);
     EXPECT_EQ(first.calls, 4);
     EXPECT_EQ(second.calls, 4);
