@@ -37,6 +37,7 @@ struct Watcher {
 // The respawn flow's pattern: a listener that subscribes others while it is called, and later
 // unsubscribes them while the event is raised.
 TEST(QuietFrame, SubscribingAndUnsubscribingDuringRaisesAllocatesOnceTheListHasGrown) {
+    if (!HeapCounter::Counts()) GTEST_SKIP() << "the address sanitizer keeps its own operator new";
     engine::Event<int> event;
     Watcher first;
     Watcher second;
@@ -74,9 +75,7 @@ class QuietArena : public testing::TestWithParam<Fight> {};
 // autopilot (which dies, waits out the advert and comes back: the flow with the most state
 // changes), frame by frame.
 TEST_P(QuietArena, FramesWithoutSpawnRemovalOrLogLineTakeNoHeapBlock) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "pools hand out plain heap blocks under the address sanitizer";
-#endif
+    if (!HeapCounter::Counts()) GTEST_SKIP() << "the address sanitizer keeps its own operator new";
     const Fight fight = GetParam();
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("quiet-frames-" + std::to_string(::getpid()));

@@ -5,6 +5,26 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_COUNTER_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_COUNTER_SANITIZED 1
+#endif
+#endif
+
+#if defined(HEAP_COUNTER_SANITIZED)
+
+bool HeapCounter::Counts() {
+    return false;
+}
+
+int64_t HeapCounter::Allocations() {
+    return 0;
+}
+
+#else
+
 namespace {
 
 std::atomic<int64_t> allocations{0};
@@ -19,6 +39,10 @@ void* Allocate(std::size_t size, std::size_t align) {
 }
 
 }  // namespace
+
+bool HeapCounter::Counts() {
+    return true;
+}
 
 int64_t HeapCounter::Allocations() {
     return allocations.load(std::memory_order_relaxed);
@@ -60,3 +84,5 @@ void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
 void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
     std::free(block);
 }
+
+#endif
