@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace engine {
 
@@ -50,6 +51,17 @@ public:
 private:
     btVector3 _point;
 };
+
+// How far along `way` a point starting at `offset` from a centre first comes within `radius` of
+// it, as a multiple of `way`; none when it starts inside, stands still or passes wide.
+std::optional<btScalar> ReachFraction(const btVector3& offset, const btVector3& way, btScalar radius) {
+    const btScalar a = way.length2();
+    const btScalar b = offset.dot(way);
+    const btScalar c = offset.length2() - radius * radius;
+    const btScalar discriminant = b * b - a * c;
+    if (c <= 0 || a == 0 || discriminant < 0) return std::nullopt;
+    return (-b - btSqrt(discriminant)) / a;
+}
 
 }  // namespace
 
@@ -187,28 +199,18 @@ ShapeGeometry::RayEntry ShapeGeometry::EdgeEntry(int axis, btScalar halfLength, 
     btVector3 across = way;
     offset[axis] = 0;
     across[axis] = 0;
-    const btScalar a = across.length2();
-    const btScalar b = offset.dot(across);
-    const btScalar c = offset.length2() - radius * radius;
-    const btScalar discriminant = b * b - a * c;
-    if (c <= 0 || a == 0 || discriminant < 0) return {};
-    const btScalar t = (-b - btSqrt(discriminant)) / a;
-    if (t < 0 || t > 1 || btFabs(start[axis] + way[axis] * t) > halfLength) return {};
-    return {true, t, (offset + across * t).normalized()};
+    const std::optional<btScalar> t = ReachFraction(offset, across, radius);
+    if (!t || *t < 0 || *t > 1 || btFabs(start[axis] + way[axis] * *t) > halfLength) return {};
+    return {true, *t, (offset + across * *t).normalized()};
 }
 
 ShapeGeometry::RayEntry ShapeGeometry::SphereEntry(btScalar radius, const btVector3& centre,
                                                    const btVector3& from, const btVector3& to) {
     const btVector3 offset = from - centre;
     const btVector3 way = to - from;
-    const btScalar a = way.length2();
-    const btScalar b = offset.dot(way);
-    const btScalar c = offset.length2() - radius * radius;
-    const btScalar discriminant = b * b - a * c;
-    if (c <= 0 || a == 0 || discriminant < 0) return {};
-    const btScalar t = (-b - btSqrt(discriminant)) / a;
-    if (t < 0 || t > 1) return {};
-    return {true, t, (offset + way * t).normalized()};
+    const std::optional<btScalar> t = ReachFraction(offset, way, radius);
+    if (!t || *t < 0 || *t > 1) return {};
+    return {true, *t, (offset + way * *t).normalized()};
 }
 
 btScalar ShapeGeometry::BoxDistance(const btBoxShape& box, const btVector3& local) {
