@@ -32,7 +32,8 @@ bool InMiddle(const engine::Vector3& screen) {
 bool FightView::InView() {
     const Veltrum::Bootstrap* framework = Veltrum::Bootstrap::Instance();
     const engine::Camera* camera = engine::Camera::Main();
-    if (!framework || !camera || framework->GetCurrentGamestateID() != Veltrum::GameStateID::Game) return false;
+    if (!framework || !camera || framework->GetCurrentGamestateID() != Veltrum::GameStateID::Game)
+        return false;
     const engine::Vector3 eye = camera->GetTransform()->Position();
     const uint32_t layers =
         engine::Physics::DEFAULT_RAYCAST_LAYERS & ~engine::Engine::Current().Settings().LayerMask({"Debris"});
