@@ -29,6 +29,7 @@ HeadlessGame::~HeadlessGame() = default;
 void HeadlessGame::AddModules(const Options& options) {
     AddSimulationModules(*_engine, options.AutoCloseAdverts);
     // Nothing draws here.
+    _engine->SetDrawing(false);
     _engine->GetModule<engine::AnimationSystem>()->SetPosesDrawn(false);
     _engine->AddModule(engine::AudioSystem::CreateNull());
     if (options.Autopilot) {
