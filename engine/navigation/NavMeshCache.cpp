@@ -54,7 +54,8 @@ std::filesystem::path NavMeshCache::FileFor(std::span<const unsigned char> input
 std::optional<std::vector<unsigned char>> NavMeshCache::Find(std::span<const unsigned char> input) const {
     std::ifstream file(FileFor(input), std::ios::binary);
     if (!file) return std::nullopt;
-    const std::vector<unsigned char> kept((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> kept((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
     if (kept.size() < HEADER || std::memcmp(kept.data(), MAGIC, sizeof(MAGIC)) != 0) return std::nullopt;
     const uint64_t inputSize = Take(kept.data() + sizeof(MAGIC));
     const uint64_t meshSize = Take(kept.data() + sizeof(MAGIC) + 8);
@@ -63,7 +64,8 @@ std::optional<std::vector<unsigned char>> NavMeshCache::Find(std::span<const uns
         return std::nullopt;
     const std::span<const unsigned char> keptInput(kept.data() + HEADER, inputSize);
     const std::span<const unsigned char> mesh(kept.data() + HEADER + inputSize, meshSize);
-    if (!std::equal(keptInput.begin(), keptInput.end(), input.begin()) || Checksum(keptInput, mesh) != checksum)
+    if (!std::equal(keptInput.begin(), keptInput.end(), input.begin()) ||
+        Checksum(keptInput, mesh) != checksum)
         return std::nullopt;
     return std::vector<unsigned char>(mesh.begin(), mesh.end());
 }
