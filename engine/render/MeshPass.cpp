@@ -129,16 +129,13 @@ MeshPass::MeshPass(MeshCache& meshes, RenderStats& stats)
       _stats(stats),
       _program(VERTEX_SOURCE, FRAGMENT_SOURCE),
       _fallback(Material::Named("default")) {
-    glGenBuffers(1, &_instanceBuffer);
     _program.Use();
     _program.Set("Albedo", 0);
     _program.Set("ShadowMap", 1);
     _program.Set("KeptShadowMap", 2);
 }
 
-MeshPass::~MeshPass() {
-    glDeleteBuffers(1, &_instanceBuffer);
-}
+MeshPass::~MeshPass() = default;
 
 void MeshPass::DrawDepth(const CameraView& light, const CameraView* viewer, const Vector3& sweep,
                          const std::vector<ShadowCaster>& casters, ShaderProgram& depthProgram) {
@@ -256,9 +253,7 @@ void MeshPass::GatherCasters(const CameraView& viewer, const std::vector<const M
 void MeshPass::UploadInstances() {
     _instances.clear();
     for (const Item& item : _items) _instances.push_back(item.Instance);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(MeshInstance)),
-                 _instances.data(), GL_STREAM_DRAW);
+    _instanceBuffer.Fill(_instances.data(), _instances.size() * sizeof(MeshInstance));
 }
 
 void MeshPass::SetScene(const CameraView& view, const LightSetup& lights, const SurfaceLight& surface) {
@@ -296,7 +291,7 @@ void MeshPass::DrawRuns(size_t first, size_t end) {
         const GpuMesh& mesh = *_items[first].Mesh;
         size_t last = first + 1;
         while (last < end && _items[last].Mesh == &mesh) ++last;
-        mesh.BindWithInstances(_instanceBuffer, first);
+        mesh.BindWithInstances(_instanceBuffer.Name(), first);
         const auto count = static_cast<GLsizei>(last - first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr, count);
         _stats.CountDraw(mesh.IndexCount() / 3 * count);

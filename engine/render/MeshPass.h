@@ -10,6 +10,7 @@
 #include "engine/render/PatternLayers.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShadowCaster.h"
+#include "engine/render/StreamBuffer.h"
 
 namespace engine {
 
@@ -89,7 +90,7 @@ private:
     MeshCache& _meshes;
     RenderStats& _stats;
     ShaderProgram _program;
-    GLuint _instanceBuffer = 0;
+    StreamBuffer _instanceBuffer;
     std::shared_ptr<const Material> _fallback;
     PatternLayers _patterns;
     std::vector<Item> _items;
