@@ -48,6 +48,7 @@
 #include "player/MobileInput.h"
 #include "player/PlayerAutopilot.h"
 #include "services/Vibrations.h"
+#include "ui/RenderScaleSetting.h"
 
 namespace {
 
@@ -78,6 +79,11 @@ int Play(engine::Engine& engine, engine::WindowApplication& application, const O
     // Boot runs its framework in the first frame; the input mode is set before any match.
     application.Frame(1.0f / 60.0f);
     ApplyInputMode(options.touch);
+    // The player's render scale from the first drawn frame of the menu on, and whenever it is set.
+    RenderScaleSetting::Attach(&application.GetRenderer().Settings());
+    struct Detach {
+        ~Detach() { RenderScaleSetting::Attach(nullptr); }
+    } detach;
     if (!options.demo) {
         application.Run();
         return 0;

@@ -42,7 +42,8 @@ void RegisterRecords(engine::Registry& registry) {
         .Field("MatchId", &PlayerData::MatchId)
         .Field("Volume", &PlayerData::Volume)
         .Field("Vibration", &PlayerData::Vibration)
-        .Field("Sensitivity", &PlayerData::Sensitivity);
+        .Field("Sensitivity", &PlayerData::Sensitivity)
+        .Field("RenderScale", &PlayerData::RenderScale);
     registry.Record<GameConfig>("GameConfig");
     registry.Record<GameBalance>("GameBalance")
         .Field("MatchTime", &GameBalance::MatchTime)

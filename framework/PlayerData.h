@@ -21,6 +21,11 @@ public:
     float Volume = 1.0f;
     bool Vibration = true;
     float Sensitivity = 0.05f;
+    // The share of the screen's width and height the world is drawn at (slow devices draw fewer
+    // pixels); from LOWEST_RENDER_SCALE to 1.
+    float RenderScale = 1.0f;
+
+    static constexpr float LOWEST_RENDER_SCALE = 0.5f;
 };
 
 }  // namespace Veltrum

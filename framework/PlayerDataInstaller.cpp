@@ -20,6 +20,26 @@ void KeepAtLeast(T& member, T lowest, const char* name) {
     member = lowest;
 }
 
+// No scale (zero, negative, not a number) would draw nothing at all: full scale is used instead.
+void KeepRenderScale(float& scale) {
+    const char* problem = nullptr;
+    float used = scale;
+    if (!(scale > 0.0f)) {
+        problem = "is no share of the screen";
+        used = 1.0f;
+    } else if (scale > 1.0f) {
+        problem = "is above 1";
+        used = 1.0f;
+    } else if (scale < PlayerData::LOWEST_RENDER_SCALE) {
+        problem = "is below the lowest scale";
+        used = PlayerData::LOWEST_RENDER_SCALE;
+    }
+    if (!problem) return;
+    engine::Log::Warning(engine::Format("the stored record \"{0}\": RenderScale: {1} {2}; {3} is used",
+                                        PlayerDataInstaller::saveKey, scale, problem, used));
+    scale = used;
+}
+
 void KeepInRange(PlayerData& data) {
     KeepAtLeast(data.MatchId, 1, "MatchId");
     KeepAtLeast(data.HighestStreak, 0, "HighestStreak");
@@ -29,6 +49,7 @@ void KeepInRange(PlayerData& data) {
                                             PlayerDataInstaller::saveKey, data.Volume));
         data.Volume = 1.0f;
     }
+    KeepRenderScale(data.RenderScale);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ui/CursorGuard.h"
 #include "ui/HealthBar.h"
 #include "ui/PausePanel.h"
+#include "ui/RenderScaleSetting.h"
 #include "ui/ResultUIScreen.h"
 #include "ui/WeaponBar.h"
 
@@ -52,6 +53,9 @@ void RegisterGameUiComponents(engine::Registry& registry) {
         .Field("_backToMenu", &PausePanel::_backToMenu)
         .Method("OpenPanel", &PausePanel::OpenPanel)
         .Method("OnButtonContinueClick", &PausePanel::OnButtonContinueClick);
+    registry.Component<RenderScaleSetting>("RenderScaleSetting")
+        .Field("_slider", &RenderScaleSetting::_slider)
+        .Field("_value", &RenderScaleSetting::_value);
     registry.Component<HealthBar>("HealthBar").Field("_text", &HealthBar::_text);
     registry.Component<WeaponBar>("WeaponBar")
         .Field("_icon", &WeaponBar::_icon)

@@ -1,14 +1,12 @@
 #include "engine/core/LifeToken.h"
 
+#include "engine/core/AddressSanitizer.h"
+
 namespace engine {
 
 namespace {
 // The sanitizers must see every block's own life, so they get plain heap blocks.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool KEEP_BLOCKS = false;
-#else
-constexpr bool KEEP_BLOCKS = true;
-#endif
+constexpr bool KEEP_BLOCKS = !ADDRESS_SANITIZED;
 
 union FreeBlock {
     LifeToken Token;

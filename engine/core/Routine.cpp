@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/core/AddressSanitizer.h"
 #include "engine/core/RoutineScheduler.h"
 
 namespace engine {
@@ -26,11 +27,7 @@ std::size_t SizeClass(std::size_t size) {
 }
 
 // The sanitizers must see every frame's own life, so they get plain heap frames.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool KEEP_FRAMES = false;
-#else
-constexpr bool KEEP_FRAMES = true;
-#endif
+constexpr bool KEEP_FRAMES = !ADDRESS_SANITIZED;
 
 // Every kept size starts with a few frames (more of the small ones, which many routines share), so
 // that the first routines of a size started mid-match take none from the heap either.

@@ -42,16 +42,23 @@ bool Hears(const GameObject& object, Callback callback) {
 
 ContactReporter::ContactReporter() {
     _touches.reserve(ROOM);
+    _strikes.reserve(ROOM);
     _current.reserve(ROOM);
     _previous.reserve(ROOM);
     _fromA.reserve(ROOM);
     _fromB.reserve(ROOM);
 }
 
+void ContactReporter::AddStrike(Collider& projectile, Collider& struck, const ContactPoint& point) {
+    _strikes.push_back({0, 0, 0, &projectile, &struck, false, point});
+}
+
 void ContactReporter::Collect(btDispatcher& dispatcher) {
     _touches.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) AddManifold(*dispatcher.getManifoldByIndexInternal(i));
+    for (const Touch& strike : _strikes) AddTouch(*strike.A, *strike.B, false, strike.Point);
+    _strikes.clear();
     // Gathering order breaks ties, which keeps each pair's points in order without the buffer a
     // stable sort would allocate every step.
     std::sort(_touches.begin(), _touches.end(), [](const Touch& x, const Touch& y) {
@@ -71,21 +78,21 @@ void ContactReporter::AddManifold(const btPersistentManifold& manifold) {
         Collider* c0 = BodyLink::OfHit(body0, contact.m_index0);
         Collider* c1 = BodyLink::OfHit(body1, contact.m_index1);
         if (!c0 || !c1 || c0 == c1) continue;
-        const bool swap = c1->InstanceId() < c0->InstanceId();
-        Collider* a = swap ? c1 : c0;
-        Collider* b = swap ? c0 : c1;
         // Bullet's normal points from body1 towards body0.
-        const Vector3 normal = FromBullet(contact.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
         const Vector3 point =
             FromBullet((contact.getPositionWorldOnA() + contact.getPositionWorldOnB()) * 0.5f);
-        _touches.push_back({a->InstanceId(),
-                            b->InstanceId(),
-                            static_cast<uint32_t>(_touches.size()),
-                            a,
-                            b,
-                            trigger,
-                            {point, normal, contact.getDistance()}});
+        AddTouch(*c0, *c1, trigger, {point, FromBullet(contact.m_normalWorldOnB), contact.getDistance()});
     }
+}
+
+void ContactReporter::AddTouch(Collider& c0, Collider& c1, bool trigger, const ContactPoint& point) {
+    const bool swap = c1.InstanceId() < c0.InstanceId();
+    Collider* a = swap ? &c1 : &c0;
+    Collider* b = swap ? &c0 : &c1;
+    ContactPoint seen = point;
+    if (swap) seen.Normal = -seen.Normal;
+    _touches.push_back(
+        {a->InstanceId(), b->InstanceId(), static_cast<uint32_t>(_touches.size()), a, b, trigger, seen});
 }
 
 void ContactReporter::GroupTouches() {

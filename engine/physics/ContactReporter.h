@@ -23,6 +23,9 @@ public:
 
     // A collision needs a dynamic body on one side; a trigger overlap needs a rigid body on one side.
     void Collect(btDispatcher& dispatcher);
+    // A projectile met a collider in its sweep this step; the point's normal leaves the struck one.
+    // Reported with the step's other contacts.
+    void AddStrike(Collider& projectile, Collider& struck, const ContactPoint& point);
     void Dispatch(Engine& engine);
 
 private:
@@ -49,12 +52,16 @@ private:
     };
 
     void AddManifold(const btPersistentManifold& manifold);
+    // `point` as seen from c0: its normal points from c1 towards c0.
+    void AddTouch(Collider& c0, Collider& c1, bool trigger, const ContactPoint& point);
     void GroupTouches();
     void Send(Engine& engine, const Pair& pair, Callback collision, Callback trigger, bool withContacts);
     void SendTo(Engine& engine, Collider& receiver, Collider& other, Callback callback,
                 const Collision* collision);
 
     std::vector<Touch> _touches;
+    // Strikes wait here from the projectiles' flight until the step's contacts are collected.
+    std::vector<Touch> _strikes;
     std::vector<Pair> _current;
     std::vector<Pair> _previous;
     // Contact points of the current pairs as seen from a, and from b.

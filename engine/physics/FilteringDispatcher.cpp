@@ -35,9 +35,23 @@ bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCol
     if (!trigger && !BodyLink::Dynamic(a) && !BodyLink::Dynamic(b)) return false;
     // Bodies a joint holds together pass through each other unless the joint says otherwise.
     if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
+    if (BonesApart(a, b)) return false;
     return BodyLink::AnyCollider(a, [&](const Collider& ca) {
         return BodyLink::AnyCollider(b, [&](const Collider& cb) { return _world.MayTouch(ca, cb); });
     });
+}
+
+bool FilteringDispatcher::BonesApart(const btCollisionObject* a, const btCollisionObject* b) {
+    auto* bodyA = const_cast<btRigidBody*>(btRigidBody::upcast(a));
+    const btRigidBody* bodyB = btRigidBody::upcast(b);
+    if (!bodyA || !bodyB || bodyA->getNumConstraintRefs() == 0 || bodyB->getNumConstraintRefs() == 0)
+        return false;
+    // Two bones joined to each other follow their joint's own say.
+    for (int i = 0; i < bodyA->getNumConstraintRefs(); ++i) {
+        const btTypedConstraint* joint = bodyA->getConstraintRef(i);
+        if (&joint->getRigidBodyA() == bodyB || &joint->getRigidBodyB() == bodyB) return false;
+    }
+    return true;
 }
 
 bool FilteringDispatcher::needsResponse(const btCollisionObject* a, const btCollisionObject* b) {

@@ -12,8 +12,9 @@ class PhysicsWorld;
 
 // Decides, every step and for every close pair, whether Bullet should look for contacts: only
 // where a body moves something and one side is awake, and only where layers, the collision
-// matrix and ignored pairs let some collider of one touch some collider of the other. Because the
-// decision is made each step, layer changes and ignored pairs take effect at once.
+// matrix and ignored pairs let some collider of one touch some collider of the other, and not
+// between bones of jointed figures. Because the decision is made each step, layer changes and
+// ignored pairs take effect at once.
 // Spheres meet boxes through Bullet's closed-form sphere-box test rather than the general convex
 // one: the commonest pair here (bullets and debris against walls and floors), at a fraction of
 // the cost.
@@ -34,6 +35,11 @@ public:
     static bool ChildrenMayTouch(const btCollisionShape* a, const btCollisionShape* b);
 
 private:
+    // Bones of jointed figures (ragdolls) pass through the bones of their own figure and of any
+    // other: limits keep a figure's shape, and fallen figures heaped together are the costliest
+    // contacts to solve. Two bones joined directly follow their joint's collision setting.
+    static bool BonesApart(const btCollisionObject* a, const btCollisionObject* b);
+
     // Bullet's child filter is a plain function, so it finds the world here.
     static const PhysicsWorld* _active;
 

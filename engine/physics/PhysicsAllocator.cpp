@@ -8,6 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/AddressSanitizer.h"
+
 namespace engine {
 namespace {
 
@@ -73,15 +75,12 @@ void FillClass(Pools& pools, int kind) {
 }  // namespace
 
 void PhysicsAllocator::Install() {
-#if defined(__SANITIZE_ADDRESS__)
-    return;
-#else
+    if (ADDRESS_SANITIZED) return;
     Pools& pools = State();
     const std::lock_guard<std::mutex> guard(pools.Lock);
     if (pools.Installed) return;
     pools.Installed = true;
     btAlignedAllocSetCustom(Allocate, Free);
-#endif
 }
 
 int64_t PhysicsAllocator::SlabCount() {

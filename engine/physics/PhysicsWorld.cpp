@@ -15,6 +15,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsAllocator.h"
 #include "engine/physics/PhysicsSolver.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/SceneQuery.h"
 #include "engine/physics/SimulationWorld.h"
 
@@ -103,6 +104,9 @@ void PhysicsWorld::FixedStep(float deltaTime) {
     if (deltaTime <= 0.0f) return;
     _stepLength = deltaTime;
     SyncTransforms();
+    for (Rigidbody* body : _bodies) {
+        if (body->_traced) Fly(*body, deltaTime);
+    }
     _world->stepSimulation(deltaTime, 0, deltaTime);
     for (Rigidbody* body : _bodies) WriteBack(*body);
     _contacts->Collect(*_dispatcher);
@@ -379,6 +383,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         _world->removeRigidBody(body._body.get());
         body._inWorld = false;
     }
+    body._traced = false;
     if (!body._dirty && body._world == this) {
         body._dirty = true;
         _pendingBodies.push_back(&body);
@@ -432,8 +437,10 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     body._body->setInterpolationWorldTransform(pose);
     body._applied.Mass = -1.0f;
     body._dirty = false;
+    body._traced = Traces(body);
     ApplySettings(body);
     body._body->forceActivationState(body._applied.IsKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    if (body._traced) return;
     const BroadphaseFilter filter = body._applied.IsKinematic ? KINEMATIC_FILTER : DYNAMIC_FILTER;
     _world->addRigidBody(body._body.get(), filter.Group, filter.Mask);
     body._inWorld = true;
@@ -450,6 +457,11 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
     }
     btRigidBody* rigid = body._body.get();
     if (!rigid || body._dirty) return;
+    if (body._traced != Traces(body)) {
+        // Projectiles fly outside Bullet's world: a change of kind moves the body in or out.
+        RemoveBody(body);
+        return;
+    }
     Rigidbody::Applied& applied = body._applied;
     const Rigidbody::Applied before = applied;
     if (applied.IsKinematic != body.IsKinematic && applied.Mass >= 0.0f && body._inWorld) {
@@ -540,7 +552,7 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
 
 void PhysicsWorld::SyncBody(Rigidbody& body) {
     btRigidBody* rigid = body._body.get();
-    if (!rigid || !body._inWorld) return;
+    if (!rigid || !(body._inWorld || body._traced)) return;
     const Transform* transform = body.GetTransform();
     const bool travelling = body._movePosition || body._moveRotation;
     const uint64_t stamp = transform->WorldChangeStamp();
@@ -572,13 +584,69 @@ void PhysicsWorld::WriteBack(Rigidbody& body) {
     const bool travelled = body._movePosition || body._moveRotation;
     body._movePosition.reset();
     body._moveRotation.reset();
-    if (!rigid || !body._inWorld || !rigid->isActive() || (body._applied.IsKinematic && !travelled)) return;
+    if (!rigid || !(body._inWorld || body._traced) || !rigid->isActive() ||
+        (body._applied.IsKinematic && !travelled)) {
+        return;
+    }
     const btTransform pose = BodyLink::ObjectPose(body);
     Transform* transform = body.GetTransform();
     transform->SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
     body._placedPosition = transform->Position();
     body._placedRotation = transform->Rotation();
     body._syncedStamp = transform->WorldChangeStamp();
+}
+
+bool PhysicsWorld::Traces(const Rigidbody& body) const {
+    return body.Projectile && !body.IsKinematic && body._colliders.size() == 1 &&
+           body._colliders.front()->_shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+}
+
+void PhysicsWorld::Fly(Rigidbody& body, float deltaTime) {
+    btRigidBody& rigid = *body._body;
+    // Bullet's own order for a free body: damping, then the step's forces, then the pose.
+    rigid.applyGravity();
+    rigid.applyDamping(deltaTime);
+    rigid.integrateVelocities(deltaTime);
+    rigid.clearForces();
+    btTransform pose;
+    rigid.predictIntegratedTransform(deltaTime, pose);
+    const btVector3 from = rigid.getWorldTransform().getOrigin();
+    const btVector3 path = pose.getOrigin() - from;
+    btVector3 velocity = rigid.getLinearVelocity();
+    if (!path.fuzzyZero()) {
+        const Collider& own = *body._colliders.front();
+        QueryFilter filter{~0u, false, this, &own};
+        RaycastHit nearest;
+        HitSink sink(std::span<RaycastHit>(&nearest, 1));
+        const auto& sphere = static_cast<const btSphereShape&>(*own._shape);
+        SceneQuery(*_world, filter)
+            .Sweep(sphere, btTransform(btQuaternion::getIdentity(), from), path, path.length(), sink);
+        if (sink.Count() > 0) {
+            pose.setOrigin(from + path.normalized() * nearest.Distance);
+            Strike(body, nearest, velocity);
+        }
+    }
+    rigid.setLinearVelocity(velocity);
+    rigid.setWorldTransform(pose);
+    rigid.setInterpolationWorldTransform(pose);
+}
+
+void PhysicsWorld::Strike(Rigidbody& body, const RaycastHit& hit, btVector3& velocity) {
+    const btVector3 normal = ToBullet(hit.Normal);
+    const btScalar closing = velocity.dot(normal);
+    if (closing < 0) {
+        // The projectile stops against the surface (no bounce) and hands its momentum along the
+        // normal to what it struck.
+        velocity -= normal * closing;
+        btRigidBody* struck = hit.Rigidbody ? BodyLink::OwnBody(*hit.Rigidbody) : nullptr;
+        if (struck && BodyLink::IsDynamicBody(*hit.Rigidbody)) {
+            const btScalar mass = 1 / body._body->getInvMass();
+            struck->activate();
+            struck->applyImpulse(normal * (closing * mass),
+                                 ToBullet(hit.Point) - struck->getCenterOfMassPosition());
+        }
+    }
+    _contacts->AddStrike(*body._colliders.front(), *hit.Collider, {hit.Point, hit.Normal, 0.0f});
 }
 
 // ---------------------------------------------------------------- colliders

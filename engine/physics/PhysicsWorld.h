@@ -17,6 +17,7 @@ class btCollisionObject;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
+class btVector3;
 
 namespace engine {
 
@@ -26,6 +27,7 @@ class ContactReporter;
 class FilteringDispatcher;
 class KinematicAssembly;
 class Rigidbody;
+struct RaycastHit;
 
 // The rigid-body simulation of one engine. Add it to the engine before objects with colliders or
 // rigid bodies are enabled (`engine.AddModule(std::make_unique<PhysicsWorld>())`); enabling one
@@ -120,6 +122,10 @@ private:
     void SyncBody(Rigidbody& body);
     void SyncCollider(Collider& collider);
     void WriteBack(Rigidbody& body);
+    // Projectiles fly their step by a sweep of their sphere; the first collider met stops them.
+    bool Traces(const Rigidbody& body) const;
+    void Fly(Rigidbody& body, float deltaTime);
+    void Strike(Rigidbody& body, const RaycastHit& hit, btVector3& velocity);
     void RefreshPairs(btCollisionObject* object);
     // Resting bodies in contact with the object start moving again: what held them changes.
     void WakeTouching(const btCollisionObject& object);

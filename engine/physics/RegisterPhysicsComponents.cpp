@@ -38,7 +38,8 @@ void RegisterPhysicsComponents(Registry& registry) {
         .Field("useGravity", &Rigidbody::UseGravity)
         .Field("isKinematic", &Rigidbody::IsKinematic)
         .Field("constraints", &Rigidbody::Constraints)
-        .Field("collisionDetectionMode", &Rigidbody::CollisionDetectionMode);
+        .Field("collisionDetectionMode", &Rigidbody::CollisionDetectionMode)
+        .Field("projectile", &Rigidbody::Projectile);
     registry.Component<Collider>("Collider")
         .Field("isTrigger", &Collider::IsTrigger)
         .Field("center", &Collider::Center);

@@ -38,6 +38,11 @@ public:
     bool IsKinematic = false;
     RigidbodyConstraints Constraints = RigidbodyConstraints::None;
     engine::CollisionDetectionMode CollisionDetectionMode = engine::CollisionDetectionMode::Discrete;
+    // A small fast dynamic body with one sphere collider (a bullet) flies on its own: each step its
+    // sphere is swept from where it is to where its velocity takes it, and the first collider it may
+    // touch stops it there, takes its momentum along the contact normal and is reported as a
+    // collision. It meets no triggers, other projectiles or queries; joints do not hold it.
+    bool Projectile = false;
 
     Rigidbody();
     ~Rigidbody() override;
@@ -113,6 +118,8 @@ private:
     Applied _applied;
     bool _dirty = false;
     bool _inWorld = false;
+    // Flying as a projectile: simulated by the world's own sweep, outside Bullet's world.
+    bool _traced = false;
     bool _meshWarned = false;
     // The transform values the body was last placed from or wrote.
     // The transform's change stamp when the simulation last took or gave its pose.

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BodyLink.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeGeometry.h"
 
 namespace engine {
@@ -294,7 +295,8 @@ private:
 
 bool QueryFilter::Accepts(const Collider& collider) const {
     if (collider.IsTrigger && !HitTriggers) return false;
-    return (LayerMask >> (collider.GetGameObject()->Layer() & 31)) & 1u;
+    if (!((LayerMask >> (collider.GetGameObject()->Layer() & 31)) & 1u)) return false;
+    return !Toucher || World->MayTouch(*Toucher, collider);
 }
 
 bool QueryFilter::AcceptsAny(const btCollisionObject* object) const {

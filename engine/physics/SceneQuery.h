@@ -11,11 +11,15 @@
 namespace engine {
 
 class Collider;
+class PhysicsWorld;
 
 // Which colliders a query sees.
 struct QueryFilter {
     uint32_t LayerMask = 0xFFFFFFFFu;
     bool HitTriggers = true;
+    // With a toucher, only colliders the world lets it touch (a projectile's sweep).
+    const PhysicsWorld* World = nullptr;
+    const Collider* Toucher = nullptr;
 
     bool Accepts(const Collider& collider) const;
     bool AcceptsAny(const btCollisionObject* object) const;

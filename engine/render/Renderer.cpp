@@ -80,7 +80,9 @@ void Renderer::Render() {
     if (width <= 0 || height <= 0 || !_target) return;  // minimised (nothing to see) or released
     const double started = ThreadCpuMilliseconds();
     _stats.Reset();
-    const float scale = std::clamp(_settings.RenderScale, 0.25f, 1.0f);
+    // A scale that is not a number would make an empty frame: it draws at full scale.
+    const float scale =
+        std::isfinite(_settings.RenderScale) ? std::clamp(_settings.RenderScale, 0.25f, 1.0f) : 1.0f;
     _drawnOffscreen = scale < 1.0f || _settings.KeepFrame;
     _frameWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     _frameHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));

@@ -42,7 +42,7 @@ TEST_F(PlayerDataTest, FirstStartThenOneMatchStoresTheCompactRecord) {
     EXPECT_EQ(
         Stored(),
         "{\"ResourcesCounts\":[],\"UnlockableItemsData\":[],\"UpgradableItemsData\":[],\"HighestStreak\":0,"
-        "\"MatchId\":2,\"Volume\":1.0,\"Vibration\":true,\"Sensitivity\":0.05}");
+        "\"MatchId\":2,\"Volume\":1.0,\"Vibration\":true,\"Sensitivity\":0.05,\"RenderScale\":1.0}");
 }
 
 TEST_F(PlayerDataTest, AStoredRecordIsLoadedWithMissingMembersAtTheirDefaults) {
@@ -107,6 +107,31 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{R"({"MatchId":12,"HighestStreak":5,"ResourcesCounts":[1,"x",2]})", 12, 5, 1.0f, 3, 1, 0},
         StoredCase{R"({"MatchId":1e400,"HighestStreak":5})", 1, 0, 1.0f, 0, 0, 1}));
 
+// A render scale that would draw nothing or more than the screen is brought to one that draws.
+TEST_F(PlayerDataTest, AStoredRenderScaleOutsideWhatDrawsIsBroughtIntoRange) {
+    const struct {
+        const char* stored;
+        float used;
+        const char* warning;
+    } cases[] = {{R"({"MatchId":2})", 1.0f, nullptr},
+                 {R"({"RenderScale":0.75})", 0.75f, nullptr},
+                 {R"({"RenderScale":0})", 1.0f, "RenderScale: 0 is no share of the screen; 1 is used"},
+                 {R"({"RenderScale":-2})", 1.0f, "RenderScale: -2 is no share of the screen; 1 is used"},
+                 {R"({"RenderScale":1.5})", 1.0f, "RenderScale: 1.5 is above 1; 1 is used"},
+                 {R"({"RenderScale":0.1})", 0.5f, "RenderScale: 0.1 is below the lowest scale; 0.5 is used"},
+                 {R"({"RenderScale":"half"})", 1.0f, "RenderScale"}};
+    for (const auto& c : cases) {
+        world.Logs().Clear();
+        SaveExtension::Storage().SetText(PlayerDataInstaller::saveKey, c.stored);
+        EXPECT_FLOAT_EQ(installer->Load().RenderScale, c.used) << c.stored;
+        EXPECT_EQ(world.Logs().Count(engine::LogLevel::Warning), c.warning ? 1 : 0) << c.stored;
+        if (c.warning) {
+            EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Warning, c.warning))
+                << world.Logs().Dump(engine::LogLevel::Warning);
+        }
+    }
+}
+
 TEST_F(PlayerDataTest, ANonFiniteSettingIsStoredAsItsDefaultAndTheRestAsItIs) {
     Launch({GameStateID::Menu});
     PlayerData& data = *bootstrap->GetPlayerData();
@@ -117,7 +142,7 @@ TEST_F(PlayerDataTest, ANonFiniteSettingIsStoredAsItsDefaultAndTheRestAsItIs) {
     EXPECT_EQ(
         Stored(),
         "{\"ResourcesCounts\":[],\"UnlockableItemsData\":[],\"UpgradableItemsData\":[],\"HighestStreak\":0,"
-        "\"MatchId\":9,\"Volume\":1.0,\"Vibration\":true,\"Sensitivity\":0.05}");
+        "\"MatchId\":9,\"Volume\":1.0,\"Vibration\":true,\"Sensitivity\":0.05,\"RenderScale\":1.0}");
     EXPECT_TRUE(world.Logs().Contains(engine::LogLevel::Warning,
                                       "the stored record \"saveKey\": Volume: not a finite"));
     EXPECT_EQ(world.Logs().Count(engine::LogLevel::Error), 0);

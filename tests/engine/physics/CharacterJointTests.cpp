@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Physics.h"
@@ -156,6 +158,59 @@ TEST(CharacterJoint, ABrokenSetUpLogsOnceAndSwitchesTheJointOff) {
             << c.Fault << ": " << scene.world.Logs().Dump(LogLevel::Error);
         EXPECT_FALSE(joint->Enabled()) << c.Fault;
         EXPECT_FALSE(joint->IsEngaged()) << c.Fault;
+    }
+}
+
+// Notes whether its object touched the named one.
+class TouchProbe : public Behaviour {
+public:
+    void OnCollisionEnter(const Collision& c) override {
+        touched = touched || c.GameObject->GetName() == other;
+    }
+    std::string other;
+    bool touched = false;
+};
+
+// A bone overlapping another at rest, gravity off: which pairs the simulation lets touch.
+TEST(CharacterJoint, BonesOfJointedFiguresPassEachOtherButMeetEverythingElse) {
+    enum class Other { OwnFigure, OtherFigure, LooseBody, JoinedKeepingCollision };
+    struct Case {
+        Other Kind;
+        bool Touches;
+        const char* What;
+    };
+    const Case cases[] = {
+        {Other::OwnFigure, false, "a limb jointed to the same torso"},
+        {Other::OtherFigure, false, "a bone of another figure"},
+        {Other::LooseBody, true, "a loose body"},
+        {Other::JoinedKeepingCollision, true, "a bone joined to it by a joint that keeps collision"},
+    };
+    for (const Case& c : cases) {
+        PhysicsScene scene;
+        Physics::SetGravity(Vector3(0.0f));
+        const auto bone = [&](const char* name, Vector3 at) {
+            Rigidbody* body = scene.Box(name, at, Vector3(0.3f))->AddComponent<Rigidbody>();
+            body->UseGravity = false;
+            return body;
+        };
+        const auto join = [](Rigidbody* body, Rigidbody* to) {
+            CharacterJoint* joint = body->GetGameObject()->AddComponent<CharacterJoint>();
+            joint->ConnectedBody = to;
+            joint->Axis = VECTOR_UP;
+            joint->SwingAxis = VECTOR_RIGHT;
+            return joint;
+        };
+        Rigidbody* torso = bone("torso", Vector3(0.0f, 0.0f, 0.0f));
+        Rigidbody* probe = bone("probe", Vector3(0.0f, -0.6f, 0.0f));
+        join(probe, torso);
+        Rigidbody* other = bone("other", Vector3(0.1f, -0.6f, 0.0f));
+        if (c.Kind == Other::OwnFigure) join(other, torso);
+        if (c.Kind == Other::OtherFigure) join(other, bone("torso2", Vector3(3.0f, 0.0f, 0.0f)));
+        if (c.Kind == Other::JoinedKeepingCollision) join(other, probe)->EnableCollision = true;
+        auto* seen = probe->GetGameObject()->AddComponent<TouchProbe>();
+        seen->other = "other";
+        scene.world.Step(5);
+        EXPECT_EQ(seen->touched, c.Touches) << c.What;
     }
 }
 

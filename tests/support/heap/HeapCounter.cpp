@@ -5,15 +5,9 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HEAP_COUNTER_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HEAP_COUNTER_SANITIZED 1
-#endif
-#endif
+#include "engine/core/AddressSanitizer.h"
 
-#if defined(HEAP_COUNTER_SANITIZED)
+#if defined(ENGINE_ADDRESS_SANITIZED)
 
 bool HeapCounter::Counts() {
     return false;
