@@ -21,6 +21,7 @@ std::optional<std::string> RunMatchFlow(const FlowRunOptions& options, std::ostr
     game.DataDir = options.DataDir;
     game.ContentDir = options.ContentDir;
     game.Autopilot = options.Autopilot;
+    game.NavMeshCacheDir = options.NavMeshCacheDir;
     Veltrum::SaveExtension::Reset();
     HeadlessGame headless(game);
     // The screens lay out on a 1280 x 720 screen, where the pointer presses their buttons.

@@ -16,6 +16,8 @@ struct FlowRunOptions {
     bool Autopilot = true;
     std::filesystem::path DataDir;
     std::filesystem::path ContentDir = "content";
+    // Where navigation meshes are kept between runs; empty keeps none.
+    std::filesystem::path NavMeshCacheDir;
     // Records the session into this file when set; `Balance` are the overrides in force (--set form).
     std::filesystem::path Record;
     std::vector<std::string> Balance;

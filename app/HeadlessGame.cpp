@@ -9,6 +9,7 @@
 #include "engine/core/Registry.h"
 #include "engine/input/AutopilotInput.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/navigation/NavMeshSystem.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/ContentFolder.h"
 #include "engine/scene/ProjectLoader.h"
@@ -29,7 +30,9 @@ HeadlessGame::~HeadlessGame() = default;
 void HeadlessGame::AddModules(const Options& options) {
     AddSimulationModules(*_engine, options.AutoCloseAdverts);
     // Nothing draws here.
+    _engine->SetDrawing(false);
     _engine->GetModule<engine::AnimationSystem>()->SetPosesDrawn(false);
+    _engine->GetModule<engine::NavMeshSystem>()->SetCacheFolder(options.NavMeshCacheDir);
     _engine->AddModule(engine::AudioSystem::CreateNull());
     if (options.Autopilot) {
         _autopilot = &engine::AutopilotInput::Install(*_engine, options.Seed);

@@ -26,6 +26,8 @@ public:
         bool Autopilot = false;
         // Adverts close by themselves at their end (no one is there to close them).
         bool AutoCloseAdverts = true;
+        // Where navigation meshes are kept between runs; empty keeps them for this run only.
+        std::filesystem::path NavMeshCacheDir;
     };
 
     explicit HeadlessGame(const Options& options);

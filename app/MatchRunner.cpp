@@ -1,5 +1,6 @@
 // Runs a scene headless for a number of simulated seconds and prints one JSON summary.
 // Usage: match-runner SCENE [--seconds S] [--seed N] [--data-dir D] [--content DIR] [--no-autopilot]
+//        [--cache-dir D | --no-cache]
 //        match-runner 0 --map 2|3|4 [--matches N] [--match-time T] [--via-menu] [--seed N] ...
 // With --map it plays whole matches from the boot scene: the menu's map button, each match to
 // its result, the result screen's play-again button (the menu's with --via-menu), one JSON
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -29,6 +31,7 @@
 #include "app/MatchObserver.h"
 #include "app/PlayerObserver.h"
 #include "app/ReplayRun.h"
+#include "app/SimulationModules.h"
 #include "app/ToolCommandLine.h"
 #include "app/ToolInputs.h"
 #include "engine/core/Engine.h"
@@ -63,7 +66,17 @@ struct Arguments {
     bool viaMenu = false;
     std::string record;
     std::string replay;
+    std::string cacheDir;
+    bool noCache = false;
 };
+
+// Navigation meshes built by earlier runs of a level are taken from there instead of built again.
+std::filesystem::path NavMeshCacheDir(const Arguments& arguments) {
+    if (arguments.noCache) return {};
+    if (!arguments.cacheDir.empty()) return std::filesystem::path(arguments.cacheDir);
+    const std::filesystem::path user = UserCacheFolder();
+    return user.empty() ? user : user / "navmesh";
+}
 
 void AddOptions(CLI::App& app, Arguments& arguments) {
     app.add_option("scene", arguments.scene, "Build index, content path or file path of the scene");
@@ -92,6 +105,11 @@ void AddOptions(CLI::App& app, Arguments& arguments) {
     app.add_flag("--via-menu", arguments.viaMenu,
                  "Between matches go back through the menu instead of playing again")
         ->needs(map);
+    CLI::Option* noCache =
+        app.add_flag("--no-cache", arguments.noCache, "Build every navigation mesh anew and keep none");
+    app.add_option("--cache-dir", arguments.cacheDir,
+                   "Folder for navigation meshes kept between runs (default: the user's cache folder)")
+        ->excludes(noCache);
     app.add_option("--record", arguments.record, "Record the session into this replay file")->needs(map);
     app.add_option("--replay", arguments.replay,
                    "Play a recorded session headless and print its summary; fails when it goes otherwise")
@@ -122,6 +140,7 @@ int RunFlow(const ToolCommandLine& commandLine, const Arguments& arguments) {
     flow.Autopilot = arguments.autopilot;
     flow.Seed = arguments.seed;
     flow.ContentDir = commandLine.ContentFolder();
+    flow.NavMeshCacheDir = NavMeshCacheDir(arguments);
     PrepareDataFolder(arguments.dataDir.empty() ? engine::DataFolder::Path()
                                                 : std::filesystem::path(arguments.dataDir));
     flow.DataDir = arguments.dataDir;
@@ -141,6 +160,7 @@ int Run(const ToolCommandLine& commandLine, const Arguments& arguments) {
                                                 : std::filesystem::path(arguments.dataDir));
     options.DataDir = arguments.dataDir;
     options.Autopilot = true;
+    options.NavMeshCacheDir = NavMeshCacheDir(arguments);
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     engine::Log::ResetCounts();
     HeadlessGame game(options);

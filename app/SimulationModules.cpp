@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/animation/AnimationSystem.h"
@@ -49,6 +50,14 @@ engine::SceneManager& AddSimulationModules(engine::Engine& engine, bool headless
     });
     engine.AddModule(std::move(scenes));
     return manager;
+}
+
+std::filesystem::path UserCacheFolder() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && *cache) return std::filesystem::path(cache) / "skirmish";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::filesystem::path(home) / ".cache" / "skirmish";
+    return {};
 }
 
 void LoadSceneByIndexOrPath(engine::SceneManager& scenes, const std::string& scene) {

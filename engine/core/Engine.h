@@ -102,6 +102,11 @@ public:
     // Sends OnApplicationQuit once.
     void SendApplicationQuit();
 
+    // Whether frames are drawn. Headless runs switch it off, so work that only the picture shows
+    // (particles' flight and looks) is skipped; the simulation goes the same either way.
+    void SetDrawing(bool drawing) { _drawing = drawing; }
+    bool Drawing() const { return _drawing; }
+
     // The project's tags, layers, physics and input settings; set before the first frame.
     ProjectSettings& Settings() { return _settings; }
     const ProjectSettings& Settings() const { return _settings; }
@@ -224,6 +229,7 @@ private:
     bool _quitRequested = false;
     bool _quitSent = false;
     bool _tearingDown = false;
+    bool _drawing = true;
 };
 
 template <class Call>

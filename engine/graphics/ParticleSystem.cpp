@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ListShelf.h"
 #include "engine/core/Math.h"
@@ -41,7 +42,12 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::Update() {
-    Simulate(Time::DeltaTime());
+    const Engine* engine = Engine::CurrentOrNull();
+    if (engine && !engine->Drawing()) {
+        Age(Time::DeltaTime());
+    } else {
+        Simulate(Time::DeltaTime());
+    }
 }
 
 void ParticleSystem::Play() {
@@ -106,6 +112,15 @@ void ParticleSystem::Simulate(float deltaTime) {
         if (FadeOut) particle.Colour.w *= 1.0f - life;
         particle.Size = particle.BirthSize * (1.0f + (EndSizeScale - 1.0f) * life);
     }
+    EndLivesAndEmit(deltaTime);
+}
+
+void ParticleSystem::Age(float deltaTime) {
+    for (Particle& particle : _particles) particle.Age += deltaTime;
+    EndLivesAndEmit(deltaTime);
+}
+
+void ParticleSystem::EndLivesAndEmit(float deltaTime) {
     std::erase_if(_particles, [](const Particle& particle) { return particle.Age >= particle.Lifetime; });
     if (!_emitting) return;
     _cycleTime += deltaTime;

@@ -92,12 +92,16 @@ public:
     std::span<const Particle> Particles() const { return _particles; }
     // Moves the simulation on; called every frame with the scaled frame time.
     void Simulate(float deltaTime);
+    // The same where nothing draws: particles only grow old, so they live, die and leave room
+    // exactly as when drawn, and their flight, colour and size stay as they were born.
+    void Age(float deltaTime);
 
 private:
     Vector3 EmitDirection();
     float Varied(float value, float variation);
     // Reserves what the settings can keep alive, so emitting never grows the list mid-effect.
     void MakeRoom();
+    void EndLivesAndEmit(float deltaTime);
 
     std::vector<Particle> _particles;
     Random _random;

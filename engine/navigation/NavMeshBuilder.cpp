@@ -1,9 +1,13 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -13,6 +17,9 @@ namespace {
 
 // The walkable area's polygons all carry this flag; queries include it.
 constexpr unsigned short WALKABLE_FLAG = 1;
+// Raise with any change to how a mesh is made from its input (the steps below, their order):
+// meshes kept from older builds then no longer count as this build's.
+constexpr uint32_t BUILD_VERSION = 1;
 
 struct RecastFree {
     void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
@@ -44,13 +51,62 @@ rcConfig MakeConfig(const NavMeshBuildSettings& settings, const float* vertices,
     return config;
 }
 
+template <class T>
+void Append(std::vector<unsigned char>& out, const T* values, size_t count) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(values);
+    out.insert(out.end(), bytes, bytes + sizeof(T) * count);
+}
+
 }  // namespace
+
+std::vector<unsigned char> NavMeshBuilder::Input(std::span<const Vector3> vertices,
+                                                 std::span<const int> indices,
+                                                 const NavMeshBuildSettings& settings) {
+    std::vector<unsigned char> input;
+    const uint32_t versions[] = {BUILD_VERSION, DT_NAVMESH_VERSION, static_cast<uint32_t>(vertices.size()),
+                                 static_cast<uint32_t>(indices.size())};
+    Append(input, versions, std::size(versions));
+    const float agent[] = {settings.AgentRadius, settings.AgentHeight, settings.AgentClimb,
+                           settings.AgentSlope,  settings.CellSize,    settings.CellHeight};
+    Append(input, agent, std::size(agent));
+    if (!vertices.empty()) {
+        const rcConfig config = MakeConfig(settings, &vertices.front().x, static_cast<int>(vertices.size()));
+        Append(input, &config, 1);
+    }
+    Append(input, vertices.data(), vertices.size());
+    Append(input, indices.data(), indices.size());
+    return input;
+}
 
 dtNavMesh* NavMeshBuilder::Build(std::span<const Vector3> vertices, std::span<const int> indices,
                                  const NavMeshBuildSettings& settings, std::string& failure) {
+    const std::vector<unsigned char> data = BuildData(vertices, indices, settings, failure);
+    if (data.empty()) return nullptr;
+    dtNavMesh* mesh = FromData(data);
+    if (!mesh) failure = "the mesh data was rejected";
+    return mesh;
+}
+
+dtNavMesh* NavMeshBuilder::FromData(std::span<const unsigned char> data) {
+    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
+    if (!copy) return nullptr;
+    std::memcpy(copy, data.data(), data.size());
+    dtNavMesh* mesh = dtAllocNavMesh();
+    if (!mesh || dtStatusFailed(mesh->init(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
+        dtFree(copy);
+        dtFreeNavMesh(mesh);
+        return nullptr;
+    }
+    return mesh;
+}
+
+std::vector<unsigned char> NavMeshBuilder::BuildData(std::span<const Vector3> vertices,
+                                                     std::span<const int> indices,
+                                                     const NavMeshBuildSettings& settings,
+                                                     std::string& failure) {
     if (vertices.empty() || indices.size() < 3) {
         failure = "no static geometry";
-        return nullptr;
+        return {};
     }
     const float* points = &vertices.front().x;
     const int pointCount = static_cast<int>(vertices.size());
@@ -63,7 +119,7 @@ dtNavMesh* NavMeshBuilder::Build(std::span<const Vector3> vertices, std::span<co
     if (!rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax,
                              config.cs, config.ch)) {
         failure = "the level is too large for its cell size";
-        return nullptr;
+        return {};
     }
     std::vector<unsigned char> areas(triangleCount, RC_NULL_AREA);
     rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, points, pointCount, triangles, triangleCount,
@@ -89,7 +145,7 @@ dtNavMesh* NavMeshBuilder::Build(std::span<const Vector3> vertices, std::span<co
                               config.detailSampleMaxError, *detail);
     if (!built || polygons->npolys == 0) {
         failure = built ? "no walkable surface" : "voxelisation failed";
-        return nullptr;
+        return {};
     }
     for (int i = 0; i < polygons->npolys; ++i) {
         polygons->flags[i] = polygons->areas[i] == RC_WALKABLE_AREA ? WALKABLE_FLAG : 0;
@@ -120,16 +176,11 @@ dtNavMesh* NavMeshBuilder::Build(std::span<const Vector3> vertices, std::span<co
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
         failure = "too many polygons for one mesh";
-        return nullptr;
+        return {};
     }
-    dtNavMesh* mesh = dtAllocNavMesh();
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        dtFreeNavMesh(mesh);
-        failure = "the mesh data was rejected";
-        return nullptr;
-    }
-    return mesh;
+    std::vector<unsigned char> bytes(data, data + size);
+    dtFree(data);
+    return bytes;
 }
 
 }  // namespace engine

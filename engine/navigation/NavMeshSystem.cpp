@@ -140,7 +140,9 @@ bool NavMeshSystem::Build(std::span<const Vector3> vertices, std::span<const int
                           const NavMeshBuildSettings& settings) {
     Clear();
     std::string failure;
-    std::unique_ptr<dtNavMesh, MeshFree> mesh(NavMeshBuilder::Build(vertices, indices, settings, failure));
+    const std::vector<unsigned char> data = MeshData(vertices, indices, settings, failure);
+    std::unique_ptr<dtNavMesh, MeshFree> mesh(data.empty() ? nullptr : NavMeshBuilder::FromData(data));
+    if (!data.empty() && !mesh) failure = "the mesh data was rejected";
     std::unique_ptr<dtNavMeshQuery, QueryFree> query(dtAllocNavMeshQuery());
     std::unique_ptr<dtCrowd, CrowdFree> crowd(dtAllocCrowd());
     if (mesh && dtStatusFailed(query->init(mesh.get(), MAX_SEARCH_NODES)))
@@ -160,6 +162,32 @@ bool NavMeshSystem::Build(std::span<const Vector3> vertices, std::span<const int
     _crowd = std::move(crowd);
     for (NavMeshAgent* agent : _agents) Attach(*agent);
     return true;
+}
+
+std::vector<unsigned char> NavMeshSystem::MeshData(std::span<const Vector3> vertices,
+                                                   std::span<const int> indices,
+                                                   const NavMeshBuildSettings& settings,
+                                                   std::string& failure) {
+    std::vector<unsigned char> input = NavMeshBuilder::Input(vertices, indices, settings);
+    if (input == _lastInput && !_lastData.empty()) return _lastData;
+    std::optional<std::vector<unsigned char>> kept = _cache ? _cache->Find(input) : std::nullopt;
+    // Detour checks the data's header; kept data it refuses is built again.
+    if (kept && !std::unique_ptr<dtNavMesh, MeshFree>(NavMeshBuilder::FromData(*kept))) kept.reset();
+    std::vector<unsigned char> data =
+        kept ? std::move(*kept) : NavMeshBuilder::BuildData(vertices, indices, settings, failure);
+    if (data.empty()) return data;
+    if (_cache && !kept) _cache->Keep(input, data);
+    _lastInput = std::move(input);
+    _lastData = data;
+    return data;
+}
+
+void NavMeshSystem::SetCacheFolder(const std::filesystem::path& folder) {
+    if (folder.empty()) {
+        _cache.reset();
+    } else {
+        _cache.emplace(folder);
+    }
 }
 
 void NavMeshSystem::TuneAvoidance(dtCrowd& crowd) {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
 #include "engine/core/Vector.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavMeshHit.h"
 
 class dtCrowd;
@@ -41,6 +44,10 @@ public:
     // Builds from world-space triangles, normals (b - a) x (c - a) facing up on floors.
     bool Build(std::span<const Vector3> vertices, std::span<const int> indices,
                const NavMeshBuildSettings& settings);
+    // Builds keep their meshes in this folder and take them from there when the same input comes
+    // again (another run of the same level); an empty path keeps none. The last mesh built is
+    // reused for the same input either way (a match started again).
+    void SetCacheFolder(const std::filesystem::path& folder);
     // Drops the mesh; agents stay registered and attach to the next one.
     void Clear();
     bool IsBuilt() const { return _mesh != nullptr; }
@@ -79,6 +86,9 @@ private:
     // Places the agent's object each frame; arrival is judged on the crowd's steps.
     void Follow(NavMeshAgent& agent, float deltaTime, bool stepped);
     void UpdateParameters(NavMeshAgent& agent);
+    // The mesh data for the input: the last one built, a kept one, or a new build (then kept).
+    std::vector<unsigned char> MeshData(std::span<const Vector3> vertices, std::span<const int> indices,
+                                        const NavMeshBuildSettings& settings, std::string& failure);
 
     NavMeshBuildSettings _settings;
     std::unique_ptr<dtNavMesh, MeshFree> _mesh;
@@ -86,6 +96,9 @@ private:
     std::unique_ptr<dtCrowd, CrowdFree> _crowd;
     std::vector<NavMeshAgent*> _agents;
     float _sinceCrowdStep = 0.0f;
+    std::optional<NavMeshCache> _cache;
+    std::vector<unsigned char> _lastInput;
+    std::vector<unsigned char> _lastData;
 };
 
 }  // namespace engine

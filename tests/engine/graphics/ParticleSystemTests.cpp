@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "tests/support/TestWorld.h"
@@ -139,6 +142,42 @@ TEST_F(ParticleSystemTest, VariedParticlesStayWithinTheirSpreadAndTheBall) {
     EXPECT_LE(largest, 2.5f);
     EXPECT_LT(smallest, 1.6f) << "the sizes spread over the range";
     EXPECT_GT(largest, 2.4f);
+}
+
+// Headless runs skip the particles' flight but not their lives: with lifetimes drawn apart, a
+// looping burst and a rate, the same seed gives the same count every frame, drawn or not.
+TEST(ParticleSystemUndrawnTest, ParticlesLiveAndDieAsWhenDrawn) {
+    auto counts = [](bool drawing) {
+        TestWorld world{1234, 0.02f};
+        world.GetEngine().SetDrawing(drawing);
+        Random::Shared().Seed(11);
+        auto* smoke = world.CreateObject("Smoke")->AddComponent<ParticleSystem>();
+        smoke->Looping = true;
+        smoke->Duration = 0.3f;
+        smoke->Burst = 4;
+        smoke->EmissionRate = 30.0f;
+        smoke->StartLifetime = 0.5f;
+        smoke->LifetimeVariation = 0.6f;
+        smoke->MaxParticles = 12;
+        smoke->StartSpeed = 3.0f;
+        smoke->Play();
+        std::vector<int> seen;
+        bool flew = false;
+        for (int frame = 0; frame < 120; ++frame) {
+            if (frame == 80) smoke->Stop();
+            world.Step(1);
+            seen.push_back(smoke->ParticleCount());
+            for (const Particle& p : smoke->Particles()) flew = flew || glm::length(p.Position) > 0.0f;
+        }
+        return std::pair(seen, flew);
+    };
+    const auto [drawn, drawnFlew] = counts(true);
+    const auto [undrawn, undrawnFlew] = counts(false);
+    EXPECT_EQ(undrawn, drawn);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), 12), drawn.end()) << "the cap is reached";
+    EXPECT_EQ(drawn.back(), 0);
+    EXPECT_TRUE(drawnFlew);
+    EXPECT_FALSE(undrawnFlew);
 }
 
 }  // namespace
