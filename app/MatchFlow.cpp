@@ -1,7 +1,9 @@
 #include "app/MatchFlow.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "app/FightView.h"
 #include "app/FlowPlayer.h"
 #include "combat/ExplosiveBarrelScript.h"
 #include "engine/core/Engine.h"
@@ -110,7 +112,11 @@ bool MatchFlow::PlayMatch(int number, const MomentListener& onMoment, engine::Js
     const double begun = _player.SecondsStepped();
     const int barrels = BarrelsStanding();
     if (onMoment) {
-        _player.StepUntil([] { return false; }, std::min(5.0, length / 2));
+        // Into the match, then on until the view shows the fight rather than a wall, while the
+        // match has time left.
+        const double settle = std::min(5.0, length / 2);
+        _player.StepUntil([] { return false; }, settle);
+        _player.StepUntil(&FightView::InView, std::max(0.0, std::min(FIGHT_WAIT, length - settle - 2.0)));
         onMoment("match");
     }
     const bool ended = _player.StepUntil(&FlowPlayer::InResult, length + END_GRACE);

@@ -39,6 +39,8 @@ public:
     static constexpr double START_WAIT = 15.0;
     // Seconds past the match time before a match that has not ended counts as hung.
     static constexpr double END_GRACE = 60.0;
+    // Seconds the match picture waits at most for the view to show the fight.
+    static constexpr double FIGHT_WAIT = 20.0;
 
 private:
     bool Fail(std::string problem);

@@ -84,7 +84,19 @@ int FightersInPlay() {
     return count;
 }
 
-void Measure(benchmark::State& state, WindowApplication& application) {
+// With RENDER_BENCH_PICTURES=DIR, one more frame after the measured ones goes to DIR as a picture
+// named after the benchmark, to look at what was measured.
+void WritePicture(const std::string& name, WindowApplication& application) {
+    const char* folder = std::getenv("RENDER_BENCH_PICTURES");
+    if (!folder || !*folder) return;
+    application.GetRenderer().Settings().KeepFrame = true;
+    application.Frame(1.0f / 60.0f);
+    std::filesystem::create_directories(folder);
+    application.GetRenderer().Screenshot().WritePng(
+        (std::filesystem::path(folder) / (name + ".png")).string());
+}
+
+void Measure(benchmark::State& state, WindowApplication& application, const std::string& picture) {
     // Long enough for the rasteriser to have built its shader variants for what the scene shows,
     // and for the kept shadow depth to have taken in what stands still.
     for (int i = 0; i < 60 + StaticShadows::SETTLE_FRAMES; ++i) application.Frame(1.0f / 60.0f);
@@ -126,6 +138,7 @@ void Measure(benchmark::State& state, WindowApplication& application) {
     state.counters["triangles"] = stats.Triangles;
     state.counters["casters_drawn"] = stats.CastersDrawn;
     state.counters["casters_kept"] = stats.CastersKept;
+    WritePicture(picture, application);
 }
 
 WindowOptions Offscreen() {
@@ -159,7 +172,7 @@ void RenderDemoScene(benchmark::State& state) {
     WindowApplication application(engine, options);
     application.Frame(1.0f / 60.0f);
     AddCrowd(static_cast<int>(state.range(0)));
-    Measure(state, application);
+    Measure(state, application, "demo-" + std::to_string(state.range(0)));
 }
 
 void RenderCombatArena(benchmark::State& state) {
@@ -170,7 +183,7 @@ void RenderCombatArena(benchmark::State& state) {
     WindowApplication application(engine, options);
     application.Frame(1.0f / 60.0f);
     Overview({0.0f, 14.0f, -22.0f}, {0.0f, 0.0f, 0.0f});
-    Measure(state, application);
+    Measure(state, application, "arena");
 }
 
 // A map of the build list (index 2 to 4) as the game plays it (after the boot scene, with both
@@ -198,7 +211,8 @@ void RenderMap(benchmark::State& state) {
         application.Frame(1.0f / 60.0f);
     }
     Overview({0.0f, 6.0f, -26.0f}, {0.0f, 1.0f, 0.0f});
-    Measure(state, application);
+    Measure(state, application,
+            "map" + std::to_string(state.range(0)) + "-" + std::to_string(state.range(1)));
     state.counters["fighters"] = FightersInPlay();
 }
 

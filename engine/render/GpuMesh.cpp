@@ -16,6 +16,7 @@ constexpr GLuint MODEL_SLOT = 3;          // four columns
 constexpr GLuint NORMAL_MATRIX_SLOT = 7;  // three columns
 constexpr GLuint COLOUR_SLOT = 10;
 constexpr GLuint SURFACE_SLOT = 11;
+constexpr GLuint LIGHTS_SLOT = 12;
 constexpr GLsizei VERTEX_FLOATS = 8;
 
 const void* Offset(size_t bytes) {
@@ -34,10 +35,10 @@ GpuMesh::GpuMesh(const Mesh& mesh)
         vertices.insert(vertices.end(), {mesh.Vertices[i].x, mesh.Vertices[i].y, mesh.Vertices[i].z, n.x, n.y,
                                          n.z, uv.x, uv.y});
     }
-    const Vector3 low = mesh.BoundsMin();
-    const Vector3 high = mesh.BoundsMax();
-    _centre = (low + high) * 0.5f;
-    _radius = glm::length(high - low) * 0.5f;
+    _low = mesh.BoundsMin();
+    _high = mesh.BoundsMax();
+    _centre = (_low + _high) * 0.5f;
+    _radius = glm::length(_high - _low) * 0.5f;
 
     glGenVertexArrays(1, &_vertexArray);
     glBindVertexArray(_vertexArray);
@@ -56,7 +57,7 @@ GpuMesh::GpuMesh(const Mesh& mesh)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices.size() * sizeof(uint32_t)),
                  mesh.Indices.data(), GL_STATIC_DRAW);
-    for (GLuint slot = MODEL_SLOT; slot <= SURFACE_SLOT; ++slot) {
+    for (GLuint slot = MODEL_SLOT; slot <= LIGHTS_SLOT; ++slot) {
         glEnableVertexAttribArray(slot);
         glVertexAttribDivisor(slot, 1);
     }
@@ -86,6 +87,8 @@ void GpuMesh::BindWithInstances(GLuint instanceBuffer, size_t firstInstance) con
                           Offset(base + offsetof(MeshInstance, Colour)));
     glVertexAttribPointer(SURFACE_SLOT, 3, GL_FLOAT, GL_FALSE, stride,
                           Offset(base + offsetof(MeshInstance, Surface)));
+    glVertexAttribIPointer(LIGHTS_SLOT, 1, GL_UNSIGNED_INT, stride,
+                           Offset(base + offsetof(MeshInstance, Lights)));
 }
 
 }  // namespace engine

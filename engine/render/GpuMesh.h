@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
+
 #include "engine/core/Vector.h"
 
 namespace engine {
@@ -17,10 +19,12 @@ struct MeshInstance {
     // Lit (1) or not (0), metres per world-mapped texture repeat (0 for the mesh's own
     // coordinates), and the pattern's layer.
     Vector3 Surface{1.0f, 0.0f, 0.0f};
+    // The point lights that reach it: indices into the frame's lights, four bits each, slot 0 lowest.
+    uint32_t Lights = 0;
 };
 
 // A mesh uploaded for drawing: interleaved position, normal and texture coordinate, indices, and
-// a bounding sphere in the mesh's own space for culling.
+// a bounding box and sphere in the mesh's own space for culling.
 class GpuMesh {
 public:
     explicit GpuMesh(const Mesh& mesh);
@@ -35,6 +39,8 @@ public:
     size_t VertexCount() const { return _vertexCount; }
     Vector3 BoundsCentre() const { return _centre; }
     float BoundsRadius() const { return _radius; }
+    Vector3 BoundsLow() const { return _low; }
+    Vector3 BoundsHigh() const { return _high; }
 
 private:
     GLuint _vertexArray = 0;
@@ -42,6 +48,8 @@ private:
     GLuint _indexBuffer = 0;
     GLsizei _indexCount = 0;
     size_t _vertexCount = 0;
+    Vector3 _low{0.0f};
+    Vector3 _high{0.0f};
     Vector3 _centre{0.0f};
     float _radius = 0.0f;
 };

@@ -24,6 +24,7 @@ layout(location = 3) in mat4 Model;
 layout(location = 7) in mat3 NormalMatrix;
 layout(location = 10) in vec4 InstanceColour;
 layout(location = 11) in vec3 InstanceSurface;
+layout(location = 12) in highp uint InstanceLights;
 uniform mat4 ViewProjection;
 uniform mat4 WorldToShadow;
 uniform mat4 WorldToKeptShadow;
@@ -34,6 +35,7 @@ out vec3 ShadowCoord;
 out vec3 KeptShadowCoord;
 flat out vec4 Colour;
 flat out vec3 Surface;
+flat out highp uint Lights;
 void main() {
     vec4 world = Model * vec4(Position, 1.0);
     WorldPosition = world.xyz;
@@ -43,22 +45,25 @@ void main() {
     KeptShadowCoord = (WorldToKeptShadow * world).xyz;
     Colour = InstanceColour;
     Surface = InstanceSurface;
+    Lights = InstanceLights;
     gl_Position = ViewProjection * world;
 }
 )";
 
+// Built once per combination of POINT_LIGHTS (how many lights reach each instance of the draw),
+// FRAME_SHADOWS and KEPT_SHADOWS: the software rasteriser runs every branch of a shader for every
+// pixel, so work a draw does not need is left out of its program rather than skipped in it.
 constexpr const char* FRAGMENT_SOURCE = R"(
 uniform mediump sampler2DArray Albedo;
 uniform highp sampler2DShadow ShadowMap;
 uniform highp sampler2DShadow KeptShadowMap;
-uniform float MovingShadows;
 uniform float KeptDepthScale;
 uniform vec3 Ambient;
 uniform vec3 GroundBounce;
 uniform vec3 SunDirection;
 uniform vec3 SunColour;
 uniform float ShadowStrength;
-uniform int PointCount;
+// Position and one over the reach, and colour, of the frame's point lights.
 uniform vec4 PointPositions[8];
 uniform vec3 PointColours[8];
 uniform vec3 CameraPosition;
@@ -72,6 +77,8 @@ in vec3 KeptShadowCoord;
 // The instance's material: colour, then lit (1 or 0), world tile and pattern layer.
 flat in vec4 Colour;
 flat in vec3 Surface;
+// Which of the point lights reach the instance, four bits each.
+flat in highp uint Lights;
 out vec4 FragColour;
 // Large scaled boxes take their texture from where they stand, so a wall of 20 m shows as many
 // bricks as it is long; the face's main axis picks the plane.
@@ -82,16 +89,30 @@ vec2 SurfaceUv(vec3 n) {
     return p / Surface.y;
 }
 float Sunlight(float facing) {
-    if (ShadowStrength <= 0.0 || facing <= 0.0) return 1.0;
+#if FRAME_SHADOWS || KEPT_SHADOWS
     vec3 c = ShadowCoord;
-    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float bias = 0.0008 + 0.002 * (1.0 - facing);
-    float lit = MovingShadows > 0.5 ? texture(ShadowMap, vec3(c.xy, c.z - bias)) : 1.0;
-    if (KeptDepthScale > 0.0) {
-        vec3 k = KeptShadowCoord;
-        lit = min(lit, texture(KeptShadowMap, vec3(k.xy, k.z - bias * KeptDepthScale)));
-    }
-    return mix(1.0 - ShadowStrength, 1.0, lit);
+    float lit = 1.0;
+#if FRAME_SHADOWS
+    lit = texture(ShadowMap, vec3(c.xy, c.z - bias));
+#endif
+#if KEPT_SHADOWS
+    vec3 k = KeptShadowCoord;
+    lit = min(lit, texture(KeptShadowMap, vec3(k.xy, k.z - bias * KeptDepthScale)));
+#endif
+    // Shadows fall only inside the frame's square.
+    bool inside = c.x > 0.0 && c.x < 1.0 && c.y > 0.0 && c.y < 1.0 && c.z < 1.0;
+    return inside ? mix(1.0 - ShadowStrength, 1.0, lit) : 1.0;
+#else
+    return 1.0;
+#endif
+}
+vec3 PointLight(int i, vec3 n) {
+    vec3 toLight = PointPositions[i].xyz - WorldPosition;
+    float d2 = max(dot(toLight, toLight), 1.0e-8);
+    float inverse = inversesqrt(d2);
+    float reach = max(1.0 - d2 * inverse * PointPositions[i].w, 0.0);
+    return PointColours[i] * (max(dot(n, toLight), 0.0) * inverse * reach * reach);
 }
 void main() {
     vec3 n = normalize(WorldNormal);
@@ -100,23 +121,46 @@ void main() {
     if (Surface.x > 0.5) {
         float facing = dot(n, -SunDirection);
         vec3 light = mix(GroundBounce, Ambient, n.y * 0.5 + 0.5) + SunColour * max(facing, 0.0) * Sunlight(facing);
-        for (int i = 0; i < PointCount; ++i) {
-            vec3 toLight = PointPositions[i].xyz - WorldPosition;
-            float range = PointPositions[i].w;
-            float d2 = dot(toLight, toLight);
-            // Most pixels lie beyond a lamp's or a flash's reach; blocks of them wholly outside
-            // skip the rest.
-            if (d2 >= range * range) continue;
-            float d = sqrt(d2);
-            float reach = 1.0 - d / range;
-            light += PointColours[i] * (max(dot(n, toLight), 0.0) / max(d, 0.0001) * reach * reach);
-        }
+        for (int k = 0; k < POINT_LIGHTS; ++k) light += PointLight(int((Lights >> uint(4 * k)) & 15u), n);
         colour *= light;
     }
     float d = length(WorldPosition - CameraPosition) * FogDensity;
     FragColour = vec4(mix(FogColour, colour, exp(-d * d)), base.a);
 }
 )";
+
+// Program keys: the count of lights reaching each instance in the low bits, then the shadows read.
+constexpr int LIGHT_BITS = 0xf;
+constexpr int FRAME_SHADOWS_KEY = 0x10;
+constexpr int KEPT_SHADOWS_KEY = 0x20;
+static_assert(LightSetup::MAX_POINT_LIGHTS <= LIGHT_BITS && LightSetup::MAX_POINT_LIGHTS * 4 <= 32,
+              "each instance lists its lights in four bits apiece");
+
+std::string Defines(int key) {
+    return "#define POINT_LIGHTS " + std::to_string(key & LIGHT_BITS) + "\n#define FRAME_SHADOWS " +
+           std::to_string((key & FRAME_SHADOWS_KEY) ? 1 : 0) + "\n#define KEPT_SHADOWS " +
+           std::to_string((key & KEPT_SHADOWS_KEY) ? 1 : 0) + "\n";
+}
+
+// The frame's point lights whose reach meets the mesh's box where it stands, four bits each in
+// `list`; returns how many.
+int ReachingLights(const LightSetup& lights, const GpuMesh& mesh, const Matrix4& model,
+                   const glm::mat3& normalMatrix, uint32_t& list) {
+    list = 0;
+    int count = 0;
+    const glm::mat3 toLocal = glm::transpose(normalMatrix);
+    const Vector3 origin(model[3]);
+    for (int i = 0; i < lights.PointCount; ++i) {
+        const LightSetup::Point& point = lights.Points[static_cast<size_t>(i)];
+        const Vector3 nearest =
+            glm::clamp(toLocal * (point.Position - origin), mesh.BoundsLow(), mesh.BoundsHigh());
+        const Vector3 apart = Vector3(model * Vector4(nearest, 1.0f)) - point.Position;
+        if (!(glm::dot(apart, apart) < point.Range * point.Range)) continue;
+        list |= static_cast<uint32_t>(i) << (4 * count);
+        ++count;
+    }
+    return count;
+}
 
 float MaxScale(const Matrix4& m) {
     return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
@@ -125,15 +169,7 @@ float MaxScale(const Matrix4& m) {
 }  // namespace
 
 MeshPass::MeshPass(MeshCache& meshes, RenderStats& stats)
-    : _meshes(meshes),
-      _stats(stats),
-      _program(VERTEX_SOURCE, FRAGMENT_SOURCE),
-      _fallback(Material::Named("default")) {
-    _program.Use();
-    _program.Set("Albedo", 0);
-    _program.Set("ShadowMap", 1);
-    _program.Set("KeptShadowMap", 2);
-}
+    : _meshes(meshes), _stats(stats), _fallback(Material::Named("default")) {}
 
 MeshPass::~MeshPass() = default;
 
@@ -146,7 +182,7 @@ void MeshPass::DrawDepth(const CameraView& light, const CameraView* viewer, cons
                        !viewer->SweptSphereVisible(caster.Centre, caster.Radius, sweep))) {
             continue;
         }
-        _items.push_back({nullptr, caster.Mesh, {caster.Model}, 0.0f});
+        _items.push_back({nullptr, caster.Mesh, {caster.Model}, 0.0f, 0});
     }
     if (viewer) _stats.CastersDrawn += static_cast<int>(_items.size());
     if (_items.empty()) return;
@@ -163,41 +199,49 @@ void MeshPass::DrawDepth(const CameraView& light, const CameraView* viewer, cons
     glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    DrawRuns(0, _items.size());
+    DrawRuns(0, _items.size(), false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
 }
 
 void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
                     const LightSetup& lights, const SurfaceLight& surface) {
-    Gather(view, renderers);
+    Gather(view, renderers, lights);
     if (_items.empty()) return;
-    // Opaque first, one draw per mesh whatever the materials, near to far within it so that the
-    // nearer surfaces hide what lies behind before it is shaded; then see-through ones far to near.
+    // Opaque first, one draw per mesh and shading whatever the materials, near to far within it so
+    // that the nearer surfaces hide what lies behind before it is shaded; then see-through ones far
+    // to near.
     const auto seeThrough = std::stable_partition(
         _items.begin(), _items.end(), [](const Item& item) { return item.Material->Colour.w >= 1.0f; });
     std::sort(_items.begin(), seeThrough, [](const Item& a, const Item& b) {
-        return a.Mesh != b.Mesh ? a.Mesh < b.Mesh : a.Distance < b.Distance;
+        if (a.Mesh != b.Mesh) return a.Mesh < b.Mesh;
+        return a.Shading != b.Shading ? a.Shading < b.Shading : a.Distance < b.Distance;
     });
     std::sort(seeThrough, _items.end(), [](const Item& a, const Item& b) { return a.Distance > b.Distance; });
     UploadInstances();
-    SetScene(view, lights, surface);
+    _scene = {&view, &lights, &surface};
+    ++_sceneStamp;
+    _frameShading = (surface.ShadowStrength > 0.0f && surface.MovingShadows ? FRAME_SHADOWS_KEY : 0) |
+                    (surface.ShadowStrength > 0.0f && surface.KeptDepthScale > 0.0f ? KEPT_SHADOWS_KEY : 0);
+    _current = nullptr;
+    _patterns.Bind(0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     const size_t opaqueEnd = static_cast<size_t>(seeThrough - _items.begin());
-    DrawRuns(0, opaqueEnd);
+    DrawRuns(0, opaqueEnd, true);
     if (opaqueEnd < _items.size()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         // Instances draw in order, so neighbours in the far-to-near order that share a mesh share a draw.
-        DrawRuns(opaqueEnd, _items.size());
+        DrawRuns(opaqueEnd, _items.size(), true);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+    _scene = {};
 }
 
 bool MeshPass::Drawable(const CameraView& view, const MeshRenderer& renderer, const Material*& material,
@@ -210,7 +254,8 @@ bool MeshPass::Drawable(const CameraView& view, const MeshRenderer& renderer, co
     return true;
 }
 
-void MeshPass::Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers) {
+void MeshPass::Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
+                      const LightSetup& lights) {
     _items.clear();
     const Material* material = nullptr;
     const GpuMesh* mesh = nullptr;
@@ -228,7 +273,10 @@ void MeshPass::Gather(const CameraView& view, const std::vector<const MeshRender
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         const Vector3 look(material->Lit ? 1.0f : 0.0f, material->WorldTile,
                            static_cast<float>(_patterns.Layer(material->Texture)));
-        _items.push_back({material, mesh, {model, normalMatrix, material->Colour, look}, distance});
+        Item& item = _items.emplace_back(
+            Item{material, mesh, {model, normalMatrix, material->Colour, look}, distance, 0});
+        item.Shading =
+            material->Lit ? ReachingLights(lights, *mesh, model, normalMatrix, item.Instance.Lights) : 0;
         ++_stats.MeshesDrawn;
     }
 }
@@ -256,41 +304,62 @@ void MeshPass::UploadInstances() {
     _instanceBuffer.Fill(_instances.data(), _instances.size() * sizeof(MeshInstance));
 }
 
-void MeshPass::SetScene(const CameraView& view, const LightSetup& lights, const SurfaceLight& surface) {
-    _program.Use();
-    _program.Set("ViewProjection", view.ViewProjection);
-    _program.Set("CameraPosition", view.Position);
-    _program.Set("Ambient", Vector3(surface.Ambient));
-    _program.Set("GroundBounce", Vector3(surface.GroundBounce));
-    _program.Set("SunDirection", lights.SunDirection);
-    _program.Set("SunColour", lights.SunColour);
-    _program.Set("FogColour", Vector3(surface.FogColour));
-    _program.Set("FogDensity", surface.FogDensity);
-    _program.Set("WorldToShadow", surface.WorldToShadow);
-    _program.Set("ShadowStrength", surface.ShadowStrength);
-    _program.Set("MovingShadows", surface.MovingShadows ? 1.0f : 0.0f);
-    _program.Set("WorldToKeptShadow", surface.WorldToKeptShadow);
-    _program.Set("KeptDepthScale", surface.KeptDepthScale);
-    _program.Set("PointCount", lights.PointCount);
+void MeshPass::Use(int shading) {
+    const int key = shading | _frameShading;
+    Variant& variant = _variants[key];
+    if (!variant.Program) {
+        variant.Program = std::make_unique<ShaderProgram>(VERTEX_SOURCE, Defines(key) + FRAGMENT_SOURCE);
+        variant.Program->Use();
+        variant.Program->Set("Albedo", 0);
+        variant.Program->Set("ShadowMap", 1);
+        variant.Program->Set("KeptShadowMap", 2);
+    }
+    if (variant.Program.get() != _current) {
+        variant.Program->Use();
+        _current = variant.Program.get();
+    }
+    if (variant.SceneStamp != _sceneStamp) {
+        SetScene(*variant.Program);
+        variant.SceneStamp = _sceneStamp;
+    }
+}
+
+void MeshPass::SetScene(ShaderProgram& program) {
+    const CameraView& view = *_scene.View;
+    const LightSetup& lights = *_scene.Lights;
+    const SurfaceLight& surface = *_scene.Surface;
+    program.Set("ViewProjection", view.ViewProjection);
+    program.Set("CameraPosition", view.Position);
+    program.Set("Ambient", Vector3(surface.Ambient));
+    program.Set("GroundBounce", Vector3(surface.GroundBounce));
+    program.Set("SunDirection", lights.SunDirection);
+    program.Set("SunColour", lights.SunColour);
+    program.Set("FogColour", Vector3(surface.FogColour));
+    program.Set("FogDensity", surface.FogDensity);
+    program.Set("WorldToShadow", surface.WorldToShadow);
+    program.Set("ShadowStrength", surface.ShadowStrength);
+    program.Set("WorldToKeptShadow", surface.WorldToKeptShadow);
+    program.Set("KeptDepthScale", surface.KeptDepthScale);
+    if (lights.PointCount <= 0) return;
     Vector4 positions[LightSetup::MAX_POINT_LIGHTS];
     Vector3 colours[LightSetup::MAX_POINT_LIGHTS];
     for (int i = 0; i < lights.PointCount; ++i) {
         const LightSetup::Point& point = lights.Points[static_cast<size_t>(i)];
-        positions[i] = Vector4(point.Position, point.Range);
+        positions[i] = Vector4(point.Position, 1.0f / point.Range);
         colours[i] = point.Colour;
     }
-    if (lights.PointCount > 0) {
-        glUniform4fv(_program.Location("PointPositions[0]"), lights.PointCount, &positions[0].x);
-        glUniform3fv(_program.Location("PointColours[0]"), lights.PointCount, &colours[0].x);
-    }
-    _patterns.Bind(0);
+    glUniform4fv(program.Location("PointPositions[0]"), lights.PointCount, &positions[0].x);
+    glUniform3fv(program.Location("PointColours[0]"), lights.PointCount, &colours[0].x);
 }
 
-void MeshPass::DrawRuns(size_t first, size_t end) {
+void MeshPass::DrawRuns(size_t first, size_t end, bool shaded) {
     while (first < end) {
         const GpuMesh& mesh = *_items[first].Mesh;
+        const int shading = _items[first].Shading;
         size_t last = first + 1;
-        while (last < end && _items[last].Mesh == &mesh) ++last;
+        while (last < end && _items[last].Mesh == &mesh && (!shaded || _items[last].Shading == shading))
+            ++last;
+        if (shaded) Use(shading);
         mesh.BindWithInstances(_instanceBuffer.Name(), first);
         const auto count = static_cast<GLsizei>(last - first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr, count);

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -38,10 +39,12 @@ struct SurfaceLight {
     float KeptDepthScale = 0.0f;
 };
 
-// Draws one camera's meshes: opaque ones instanced, one draw per mesh with each instance's material
-// among its attributes, then the see-through ones (colour alpha below 1) from far to near with
-// blending. Also finds the opaque lit
-// meshes that throw the sun's shadow and draws their depth seen from the sun, one draw per mesh.
+// Draws one camera's meshes: opaque ones instanced, one draw per mesh and shading with each
+// instance's material among its attributes, then the see-through ones (colour alpha below 1) from
+// far to near with blending. A shading is the number of point lights whose reach meets the
+// instance's box; each instance lists which ones, so a pixel pays only for the lights that can
+// reach it. Also finds the opaque lit meshes that throw the sun's shadow and draws their
+// depth seen from the sun, one draw per mesh.
 class MeshPass {
 public:
     MeshPass(MeshCache& meshes, RenderStats& stats);
@@ -76,20 +79,42 @@ private:
         const GpuMesh* Mesh;
         MeshInstance Instance;
         float Distance;
+        // How many point lights reach it (none when unlit); draws of one shading share a program.
+        int Shading;
+    };
+    // What the programs of one Draw read besides the instances.
+    struct Scene {
+        const CameraView* View = nullptr;
+        const LightSetup* Lights = nullptr;
+        const SurfaceLight* Surface = nullptr;
+    };
+    struct Variant {
+        std::unique_ptr<ShaderProgram> Program;
+        // The Draw whose scene it was last given.
+        unsigned SceneStamp = 0;
     };
 
-    void Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers);
+    void Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
+                const LightSetup& lights);
     // The renderer's mesh, material and world matrix, or false when it has nothing to draw in `view`.
     bool Drawable(const CameraView& view, const MeshRenderer& renderer, const Material*& material,
                   const GpuMesh*& mesh, Matrix4& model);
-    void SetScene(const CameraView& view, const LightSetup& lights, const SurfaceLight& surface);
+    // Makes the program of `shading` (with this Draw's shadows) current, built on first use and
+    // given the scene once per Draw.
+    void Use(int shading);
+    void SetScene(ShaderProgram& program);
     void UploadInstances();
-    // Draws items [first, end), one draw for each run of neighbours that share a mesh.
-    void DrawRuns(size_t first, size_t end);
+    // Draws items [first, end), one draw for each run of neighbours that share a mesh and, when
+    // `shaded`, a shading, in its program; otherwise with the program already in use.
+    void DrawRuns(size_t first, size_t end, bool shaded);
 
     MeshCache& _meshes;
     RenderStats& _stats;
-    ShaderProgram _program;
+    std::unordered_map<int, Variant> _variants;
+    Scene _scene;
+    unsigned _sceneStamp = 0;
+    int _frameShading = 0;
+    const ShaderProgram* _current = nullptr;
     StreamBuffer _instanceBuffer;
     std::shared_ptr<const Material> _fallback;
     PatternLayers _patterns;
