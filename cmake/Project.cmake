@@ -30,7 +30,8 @@ function(project_tests label)
   include(GoogleTest)
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES LABELS ${label}
+    # Tools under test keep what they cache (navigation meshes) in the build tree, not the user's folder.
+    PROPERTIES LABELS ${label} ENVIRONMENT "XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-cache"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
