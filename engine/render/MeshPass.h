@@ -11,6 +11,7 @@
 #include "engine/render/PatternLayers.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShadowCaster.h"
+#include "engine/render/StreamBuffer.h"
 
 namespace engine {
 
@@ -114,7 +115,7 @@ private:
     unsigned _sceneStamp = 0;
     int _frameShading = 0;
     const ShaderProgram* _current = nullptr;
-    GLuint _instanceBuffer = 0;
+    StreamBuffer _instanceBuffer;
     std::shared_ptr<const Material> _fallback;
     PatternLayers _patterns;
     std::vector<Item> _items;
