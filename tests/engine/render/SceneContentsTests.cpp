@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    s.parent->SetActive(true);
                                },
                                false},
-                      ListCase{"ParentDestroyed", [](Stage& s) { Object::DestroyImmediate(s.parent); }, false},
+                      ListCase{"ParentDestroyed", [](Stage& s) { Object::DestroyImmediate(s.parent); },
+                               false},
                       ListCase{"DestroyedAtFrameEnd",
                                [](Stage& s) {
                                    Object::Destroy(s.crate);
