@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BodyLink.h"
@@ -94,8 +95,51 @@ public:
         return true;
     }
 
+    // For a ray that keeps only its nearest hit: visits the boxes along the segment nearest first
+    // and skips every box that begins beyond the nearest hit so far, where Bullet's walk visits
+    // every box the whole segment crosses. Sight rays across a map stop at the first wall.
+    void WalkNearFirst(const btDbvtBroadphase& broadphase) {
+        thread_local std::vector<Visit> stack;
+        stack.clear();
+        PushInOrder(stack, broadphase.m_sets[0].m_root, broadphase.m_sets[1].m_root);
+        while (!stack.empty()) {
+            const Visit visit = stack.back();
+            stack.pop_back();
+            if (visit.Entry > Reach()) continue;
+            if (visit.Node->isleaf()) {
+                process(static_cast<const btBroadphaseProxy*>(visit.Node->data));
+                continue;
+            }
+            PushInOrder(stack, visit.Node->childs[0], visit.Node->childs[1]);
+        }
+    }
+
 protected:
     virtual void Test(const btCollisionObject& object) = 0;
+
+    struct Visit {
+        const btDbvtNode* Node;
+        btScalar Entry;
+    };
+
+    // How far along the segment a nearer hit can still lie.
+    btScalar Reach() const { return _collector.m_closestHitFraction * m_lambda_max; }
+
+    // The nearer of two nodes goes on top, so it is visited first.
+    void PushInOrder(std::vector<Visit>& stack, const btDbvtNode* first, const btDbvtNode* second) const {
+        Visit found[2];
+        int count = 0;
+        for (const btDbvtNode* node : {first, second}) {
+            if (!node) continue;
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar entry = 1;
+            if (btRayAabb2(_from, m_rayDirectionInverse, m_signs, bounds, entry, 0, Reach())) {
+                found[count++] = {node, entry};
+            }
+        }
+        if (count == 2 && found[1].Entry > found[0].Entry) std::swap(found[0], found[1]);
+        for (int i = 0; i < count; ++i) stack.push_back(found[i]);
+    }
 
     btVector3 _from;
     btVector3 _to;
@@ -311,6 +355,10 @@ void SceneQuery::Ray(const btVector3& origin, const btVector3& direction, btScal
     RayCollector collector(_filter, origin, unit, length, sink);
     const btVector3 end = origin + unit * length;
     RayWalker walker(origin, end, collector);
+    if (sink.ClosestOnly()) {
+        walker.WalkNearFirst(static_cast<const btDbvtBroadphase&>(*_world.getBroadphase()));
+        return;
+    }
     _world.getBroadphase()->rayTest(origin, end, walker);
 }
 

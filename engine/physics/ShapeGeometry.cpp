@@ -156,6 +156,22 @@ std::optional<ShapeGeometry::RayEntry> ShapeGeometry::EnterBySphere(const btColl
     }
 }
 
+bool ShapeGeometry::MissesBox(const btVector3& half, const btVector3& start, const btVector3& way) {
+    btScalar enter = 0;
+    btScalar leave = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (way[axis] == 0) {
+            if (btFabs(start[axis]) > half[axis]) return true;
+            continue;
+        }
+        const btScalar a = (-half[axis] - start[axis]) / way[axis];
+        const btScalar b = (half[axis] - start[axis]) / way[axis];
+        enter = std::max(enter, std::min(a, b));
+        leave = std::min(leave, std::max(a, b));
+    }
+    return enter > leave;
+}
+
 ShapeGeometry::RayEntry ShapeGeometry::RoundedBoxEntry(const btBoxShape& box, const btTransform& toWorld,
                                                        const btVector3& from, const btVector3& to,
                                                        btScalar radius) {
@@ -163,6 +179,8 @@ ShapeGeometry::RayEntry ShapeGeometry::RoundedBoxEntry(const btBoxShape& box, co
     const btVector3 way = toWorld.invXform(to) - start;
     if (BoxDistance(box, start) <= radius) return {};
     const btVector3 half = box.getHalfExtentsWithMargin();
+    const btScalar reach = radius + REACH_SLACK;
+    if (MissesBox(half + btVector3(reach, reach, reach), start, way)) return {};
     RayEntry first;
     const auto keep = [&first](const RayEntry& entry) {
         if (entry.Hit && (!first.Hit || entry.Fraction < first.Fraction)) first = entry;

@@ -39,6 +39,11 @@ private:
                              const btVector3& to);
     // Entry into an axis-aligned box about the origin, in its own frame.
     static RayEntry SlabEntry(const btVector3& half, const btVector3& start, const btVector3& way);
+    // The segment start..start+way stays clear of the box: nothing of it can be entered.
+    static bool MissesBox(const btVector3& half, const btVector3& start, const btVector3& way);
+    // A sphere's sweep skips a box it clearly misses: the rounded box lies within the box grown by
+    // the radius, and a millimetre more keeps rounding from skipping a grazing entry.
+    static constexpr btScalar REACH_SLACK = 1e-3f;
     static RayEntry RoundedBoxEntry(const btBoxShape& box, const btTransform& toWorld, const btVector3& from,
                                     const btVector3& to, btScalar radius);
     // Entry into the cylinder of `radius` round the edge through `edge` along `axis`.

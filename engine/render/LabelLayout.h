@@ -44,6 +44,8 @@ public:
     std::vector<Placed> Arrange(std::span<const Wanted> wanted) const;
 
     static bool Overlap(const Rect& a, const Rect& b);
+    // Whether a label this far off is faded out wholly, so never shown.
+    bool FadedOut(float distance) const { return distance >= _rules.FadeEnd; }
 
 private:
     Placed Fit(const Wanted& wanted) const;

@@ -38,6 +38,11 @@ void LabelSight::Ask(const Key& key, const Vector3& pixel) {
     _questions.push_back({&entry, pixel});
 }
 
+bool LabelSight::OnFrame(const Vector3& pixel, const Vector2& screen) {
+    return pixel.x + HALF_SIDE > 0.0f && pixel.x - HALF_SIDE < screen.x && pixel.y + HALF_SIDE > 0.0f &&
+           pixel.y - HALF_SIDE < screen.y && pixel.z >= -1.0f && pixel.z <= 1.0f;
+}
+
 void LabelSight::Send(QuadBatch& batch) {
     if (_questions.empty()) return;
     batch.Flush();

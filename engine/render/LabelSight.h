@@ -35,6 +35,9 @@ public:
     // Sends the questions asked since the last call in one batch, begun in pixels with depth
     // testing on and colour writes off: each its own small draw under its own query.
     void Send(QuadBatch& batch);
+    // Whether any of the square asked about at `pixel` lies on a frame of `screen` pixels and
+    // within the depth range: a point off it is never seen.
+    static bool OnFrame(const Vector3& pixel, const Vector2& screen);
     // Forgets the labels `viewer` did not ask about since its last call.
     void EndFrame(const void* viewer);
 

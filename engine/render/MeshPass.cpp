@@ -181,13 +181,9 @@ float MaxScale(const Matrix4& m) {
 }  // namespace
 
 MeshPass::MeshPass(MeshCache& meshes, RenderStats& stats)
-    : _meshes(meshes), _stats(stats), _fallback(Material::Named("default")) {
-    glGenBuffers(1, &_instanceBuffer);
-}
+    : _meshes(meshes), _stats(stats), _fallback(Material::Named("default")) {}
 
-MeshPass::~MeshPass() {
-    glDeleteBuffers(1, &_instanceBuffer);
-}
+MeshPass::~MeshPass() = default;
 
 void MeshPass::DrawDepth(const CameraView& light, const CameraView* viewer, const Vector3& sweep,
                          const std::vector<ShadowCaster>& casters, ShaderProgram& depthProgram) {
@@ -386,9 +382,7 @@ void MeshPass::Clip(int piece) {
 void MeshPass::UploadInstances() {
     _instances.clear();
     for (const Item& item : _items) _instances.push_back(item.Instance);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(MeshInstance)),
-                 _instances.data(), GL_STREAM_DRAW);
+    _instanceBuffer.Fill(_instances.data(), _instances.size() * sizeof(MeshInstance));
 }
 
 void MeshPass::Use(int shading) {
@@ -453,7 +447,7 @@ void MeshPass::DrawRuns(size_t first, size_t end, bool shaded) {
             Use(shading);
             Clip(piece);
         }
-        mesh.BindWithInstances(_instanceBuffer, first);
+        mesh.BindWithInstances(_instanceBuffer.Name(), first);
         const auto count = static_cast<GLsizei>(last - first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr, count);
         _stats.CountDraw(mesh.IndexCount() / 3 * count);

@@ -13,6 +13,7 @@
 #include "engine/render/PatternLayers.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShadowCaster.h"
+#include "engine/render/StreamBuffer.h"
 
 namespace engine {
 
@@ -136,7 +137,7 @@ private:
     std::vector<ScreenArea> _pieceAreas;
     std::array<GLint, 4> _viewport{};
     int _clipped = -1;
-    GLuint _instanceBuffer = 0;
+    StreamBuffer _instanceBuffer;
     std::shared_ptr<const Material> _fallback;
     PatternLayers _patterns;
     std::vector<Item> _items;

@@ -57,8 +57,7 @@ QuadBatch::QuadBatch(FontAtlas& font, RenderStats& stats)
     : _font(font), _stats(stats), _program(VERTEX_SOURCE, FRAGMENT_SOURCE) {
     glGenVertexArrays(1, &_vertexArray);
     glBindVertexArray(_vertexArray);
-    glGenBuffers(1, &_vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer.Name());
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, Position)));
@@ -75,7 +74,6 @@ QuadBatch::QuadBatch(FontAtlas& font, RenderStats& stats)
 }
 
 QuadBatch::~QuadBatch() {
-    glDeleteBuffers(1, &_vertexBuffer);
     glDeleteVertexArrays(1, &_vertexArray);
 }
 
@@ -163,9 +161,7 @@ void QuadBatch::Prepare() {
     font.Bind(1);
     ApplyBlend();
     glBindVertexArray(_vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
-                 _vertices.data(), GL_STREAM_DRAW);
+    _vertexBuffer.Fill(_vertices.data(), _vertices.size() * sizeof(Vertex));
 }
 
 void QuadBatch::ApplyBlend() const {

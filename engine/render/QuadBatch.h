@@ -8,6 +8,7 @@
 
 #include "engine/core/Vector.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/StreamBuffer.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -60,7 +61,7 @@ private:
     RenderStats& _stats;
     ShaderProgram _program;
     GLuint _vertexArray = 0;
-    GLuint _vertexBuffer = 0;
+    StreamBuffer _vertexBuffer;
     std::vector<Vertex> _vertices;
     const Texture* _image = nullptr;
     BlendMode _blend = BlendMode::Alpha;

@@ -92,13 +92,16 @@ void UiRenderer::DrawWorldCanvases(const CameraView& view, int width, int height
         const float scale = std::abs(transform->LossyScale().y) * pixelsPerMetre;
         const Rect local = canvas->RootFrame().Local;
         const Vector2 anchor = (Vector2(ndc) * 0.5f + 0.5f) * screen;
+        const float distance = glm::distance(transform->Position(), view.Position);
+        // A question about a point off the frame or a label faded out wholly has a known answer,
+        // and each question costs the driver a pass over every tile.
+        if (_labels.FadedOut(distance) || !LabelSight::OnFrame(Vector3(anchor, -ndc.z), screen)) continue;
         const LabelSight::Key key(view.Source, canvas);
         const bool seen = _sight.Seen(key);
         _sight.Ask(key, Vector3(anchor, -ndc.z));
         if (!seen) continue;
         _canvases.push_back(canvas);
-        _wanted.push_back({{anchor + local.Min * scale, anchor + local.Max * scale},
-                           glm::distance(transform->Position(), view.Position)});
+        _wanted.push_back({{anchor + local.Min * scale, anchor + local.Max * scale}, distance});
         _natural.push_back(
             Placement{Vector3(local.Min, -ndc.z), Vector3(scale, 0, 0), Vector3(0, scale, 0), true});
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -165,6 +166,40 @@ TEST_F(QueryTest, HitsOnACompoundChildNameThatChildAndItsBody) {
     EXPECT_NEAR(hit.Distance, 4.7f, 1e-3f);
     ASSERT_TRUE(Physics::Raycast(Vector3(-10.0f, 0.0f, -5.0f), VECTOR_FORWARD, hit));
     EXPECT_EQ(hit.GameObject, body);
+}
+
+// The nearest-hit ray walks the broadphase nearest box first and stops early; it must find what
+// walking everything along the ray finds first.
+TEST(NearestRay, FindsTheFirstOfAllHitsAmongManyShapes) {
+    PhysicsScene scene;
+    Physics::SetGravity(Vector3(0.0f));
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-20.0f, 20.0f);
+    std::uniform_real_distribution<float> size(0.2f, 3.0f);
+    for (int i = 0; i < 60; ++i) {
+        const Vector3 at(spread(random), spread(random) * 0.2f, spread(random));
+        if (i % 3 == 0) {
+            scene.Ball("ball", at, size(random) * 0.5f)->GetComponent<Rigidbody>()->UseGravity = false;
+        } else {
+            scene.Box("box", at, Vector3(size(random), size(random), size(random)));
+        }
+    }
+    scene.world.Step(3);
+    int struck = 0;
+    for (int i = 0; i < 400; ++i) {
+        const Vector3 from(spread(random), spread(random) * 0.2f, spread(random));
+        const Vector3 towards(spread(random), spread(random) * 0.1f, spread(random));
+        const float reach = i % 2 ? Physics::UNLIMITED : size(random) * 8.0f;
+        RaycastHit nearest;
+        const bool hit = Physics::Raycast(from, towards, nearest, reach);
+        const std::vector<RaycastHit> all = Physics::RaycastAll(from, towards, reach);
+        ASSERT_EQ(hit, !all.empty()) << "ray " << i;
+        if (!hit) continue;
+        ++struck;
+        EXPECT_EQ(nearest.Collider, all.front().Collider) << "ray " << i;
+        EXPECT_EQ(nearest.Distance, all.front().Distance) << "ray " << i;
+    }
+    EXPECT_GT(struck, 50);
 }
 
 }  // namespace

@@ -100,5 +100,32 @@ TEST(RayEntryTest, FromInsideNothingIsEnteredAndOtherShapesHaveNoClosedForm) {
         ShapeGeometry::EnterByRay(capsule, pose, btVector3(5, 0, 0), btVector3(-5, 0, 0)).has_value());
 }
 
+// A sphere swept past a box a hair inside and a hair outside touching distance: along a face, and
+// past an edge. The sweep must not skip the box when it only just reaches it.
+TEST(RayEntryTest, ASphereGrazingABoxTouchesOnlyWithinItsRadius) {
+    struct Case {
+        const char* Where;
+        btVector3 Side;
+    };
+    const btScalar root = btSqrt(btScalar(0.5));
+    const Case cases[] = {{"over the top face", btVector3(0, 1, 0)},
+                          {"past the upper edge", btVector3(0, root, root)}};
+    btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
+    box.setMargin(0);
+    const btTransform pose(btQuaternion(btVector3(0, 1, 0), 0.3f), btVector3(2, 1, -1));
+    const btScalar radius = 0.3f;
+    for (const Case& c : cases) {
+        // From the nearest face or edge point of the box, out along the side.
+        const btVector3 rim = c.Side.y() > 0.99f ? btVector3(0, 0.5f, 0) : btVector3(0, 0.5f, 0.5f);
+        for (const btScalar gap : {btScalar(-0.0005), btScalar(0.0005)}) {
+            const btVector3 offset = rim + c.Side * (radius + gap);
+            const auto entry = ShapeGeometry::EnterBySphere(box, pose, pose(offset + btVector3(-3, 0, 0)),
+                                                            pose(offset + btVector3(3, 0, 0)), radius);
+            ASSERT_TRUE(entry.has_value());
+            EXPECT_EQ(entry->Hit, gap < 0) << c.Where << ", gap " << gap;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

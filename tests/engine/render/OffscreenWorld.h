@@ -13,6 +13,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/WindowApplication.h"
 #include "tests/support/TestWorld.h"
@@ -27,6 +28,8 @@ public:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         // No sound card is needed to draw; OpenAL's null output keeps the run quiet.
         setenv("ALSOFT_DRIVERS", "null", 1);
+        // A game booted here keeps its stored records in the test's folder, not the user's.
+        DataFolder::Set(world.DataFolder());
         RegisterContentTypes(Registry::Instance());
         WindowOptions options;
         options.Width = width;

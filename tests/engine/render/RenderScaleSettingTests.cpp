@@ -4,7 +4,6 @@
 #include "app/FlowPlayer.h"
 #include "app/SimulationModules.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/scene/ProjectLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -25,7 +24,6 @@ namespace {
 class RenderScaleSettingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DataFolder::Set(view.world.DataFolder());
         Veltrum::SaveExtension::Reset();
         Veltrum::SaveExtension::Storage().SetText(Veltrum::PlayerDataInstaller::saveKey,
                                                   R"({"MatchId":3,"RenderScale":0.75})");

@@ -6,6 +6,7 @@
 
 #include "app/FlowPlayer.h"
 #include "app/SimulationModules.h"
+#include "combat/CharacterHealth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/LabelLayout.h"
@@ -16,6 +17,7 @@
 #include "framework/Bootstrap.h"
 #include "match/MenuUIScreen.h"
 #include "player/MobileInput.h"
+#include "player/Player.h"
 #include "tests/engine/render/OffscreenWorld.h"
 #include "ui/PausePanel.h"
 
@@ -114,7 +116,13 @@ TEST_P(ScreenTour, TouchControlsAndHudFitApartAndEveryScreenIsDrawn) {
         pauses.front()->OnButtonContinueClick();
     }
     Veltrum::Bootstrap& framework = *Veltrum::Bootstrap::Instance();
-    framework.ChangeGameState(Veltrum::GameStateID::Died);
+    // The died screen as a player meets it: killed, the view where the player fell.
+    Player* player = engine.FindObjectOfType<Player>();
+    ASSERT_NE(player, nullptr);
+    player->GetComponent<CharacterHealth>()->OnHit(CharacterHealth::FULL_HEALTH);
+    for (int frame = 0; frame < 600 && FlowPlayer::State() != Veltrum::GameStateID::Died; ++frame)
+        view.Frames(1);
+    ASSERT_EQ(FlowPlayer::State(), Veltrum::GameStateID::Died);
     view.Frames(5);
     Shoot("6-died");
     // The died screen's wash dims the whole view, not a patch in its middle.
