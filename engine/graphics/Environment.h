@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnabledList.h"
 #include "engine/core/Vector.h"
 
 namespace engine {
@@ -11,6 +12,9 @@ namespace engine {
 // without any, cameras clear to their background colour and the renderer's defaults light it.
 class Environment : public Behaviour {
 public:
+    void OnEnable() override { EnabledList<Environment>::Add(this); }
+    void OnDisable() override { EnabledList<Environment>::Remove(this); }
+    void OnDestroy() override { EnabledList<Environment>::Remove(this); }
     Color SkyZenith{0.24f, 0.42f, 0.72f, 1.0f};
     Color SkyHorizon{0.68f, 0.76f, 0.84f, 1.0f};
     Color SkyGround{0.36f, 0.34f, 0.3f, 1.0f};

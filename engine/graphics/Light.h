@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnabledList.h"
 #include "engine/core/Vector.h"
 
 namespace engine {
@@ -11,6 +12,9 @@ enum class LightType { Directional, Point };
 // fading to nothing at Range.
 class Light : public Behaviour {
 public:
+    void OnEnable() override { EnabledList<Light>::Add(this); }
+    void OnDisable() override { EnabledList<Light>::Remove(this); }
+    void OnDestroy() override { EnabledList<Light>::Remove(this); }
     LightType Type = LightType::Point;
     Color Colour{1.0f, 1.0f, 1.0f, 1.0f};
     float Intensity = 1.0f;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnabledList.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 
@@ -11,6 +12,9 @@ namespace engine {
 // Draws a mesh with a material at its object's transform.
 class MeshRenderer : public Behaviour {
 public:
+    void OnEnable() override { EnabledList<MeshRenderer>::Add(this); }
+    void OnDisable() override { EnabledList<MeshRenderer>::Remove(this); }
+    void OnDestroy() override { EnabledList<MeshRenderer>::Remove(this); }
     bool OnlyDraws() const override { return true; }
 
     std::shared_ptr<const Mesh> MeshAsset;

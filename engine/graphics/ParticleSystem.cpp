@@ -38,6 +38,7 @@ ParticleSystem::~ParticleSystem() {
 }
 
 void ParticleSystem::OnEnable() {
+    EnabledList<ParticleSystem>::Add(this);
     if (PlayOnAwake) Play();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnabledList.h"
 #include "engine/core/Random.h"
 #include "engine/core/Vector.h"
 
@@ -77,6 +78,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override { EnabledList<ParticleSystem>::Remove(this); }
+    void OnDestroy() override { EnabledList<ParticleSystem>::Remove(this); }
     void Update() override;
 
     void Play();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnabledList.h"
 #include "engine/graphics/Sprite.h"
 
 namespace engine {
@@ -10,6 +11,9 @@ namespace engine {
 // Draws a sprite as a quad in its object's plane, tinted by Colour.
 class SpriteRenderer : public Behaviour {
 public:
+    void OnEnable() override { EnabledList<SpriteRenderer>::Add(this); }
+    void OnDisable() override { EnabledList<SpriteRenderer>::Remove(this); }
+    void OnDestroy() override { EnabledList<SpriteRenderer>::Remove(this); }
     bool OnlyDraws() const override { return true; }
 
     std::shared_ptr<const Sprite> SpriteAsset;

@@ -1,6 +1,7 @@
 #include "engine/render/MeshPass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -9,6 +10,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/render/CameraView.h"
+#include "engine/render/LightPieces.h"
 #include "engine/render/LightSetup.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/RenderStats.h"
@@ -162,6 +164,16 @@ int ReachingLights(const LightSetup& lights, const GpuMesh& mesh, const Matrix4&
     return count;
 }
 
+// The world box around a mesh's bounds where it stands.
+void WorldBox(const GpuMesh& mesh, const Matrix4& model, Vector3& low, Vector3& high) {
+    const Vector3 centre(model * Vector4((mesh.BoundsLow() + mesh.BoundsHigh()) * 0.5f, 1.0f));
+    const Vector3 half = (mesh.BoundsHigh() - mesh.BoundsLow()) * 0.5f;
+    const Vector3 reach = glm::abs(Vector3(model[0])) * half.x + glm::abs(Vector3(model[1])) * half.y +
+                          glm::abs(Vector3(model[2])) * half.z;
+    low = centre - reach;
+    high = centre + reach;
+}
+
 float MaxScale(const Matrix4& m) {
     return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
@@ -182,7 +194,7 @@ void MeshPass::DrawDepth(const CameraView& light, const CameraView* viewer, cons
                        !viewer->SweptSphereVisible(caster.Centre, caster.Radius, sweep))) {
             continue;
         }
-        _items.push_back({nullptr, caster.Mesh, {caster.Model}, 0.0f, 0});
+        _items.push_back({nullptr, caster.Mesh, {caster.Model}, 0.0f, 0, -1});
     }
     if (viewer) _stats.CastersDrawn += static_cast<int>(_items.size());
     if (_items.empty()) return;
@@ -208,6 +220,7 @@ void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer
                     const LightSetup& lights, const SurfaceLight& surface) {
     Gather(view, renderers, lights);
     if (_items.empty()) return;
+    SplitLarge(view, lights);
     // Opaque first, one draw per mesh and shading whatever the materials, near to far within it so
     // that the nearer surfaces hide what lies behind before it is shaded; then see-through ones far
     // to near.
@@ -215,7 +228,8 @@ void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer
         _items.begin(), _items.end(), [](const Item& item) { return item.Material->Colour.w >= 1.0f; });
     std::sort(_items.begin(), seeThrough, [](const Item& a, const Item& b) {
         if (a.Mesh != b.Mesh) return a.Mesh < b.Mesh;
-        return a.Shading != b.Shading ? a.Shading < b.Shading : a.Distance < b.Distance;
+        if (a.Shading != b.Shading) return a.Shading < b.Shading;
+        return a.Piece != b.Piece ? a.Piece < b.Piece : a.Distance < b.Distance;
     });
     std::sort(seeThrough, _items.end(), [](const Item& a, const Item& b) { return a.Distance > b.Distance; });
     UploadInstances();
@@ -225,6 +239,7 @@ void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer
                     (surface.ShadowStrength > 0.0f && surface.KeptDepthScale > 0.0f ? KEPT_SHADOWS_KEY : 0);
     _current = nullptr;
     _patterns.Bind(0);
+    glGetIntegerv(GL_VIEWPORT, _viewport.data());
 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -241,6 +256,7 @@ void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+    Clip(-1);
     _scene = {};
 }
 
@@ -274,7 +290,7 @@ void MeshPass::Gather(const CameraView& view, const std::vector<const MeshRender
         const Vector3 look(material->Lit ? 1.0f : 0.0f, material->WorldTile,
                            static_cast<float>(_patterns.Layer(material->Texture)));
         Item& item = _items.emplace_back(
-            Item{material, mesh, {model, normalMatrix, material->Colour, look}, distance, 0});
+            Item{material, mesh, {model, normalMatrix, material->Colour, look}, distance, 0, -1});
         item.Shading =
             material->Lit ? ReachingLights(lights, *mesh, model, normalMatrix, item.Instance.Lights) : 0;
         ++_stats.MeshesDrawn;
@@ -296,6 +312,71 @@ void MeshPass::GatherCasters(const CameraView& viewer, const std::vector<const M
         casters.push_back(
             {renderer, mesh, model, Vector3(model * Vector4(mesh->BoundsCentre(), 1.0f)), radius});
     }
+}
+
+void MeshPass::SplitLarge(const CameraView& view, const LightSetup& lights) {
+    _pieceAreas.clear();
+    const size_t gathered = _items.size();
+    for (size_t i = 0; i < gathered && _pieceAreas.size() < MAX_PIECES_PER_DRAW; ++i) {
+        if (_items[i].Shading == 0 || _items[i].Material->Colour.w < 1.0f) continue;
+        Vector3 low;
+        Vector3 high;
+        WorldBox(*_items[i].Mesh, _items[i].Instance.Model, low, high);
+        const ScreenArea whole = LightPieces::Bounds(view.ViewProjection, low, high, PIECE_MARGIN);
+        if (whole.Size() < MIN_SPLIT_AREA) continue;
+        const uint32_t list = _items[i].Instance.Lights;
+        const int count = _items[i].Shading;
+        ScreenArea reach[LightSetup::MAX_POINT_LIGHTS];
+        for (int k = 0; k < count; ++k) {
+            const LightSetup::Point& point = lights.Points[list >> (4 * k) & 0xfu];
+            const Vector3 from = glm::max(low, point.Position - Vector3(point.Range));
+            const Vector3 to = glm::min(high, point.Position + Vector3(point.Range));
+            reach[k] = glm::all(glm::lessThanEqual(from, to))
+                           ? LightPieces::Bounds(view.ViewProjection, from, to, PIECE_MARGIN)
+                           : ScreenArea{};
+        }
+        const auto& pieces =
+            _pieces.Split(whole, std::span(reach, static_cast<size_t>(count)), MAX_PIECES, MIN_PIECE_SAVING);
+        for (size_t p = 0; p < pieces.size(); ++p) {
+            Item piece = _items[i];
+            piece.Shading = 0;
+            piece.Instance.Lights = 0;
+            for (int k = 0; k < count; ++k) {
+                if (!(pieces[p].Lights >> k & 1u)) continue;
+                piece.Instance.Lights |= (list >> (4 * k) & 0xfu) << (4 * piece.Shading);
+                ++piece.Shading;
+            }
+            if (pieces.size() > 1) {
+                piece.Piece = static_cast<int>(_pieceAreas.size());
+                _pieceAreas.push_back(pieces[p].Area);
+            }
+            if (p == 0) {
+                _items[i] = piece;
+            } else {
+                _items.push_back(piece);
+            }
+        }
+    }
+}
+
+void MeshPass::Clip(int piece) {
+    if (piece == _clipped) return;
+    _clipped = piece;
+    if (piece < 0) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    // Each pixel goes to the piece its centre lies in, so pieces side by side meet without a gap
+    // or a pixel drawn twice.
+    const ScreenArea& area = _pieceAreas[static_cast<size_t>(piece)];
+    const auto edge = [](float ndc, int origin, int size) {
+        return origin + static_cast<int>(std::ceil((ndc * 0.5f + 0.5f) * static_cast<float>(size) - 0.5f));
+    };
+    const int left = edge(area.Left, _viewport[0], _viewport[2]);
+    const int bottom = edge(area.Bottom, _viewport[1], _viewport[3]);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, bottom, edge(area.Right, _viewport[0], _viewport[2]) - left,
+              edge(area.Top, _viewport[1], _viewport[3]) - bottom);
 }
 
 void MeshPass::UploadInstances() {
@@ -356,10 +437,16 @@ void MeshPass::DrawRuns(size_t first, size_t end, bool shaded) {
     while (first < end) {
         const GpuMesh& mesh = *_items[first].Mesh;
         const int shading = _items[first].Shading;
+        const int piece = _items[first].Piece;
         size_t last = first + 1;
-        while (last < end && _items[last].Mesh == &mesh && (!shaded || _items[last].Shading == shading))
+        while (last < end && _items[last].Mesh == &mesh &&
+               (!shaded || (_items[last].Shading == shading && _items[last].Piece == piece))) {
             ++last;
-        if (shaded) Use(shading);
+        }
+        if (shaded) {
+            Use(shading);
+            Clip(piece);
+        }
         mesh.BindWithInstances(_instanceBuffer.Name(), first);
         const auto count = static_cast<GLsizei>(last - first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr, count);

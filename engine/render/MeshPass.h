@@ -2,12 +2,14 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Vector.h"
 #include "engine/render/GpuMesh.h"
+#include "engine/render/LightPieces.h"
 #include "engine/render/PatternLayers.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShadowCaster.h"
@@ -72,6 +74,15 @@ public:
     static constexpr float MIN_PIXELS = 0.75f;
     // Casters whose bounds look smaller than this to the viewer throw shadows too small to see.
     static constexpr float MIN_CASTER_PIXELS = 2.0f;
+    // Surfaces covering less of the frame than this (in device units, 4 for the whole frame) are
+    // not worth cutting; a cut must take at least MIN_PIECE_SAVING of a light's pixels (in the same
+    // units) off to pay for its draw; MAX_PIECES per surface, MAX_PIECES_PER_DRAW in all.
+    static constexpr float MIN_SPLIT_AREA = 0.2f;
+    static constexpr float MIN_PIECE_SAVING = 0.04f;
+    static constexpr int MAX_PIECES = 6;
+    static constexpr size_t MAX_PIECES_PER_DRAW = 16;
+    // How far, in device units, a light's area is widened so rounding never leaves it short.
+    static constexpr float PIECE_MARGIN = 0.01f;
 
 private:
     struct Item {
@@ -81,6 +92,8 @@ private:
         float Distance;
         // How many point lights reach it (none when unlit); draws of one shading share a program.
         int Shading;
+        // The piece of the frame it is drawn in (see SplitLarge), or -1 for the whole frame.
+        int Piece;
     };
     // What the programs of one Draw read besides the instances.
     struct Scene {
@@ -99,6 +112,11 @@ private:
     // The renderer's mesh, material and world matrix, or false when it has nothing to draw in `view`.
     bool Drawable(const CameraView& view, const MeshRenderer& renderer, const Material*& material,
                   const GpuMesh*& mesh, Matrix4& model);
+    // Large opaque surfaces that lamps light only in places are drawn in pieces of the frame, each
+    // with the lamps that reach into it.
+    void SplitLarge(const CameraView& view, const LightSetup& lights);
+    // Limits drawing to the frame piece `piece`, or lifts the limit for -1.
+    void Clip(int piece);
     // Makes the program of `shading` (with this Draw's shadows) current, built on first use and
     // given the scene once per Draw.
     void Use(int shading);
@@ -115,6 +133,10 @@ private:
     unsigned _sceneStamp = 0;
     int _frameShading = 0;
     const ShaderProgram* _current = nullptr;
+    LightPieces _pieces;
+    std::vector<ScreenArea> _pieceAreas;
+    std::array<GLint, 4> _viewport{};
+    int _clipped = -1;
     StreamBuffer _instanceBuffer;
     std::shared_ptr<const Material> _fallback;
     PatternLayers _patterns;

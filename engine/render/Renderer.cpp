@@ -88,7 +88,7 @@ void Renderer::Render() {
     _frameHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     // Front faces wind clockwise in our left-handed world, and stay clockwise on screen.
     glFrontFace(GL_CW);
-    _contents.Collect(_engine);
+    _contents.Collect();
     const std::vector<Camera*> cameras = Camera::AllByDepth();
     DrawShadows(cameras);
     BindFrame();

@@ -1,5 +1,6 @@
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
@@ -85,6 +86,39 @@ TEST(PointLights, EachTileShowsTheColoursOfTheLampsOverIt) {
     EXPECT_GT(blue.z, blue.y + 0.15f);
     EXPECT_GT(both.x, both.z + 0.15f);
     EXPECT_GT(both.y, both.z + 0.15f);
+}
+
+// A floor reaching past the frame with a lamp near each corner of the view is drawn in pieces of
+// the frame, each with the lamps that reach into it: every lamp's pool still shows, and no pixel
+// of the floor is left undrawn between pieces.
+TEST(PointLights, AFloorDrawnInPiecesShowsEveryPoolWithoutGaps) {
+    OffscreenWorld view(320, 240);
+    view.Shape("cube", "#808080", {0.0f, -0.5f, 10.0f}, {60.0f, 1.0f, 60.0f});
+    const Color background(1, 0, 1, 1);
+    GameObject* eye = view.Camera({0.0f, 4.0f, -2.0f}, {0.0f, 0.0f, 8.0f}, background);
+    const Vector3 spots[] = {
+        {-3.5f, 0.0f, 4.0f}, {3.5f, 0.0f, 4.0f}, {-8.0f, 0.0f, 14.0f}, {8.0f, 0.0f, 14.0f}};
+    std::vector<GameObject*> lamps;
+    for (const Vector3& spot : spots)
+        lamps.push_back(AddLamp(view, spot + Vector3(0, 1, 0), 2.5f, Color(1, 1, 1, 1)));
+    const Camera& camera = *eye->GetComponent<Camera>();
+    view.Frames(1);
+    const int pieces = view.GetRenderer().Stats().DrawCalls;
+    const RgbaImage lit = view.Shot();
+    for (GameObject* lamp : lamps) lamp->SetActive(false);
+    view.Frames(1);
+    const RgbaImage dark = view.Shot();
+    EXPECT_GT(pieces, view.GetRenderer().Stats().DrawCalls);
+    for (const Vector3& spot : spots) {
+        EXPECT_GT(Brightness(view.PixelAt(lit, camera, spot)),
+                  Brightness(view.PixelAt(dark, camera, spot)) + 0.15f)
+            << spot.x << ", " << spot.z;
+    }
+    int gaps = 0;
+    for (int y = lit.Height / 2; y < lit.Height; ++y) {
+        for (int x = 0; x < lit.Width; ++x) gaps += glm::all(glm::equal(lit.At(x, y), background)) ? 1 : 0;
+    }
+    EXPECT_EQ(gaps, 0);
 }
 
 }  // namespace
