@@ -99,7 +99,13 @@ public:
     // and skips every box that begins beyond the nearest hit so far, where Bullet's walk visits
     // every box the whole segment crosses. Sight rays across a map stop at the first wall.
     void WalkNearFirst(const btDbvtBroadphase& broadphase) {
-        thread_local std::vector<Visit> stack;
+        // Room for any tree of a scene's size up front: a walk deeper than any before must not
+        // take a heap block in the middle of a match.
+        thread_local std::vector<Visit> stack = [] {
+            std::vector<Visit> room;
+            room.reserve(WALK_ROOM);
+            return room;
+        }();
         stack.clear();
         PushInOrder(stack, broadphase.m_sets[0].m_root, broadphase.m_sets[1].m_root);
         while (!stack.empty()) {
@@ -115,6 +121,8 @@ public:
     }
 
 protected:
+    static constexpr size_t WALK_ROOM = 64;
+
     virtual void Test(const btCollisionObject& object) = 0;
 
     struct Visit {
