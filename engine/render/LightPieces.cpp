@@ -72,23 +72,21 @@ const std::vector<LightPieces::Piece>& LightPieces::Split(const ScreenArea& whol
                 first = a;
                 second = b;
             };
+            // Cuts the piece at a light's two edges along one axis, given by its low and high bound.
+            const auto cutAlong = [&](float ScreenArea::*low, float ScreenArea::*high,
+                                      const ScreenArea& light) {
+                for (const float at : {light.*low, light.*high}) {
+                    if (at <= piece.Area.*low || at >= piece.Area.*high) continue;
+                    ScreenArea a = piece.Area;
+                    ScreenArea b = piece.Area;
+                    a.*high = b.*low = at;
+                    consider(a, b);
+                }
+            };
             for (size_t i = 0; i < _lights.size(); ++i) {
                 if (!(piece.Lights >> i & 1u)) continue;
-                const ScreenArea& light = _lights[i];
-                for (const float x : {light.Left, light.Right}) {
-                    if (x <= piece.Area.Left || x >= piece.Area.Right) continue;
-                    ScreenArea a = piece.Area;
-                    ScreenArea b = piece.Area;
-                    a.Right = b.Left = x;
-                    consider(a, b);
-                }
-                for (const float y : {light.Bottom, light.Top}) {
-                    if (y <= piece.Area.Bottom || y >= piece.Area.Top) continue;
-                    ScreenArea a = piece.Area;
-                    ScreenArea b = piece.Area;
-                    a.Top = b.Bottom = y;
-                    consider(a, b);
-                }
+                cutAlong(&ScreenArea::Left, &ScreenArea::Right, _lights[i]);
+                cutAlong(&ScreenArea::Bottom, &ScreenArea::Top, _lights[i]);
             }
         }
         if (cut == _pieces.size()) break;
