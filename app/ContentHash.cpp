@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "app/Fnv1a.h"
+#include "engine/core/Fnv1a.h"
 
 namespace fs = std::filesystem;
 
@@ -17,14 +17,14 @@ std::string HashContentFolder(const fs::path& folder) {
             files.push_back(entry.path().lexically_relative(folder).generic_string());
     }
     std::sort(files.begin(), files.end());
-    uint64_t hash = FNV1A_START;
+    uint64_t hash = engine::FNV1A_START;
     for (const std::string& file : files) {
         std::ifstream in(folder / file, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        hash = Fnv1a(file.data(), file.size() + 1, hash);
+        hash = engine::Fnv1a(file.data(), file.size() + 1, hash);
         const uint64_t size = bytes.size();
-        hash = Fnv1a(&size, sizeof(size), hash);
-        hash = Fnv1a(bytes.data(), bytes.size(), hash);
+        hash = engine::Fnv1a(&size, sizeof(size), hash);
+        hash = engine::Fnv1a(bytes.data(), bytes.size(), hash);
     }
     char text[17];
     std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(hash));

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "app/Fnv1a.h"
+#include "engine/core/Fnv1a.h"
 #include "engine/input/PadAxis.h"
 
 namespace {
@@ -204,7 +204,7 @@ private:
     }
 
     void ReadEnd(size_t start) {
-        const uint64_t expected = Fnv1a(_bytes.data(), start);
+        const uint64_t expected = engine::Fnv1a(_bytes.data(), start);
         _replay.Summary = Text("the end record");
         if (Take<uint64_t>("the end record") != expected)
             Fail("damaged replay file: the check sum does not match");
@@ -254,7 +254,7 @@ void WriteReplay(const Replay& replay, const std::filesystem::path& file) {
 }
 
 ReplayWriter::ReplayWriter(const std::filesystem::path& file, const ReplayHeader& header)
-    : _file(file), _out(file, std::ios::binary | std::ios::trunc), _sum(FNV1A_START) {
+    : _file(file), _out(file, std::ios::binary | std::ios::trunc), _sum(engine::FNV1A_START) {
     if (!_out) throw ReplayError(file.string() + ": cannot be written");
     Put(MAGIC, sizeof(MAGIC));
     PutU32(REPLAY_FORMAT_VERSION);
@@ -315,7 +315,7 @@ void ReplayWriter::Finish(const std::string& summary) {
 
 void ReplayWriter::Put(const void* data, size_t size) {
     _out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    _sum = Fnv1a(data, size, _sum);
+    _sum = engine::Fnv1a(data, size, _sum);
 }
 
 void ReplayWriter::PutU16(uint16_t value) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/Fnv1a.h"
+
 namespace engine {
 
 namespace {
@@ -17,13 +19,9 @@ namespace {
 constexpr char MAGIC[8] = {'N', 'A', 'V', 'M', 'E', 'S', 'H', '1'};
 constexpr size_t HEADER = sizeof(MAGIC) + 3 * sizeof(uint64_t);
 
-// 64-bit FNV-1a: names the files and checks what is read back against what was written.
-uint64_t Hash(std::span<const unsigned char> bytes, uint64_t hash = 14695981039346656037ull) {
-    for (const unsigned char byte : bytes) {
-        hash ^= byte;
-        hash *= 1099511628211ull;
-    }
-    return hash;
+// Names the files and checks what is read back against what was written.
+uint64_t Hash(std::span<const unsigned char> bytes, uint64_t hash = FNV1A_START) {
+    return Fnv1a(bytes.data(), bytes.size(), hash);
 }
 
 uint64_t Checksum(std::span<const unsigned char> input, std::span<const unsigned char> mesh) {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace engine {
+
 // 64-bit FNV-1a: a small, stable hash for check sums and fingerprints (not for security).
 inline constexpr uint64_t FNV1A_START = 14695981039346656037ull;
 
@@ -14,3 +16,5 @@ inline uint64_t Fnv1a(const void* data, size_t size, uint64_t hash = FNV1A_START
     }
     return hash;
 }
+
+}  // namespace engine
