@@ -14,8 +14,8 @@ struct RenderSettings {
     // Exponential-squared fog: 0 turns it off; 0.02 hides things about 100 m away.
     float FogDensity = 0.012f;
     // The share of the window's width and height the world is drawn at, from 0.25 to 1 (one that is
-    // not a number draws at full scale); below 1 the frame is drawn into a smaller buffer and
-    // stretched onto the window (slow devices).
+    // not a number draws at full scale); below 1 the world is drawn into a smaller buffer and
+    // stretched onto the window, under the screen's canvases drawn at the window's size (slow devices).
     float RenderScale = 1.0f;
     // Draw into a buffer of our own even at full scale, so screenshots can read the frame after the
     // window has shown it. Off, a full-scale frame goes straight to the window.

@@ -13,6 +13,10 @@ public:
     // from the kept map instead.
     int CastersDrawn = 0;
     int CastersKept = 0;
+    // The size the world was drawn at: the render scale's share of the window (the screen's
+    // canvases are drawn at the window's size).
+    int WorldWidth = 0;
+    int WorldHeight = 0;
     // Processor time of the frame's drawing on the game's thread.
     double CpuMilliseconds = 0.0;
 

@@ -42,12 +42,12 @@ void RenderTarget::BindForDrawing(int width, int height) {
     glViewport(0, 0, width, height);
 }
 
-void RenderTarget::Present(int width, int height) const {
+void RenderTarget::CopyTo(GLuint framebuffer, int width, int height) const {
     if (!_framebuffer) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
 }
 

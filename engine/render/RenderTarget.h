@@ -19,7 +19,11 @@ public:
     // Reallocates when the size changed; then binds it for drawing.
     void BindForDrawing(int width, int height);
     // Copies the frame to the window's surface of `width` x `height` pixels.
-    void Present(int width, int height) const;
+    void Present(int width, int height) const { CopyTo(0, width, height); }
+    // Stretches the frame onto `framebuffer` (0: the window's) of `width` x `height` pixels and
+    // leaves that bound for drawing.
+    void CopyTo(GLuint framebuffer, int width, int height) const;
+    GLuint Framebuffer() const { return _framebuffer; }
     // The last frame, rows from the top.
     RgbaImage ReadPixels() const;
     // The window's own back buffer's lower-left `width` x `height` pixels, rows from the top.

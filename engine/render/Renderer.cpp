@@ -50,6 +50,7 @@ void KeepFreedStorage() {
 Renderer::Renderer(Engine& engine)
     : _engine(engine),
       _target(std::make_unique<RenderTarget>()),
+      _world(std::make_unique<RenderTarget>()),
       _meshes(std::make_unique<MeshCache>()),
       _textures(std::make_unique<TextureCache>()),
       _font(std::make_unique<FontAtlas>()),
@@ -80,16 +81,17 @@ void Renderer::ReleaseGraphics() {
     _font.reset();
     _textures.reset();
     _meshes.reset();
+    _world.reset();
     _target.reset();
 }
 
 void Renderer::Present(int width, int height) const {
-    if (_target && _drawnOffscreen) _target->Present(width, height);
+    if (_target && _kept) _target->Present(width, height);
 }
 
 RgbaImage Renderer::Screenshot() const {
     if (!_target) return RgbaImage();
-    return _drawnOffscreen ? _target->ReadPixels() : RenderTarget::ReadWindow(_frameWidth, _frameHeight);
+    return _kept ? _target->ReadPixels() : RenderTarget::ReadWindow(_frameWidth, _frameHeight);
 }
 
 const std::vector<Rect>& Renderer::ShownLabels() const {
@@ -106,15 +108,22 @@ void Renderer::Render() {
     // A scale that is not a number would make an empty frame: it draws at full scale.
     const float scale =
         std::isfinite(_settings.RenderScale) ? std::clamp(_settings.RenderScale, 0.25f, 1.0f) : 1.0f;
-    _drawnOffscreen = scale < 1.0f || _settings.KeepFrame;
-    _frameWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-    _frameHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    _kept = _settings.KeepFrame;
+    _scaled = scale < 1.0f;
+    _frameWidth = width;
+    _frameHeight = height;
+    _stats.WorldWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    _stats.WorldHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     // Front faces wind clockwise in our left-handed world, and stay clockwise on screen.
     glFrontFace(GL_CW);
     _contents.Collect();
     const std::vector<Camera*> cameras = Camera::AllByDepth();
     DrawShadows(cameras);
-    BindFrame();
+    if (_scaled) {
+        _world->BindForDrawing(_stats.WorldWidth, _stats.WorldHeight);
+    } else {
+        BindFrame();
+    }
     // The first camera's clear (or its sky) covers the frame; only a frame without one is cleared here.
     if (cameras.empty() || cameras.front()->ClearFlags != CameraClearFlags::Colour) {
         glDepthMask(GL_TRUE);
@@ -122,6 +131,12 @@ void Renderer::Render() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     for (const Camera* camera : cameras) DrawCamera(*camera);
+    // A world drawn small is stretched onto the frame (the one copy a scaled frame needs anyway),
+    // and the screen's canvases go on top at the window's pixels, so they stay sharp.
+    if (_scaled) {
+        BindFrame();
+        _world->CopyTo(_kept ? _target->Framebuffer() : 0, _frameWidth, _frameHeight);
+    }
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -137,7 +152,7 @@ void Renderer::Render() {
 }
 
 void Renderer::BindFrame() {
-    if (_drawnOffscreen) {
+    if (_kept) {
         _target->BindForDrawing(_frameWidth, _frameHeight);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -32,8 +32,10 @@ class UiRenderer;
 // enabled camera by depth (clearing colour or only depth, drawing the layers of its mask) sees
 // the meshes lit by the sun and the nearest point lights with shadows and distance fog, the
 // scene's sky behind them, then sprites, particles and the labels of world canvases; the screen
-// canvases and the house advert go on top. At full render scale the frame goes straight to the
-// window; below it (or when asked to keep frames) into a buffer that Present stretches onto it.
+// canvases and the house advert go on top. Below full render scale the world is drawn into a
+// smaller buffer and stretched onto the window's pixels before the screen canvases, so those stay
+// sharp. Asked to keep frames, the finished frame is held in a buffer that Present copies onto the
+// window; otherwise it goes straight to the window.
 // Needs a current OpenGL 3.3 or GLES 3.0 context for its whole life.
 class Renderer final : public EngineModule {
 public:
@@ -63,12 +65,15 @@ private:
     static double ThreadCpuMilliseconds();
     void DrawCamera(const Camera& camera);
     void DrawShadows(const std::vector<Camera*>& cameras);
+    // Binds where the finished frame goes, at the window's size.
     void BindFrame();
 
     Engine& _engine;
     RenderSettings _settings;
     RenderStats _stats;
+    // The finished frame when kept, and the world below full scale.
     std::unique_ptr<RenderTarget> _target;
+    std::unique_ptr<RenderTarget> _world;
     SceneContents _contents;
     std::unique_ptr<MeshCache> _meshes;
     std::unique_ptr<TextureCache> _textures;
@@ -81,7 +86,8 @@ private:
     std::vector<ShadowCaster> _casters;
     float _shadowStrength = 0.0f;
     bool _movingShadows = false;
-    bool _drawnOffscreen = false;
+    bool _kept = false;
+    bool _scaled = false;
     int _frameWidth = 0;
     int _frameHeight = 0;
     std::unique_ptr<BillboardPass> _billboards;

@@ -44,7 +44,7 @@ protected:
     }
     int DrawnWidth() {
         view.Frames(1);
-        return view.Shot().Width;
+        return view.GetRenderer().Stats().WorldWidth;
     }
 
     OffscreenWorld view{640, 360};

@@ -81,6 +81,42 @@ void ExpectCornersAt(UiCanvas& ui, const RgbaImage& shot, int width, int height)
     }
 }
 
+// Below full render scale the world is drawn small and stretched, but the screen's canvases are
+// drawn at the window's pixels: an opaque panel with letters on it is the same pixel for pixel as
+// at full scale (stretched with the world, its letters' edges would blur).
+TEST(UiRender, ScreenCanvasesStaySharpAtALowRenderScale) {
+    UiCanvas ui;
+    ui.app->GetRenderer().Settings().KeepFrame = true;
+    ui.Shape("cube", "#d0d0d0", {-1.5f, 0.0f, 0.0f}, Vector3(1.5f));
+    Image* panel = ui.Box({0.75f, 0.5f}, {240, 90}, {0.1f, 0.12f, 0.2f, 1.0f});
+    auto* label = ui.Element({0.5f, 0.5f}, {240, 90}, panel->GetGameObject())->AddComponent<Text>();
+    label->Value = "Kills 12";
+    label->FontSize = 36;
+    label->Alignment = TextAnchor::MiddleCenter;
+    const auto frame = [&ui](float scale) {
+        ui.app->GetRenderer().Settings().RenderScale = scale;
+        ui.Frames(2);
+        return ui.Shot();
+    };
+    const RgbaImage full = frame(1.0f);
+    const RgbaImage half = frame(0.5f);
+    EXPECT_EQ(ui.GetRenderer().Stats().WorldWidth, 320);
+    ASSERT_EQ(half.Width, 640);
+    ASSERT_EQ(half.Height, 360);
+    const Rect area = panel->GetRectTransform()->ScreenRect();
+    ASSERT_GT(ui.BrightPixels(full, area), 150) << "letters on the panel";
+    int differing = 0;
+    for (int y = static_cast<int>(area.Min.y); y < static_cast<int>(area.Max.y); ++y) {
+        for (int x = static_cast<int>(area.Min.x); x < static_cast<int>(area.Max.x); ++x) {
+            const Vector3 step =
+                glm::abs(Vector3(ui.ScreenPixel(full, x, y)) - Vector3(ui.ScreenPixel(half, x, y)));
+            if (std::max({step.x, step.y, step.z}) > 2.5f / 255.0f) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(Brightness(ui.ScreenPixel(half, 160, 180)), 0.2f) << "the world still shows beside it";
+}
+
 // Anchored images stay in their corners, and a label's letters stay inside its rectangle, also
 // after the window's drawable is resized.
 TEST(UiRender, AnchoredImagesAndTextFollowAResize) {
