@@ -1,9 +1,9 @@
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
 #include <memory>
 #include <unordered_map>
-
-#include <btBulletDynamicsCommon.h>
 
 namespace engine {
 
