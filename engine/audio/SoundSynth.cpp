@@ -9,8 +9,13 @@ namespace engine {
 
 SoundSynth::SoundSynth(int sampleRate, float seconds, uint64_t seed)
     : _rate(sampleRate),
-      _samples(static_cast<size_t>(std::ceil(seconds * static_cast<float>(sampleRate))), 0.0f),
+      _seconds(seconds),
+      _samples(static_cast<size_t>(SampleCount(sampleRate, seconds)), 0.0f),
       _random(seed) {}
+
+int SoundSynth::SampleCount(int sampleRate, float seconds) {
+    return static_cast<int>(std::ceil(seconds * static_cast<float>(sampleRate)));
+}
 
 int SoundSynth::Index(float seconds) const {
     return std::clamp(static_cast<int>(seconds * static_cast<float>(_rate)), 0,

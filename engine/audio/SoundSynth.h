@@ -13,6 +13,10 @@ class SoundSynth {
 public:
     SoundSynth(int sampleRate, float seconds, uint64_t seed);
 
+    // Samples in a sound of that many seconds.
+    static int SampleCount(int sampleRate, float seconds);
+    float Seconds() const { return _seconds; }
+
     // Noise from `start` for `length` seconds; `decay` is the envelope's rate per second and
     // `smoothing` (0..1) how strongly it is low-passed (higher is darker).
     SoundSynth& Noise(float start, float length, float amplitude, float decay, float smoothing);
@@ -29,6 +33,7 @@ private:
     int Index(float seconds) const;
 
     int _rate;
+    float _seconds;
     std::vector<float> _samples;
     Random _random;
 };

@@ -77,6 +77,8 @@ private:
     friend class Engine;
     friend class GameObject;
     friend class RoutineScheduler;
+    template <class T>
+    friend class EnabledList;
 
     GameObject* _gameObject = nullptr;
     const ComponentType* _type = nullptr;
@@ -88,6 +90,8 @@ private:
     bool _destroyed = false;
     // Positions in the engine's per-frame lists (FixedUpdate, Update, LateUpdate), -1 if absent.
     int _slots[3] = {-1, -1, -1};
+    // Position in the enabled list of its type (renderers, lights), -1 if absent.
+    int _listedAt = -1;
     int _routineCount = 0;
 };
 

@@ -13,4 +13,15 @@ void SimulationWorld::integrateTransforms(btScalar timeStep) {
     }
 }
 
+void SimulationWorld::createPredictiveContacts(btScalar timeStep) {
+    releasePredictiveContacts();
+    if (!getDispatchInfo().m_useContinuous) return;
+    _sweeping.resize(0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getCcdSquareMotionThreshold() != 0) _sweeping.push_back(body);
+    }
+    if (_sweeping.size() > 0) createPredictiveContactsInternal(&_sweeping[0], _sweeping.size(), timeStep);
+}
+
 }  // namespace engine

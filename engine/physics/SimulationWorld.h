@@ -14,6 +14,12 @@ public:
 
 protected:
     void integrateTransforms(btScalar timeStep) override;
+    // Only bodies that sweep at speed predict their pose for a swept contact; Bullet would
+    // predict every awake body's pose only to find it has no sweep threshold.
+    void createPredictiveContacts(btScalar timeStep) override;
+
+private:
+    btAlignedObjectArray<btRigidBody*> _sweeping;
 };
 
 }  // namespace engine

@@ -174,6 +174,8 @@ TEST(AudioClipTest, GeneratorsMakeAudibleDeterministicSounds) {
         const auto clip = AudioClip::Synthesize(name);
         EXPECT_EQ(clip->Id(), "clip:" + name);
         EXPECT_GT(clip->Length(), 0.02f) << name;
+        // Timed before its samples exist; they must fill exactly that time.
+        EXPECT_EQ(static_cast<size_t>(clip->SampleCount()), clip->Samples().size()) << name;
         float peak = 0.0f;
         for (const float sample : clip->Samples()) peak = std::max(peak, std::abs(sample));
         EXPECT_GT(peak, 0.3f) << name;

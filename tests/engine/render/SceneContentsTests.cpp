@@ -108,6 +108,36 @@ TEST(SceneContents, AddedToAnInactiveObjectIsLeftOutUntilItIsActive) {
     EXPECT_TRUE(Holds(contents.Meshes, renderer));
 }
 
+// Leaving leaves a hole that is closed later; what stays keeps the order it was enabled in, also
+// across closings (each member must know its new place for its own leaving).
+TEST(SceneContents, MeshesStayInTheOrderTheyWereEnabledAcrossLeavings) {
+    TestWorld world;
+    std::vector<MeshRenderer*> made;
+    for (int i = 0; i < 8; ++i) made.push_back(world.CreateObject("Part")->AddComponent<MeshRenderer>());
+    const auto listed = [&] {
+        SceneContents contents;
+        contents.Collect();
+        std::vector<int> order;
+        for (const MeshRenderer* mesh : contents.Meshes) {
+            const auto at = std::find(made.begin(), made.end(), mesh);
+            if (at != made.end()) order.push_back(static_cast<int>(at - made.begin()));
+        }
+        return order;
+    };
+    made[1]->SetEnabled(false);
+    made[4]->SetEnabled(false);
+    EXPECT_EQ(listed(), (std::vector<int>{0, 2, 3, 5, 6, 7}));
+    made[1]->SetEnabled(true);
+    made[6]->SetEnabled(false);
+    EXPECT_EQ(listed(), (std::vector<int>{0, 2, 3, 5, 7, 1}));
+    for (const int i : {0, 2, 3, 5}) made[static_cast<size_t>(i)]->SetEnabled(false);
+    made[4]->SetEnabled(true);
+    made[7]->SetEnabled(false);
+    EXPECT_EQ(listed(), (std::vector<int>{1, 4}));
+    Object::DestroyImmediate(made[1]->GetGameObject());
+    EXPECT_EQ(listed(), (std::vector<int>{4}));
+}
+
 TEST(SceneContents, TheAirIsTheFirstEnabledEnvironment) {
     TestWorld world;
     auto* first = world.CreateObject("First")->AddComponent<Environment>();
