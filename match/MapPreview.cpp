@@ -72,6 +72,37 @@ void Collect(const engine::Json& object, const engine::Vector3& offset, const st
     for (const engine::Json& child : object["children"]) Collect(child, position, name, out);
 }
 
+void Paint(engine::Sprite& sprite, std::vector<Footprint>& shapes) {
+    sprite.Fill({0.08f, 0.1f, 0.13f, 1.0f});
+    if (shapes.empty()) return;
+    float minX = shapes[0].minX, minZ = shapes[0].minZ, maxX = shapes[0].maxX, maxZ = shapes[0].maxZ;
+    for (const Footprint& s : shapes) {
+        minX = std::min(minX, s.minX);
+        minZ = std::min(minZ, s.minZ);
+        maxX = std::max(maxX, s.maxX);
+        maxZ = std::max(maxZ, s.maxZ);
+    }
+    // Fit the map into the picture with a margin, north (+z) up.
+    const float margin = 8.0f;
+    const float scale = std::min((MapPreview::WIDTH - 2 * margin) / std::max(maxX - minX, 1.0f),
+                                 (MapPreview::HEIGHT - 2 * margin) / std::max(maxZ - minZ, 1.0f));
+    const float left = (MapPreview::WIDTH - (maxX - minX) * scale) / 2;
+    const float top = (MapPreview::HEIGHT - (maxZ - minZ) * scale) / 2;
+    const auto px = [&](float x) { return left + (x - minX) * scale; };
+    const auto py = [&](float z) { return top + (maxZ - z) * scale; };
+    std::stable_sort(shapes.begin(), shapes.end(), [](const Footprint& a, const Footprint& b) {
+        return (a.maxX - a.minX) * (a.maxZ - a.minZ) > (b.maxX - b.minX) * (b.maxZ - b.minZ);
+    });
+    for (const Footprint& s : shapes) {
+        if (s.round) {
+            sprite.FillCircle(px((s.minX + s.maxX) / 2), py((s.minZ + s.maxZ) / 2),
+                              std::max(2.5f, (s.maxX - s.minX) * scale / 2), s.colour);
+        } else {
+            sprite.FillRect(px(s.minX), py(s.maxZ), px(s.maxX), py(s.minZ), s.colour);
+        }
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<const engine::Sprite> MapPreview::Draw(std::string_view scenePath) {
@@ -82,34 +113,8 @@ std::shared_ptr<engine::Sprite> MapPreview::Draw(std::string id, const engine::J
     std::vector<Footprint> shapes;
     for (const engine::Json& object : scene.value("objects", engine::Json::array()))
         Collect(object, engine::Vector3(0.0f), "", shapes);
-    auto sprite = std::make_shared<engine::Sprite>(std::move(id), WIDTH, HEIGHT);
-    sprite->Fill({0.08f, 0.1f, 0.13f, 1.0f});
-    if (shapes.empty()) return sprite;
-    float minX = shapes[0].minX, minZ = shapes[0].minZ, maxX = shapes[0].maxX, maxZ = shapes[0].maxZ;
-    for (const Footprint& s : shapes) {
-        minX = std::min(minX, s.minX);
-        minZ = std::min(minZ, s.minZ);
-        maxX = std::max(maxX, s.maxX);
-        maxZ = std::max(maxZ, s.maxZ);
-    }
-    // Fit the map into the picture with a margin, north (+z) up.
-    const float margin = 8.0f;
-    const float scale = std::min((WIDTH - 2 * margin) / std::max(maxX - minX, 1.0f),
-                                 (HEIGHT - 2 * margin) / std::max(maxZ - minZ, 1.0f));
-    const float left = (WIDTH - (maxX - minX) * scale) / 2;
-    const float top = (HEIGHT - (maxZ - minZ) * scale) / 2;
-    const auto px = [&](float x) { return left + (x - minX) * scale; };
-    const auto py = [&](float z) { return top + (maxZ - z) * scale; };
-    std::stable_sort(shapes.begin(), shapes.end(), [](const Footprint& a, const Footprint& b) {
-        return (a.maxX - a.minX) * (a.maxZ - a.minZ) > (b.maxX - b.minX) * (b.maxZ - b.minZ);
-    });
-    for (const Footprint& s : shapes) {
-        if (s.round) {
-            sprite->FillCircle(px((s.minX + s.maxX) / 2), py((s.minZ + s.maxZ) / 2),
-                               std::max(2.5f, (s.maxX - s.minX) * scale / 2), s.colour);
-        } else {
-            sprite->FillRect(px(s.minX), py(s.maxZ), px(s.maxX), py(s.minZ), s.colour);
-        }
-    }
-    return sprite;
+    // The picture is painted when the menu first shows it, not when the menu loads.
+    return std::make_shared<engine::Sprite>(
+        std::move(id), WIDTH, HEIGHT,
+        [shapes = std::move(shapes)](engine::Sprite& sprite) mutable { Paint(sprite, shapes); });
 }

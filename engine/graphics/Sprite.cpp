@@ -16,11 +16,9 @@ const Color BLACK{0.0f, 0.0f, 0.0f, 1.0f};
 const Color GREY{0.6f, 0.6f, 0.6f, 1.0f};
 const Color RED{0.85f, 0.1f, 0.1f, 1.0f};
 
-using Painter = std::function<void(Sprite&)>;
-
 struct Recipe {
     int Size;
-    Painter Paint;
+    Sprite::Painter Paint;
 };
 
 const std::map<std::string, Recipe, std::less<>>& Recipes() {
@@ -175,14 +173,36 @@ Sprite::Sprite(std::string id, int width, int height)
       _height(height),
       _pixels(static_cast<size_t>(width * height * 4), 0) {}
 
+Sprite::Sprite(std::string id, int width, int height, Painter paint) : Sprite(std::move(id), width, height) {
+    _paint = std::move(paint);
+}
+
+void Sprite::Paint() const {
+    std::call_once(_painted, [this] {
+        if (!_paint) return;
+        // Drawing writes the pixels straight, never through Pixels(), so it cannot come back here.
+        Painter paint = std::move(_paint);
+        _paint = nullptr;
+        paint(const_cast<Sprite&>(*this));
+    });
+}
+
+void Sprite::PaintFirst() {
+    // While its painter runs it is already taken, so the painter's own strokes land directly.
+    if (_paint) Paint();
+}
+
+const std::vector<uint8_t>& Sprite::Pixels() const {
+    Paint();
+    return _pixels;
+}
+
 std::shared_ptr<const Sprite> Sprite::Generate(std::string_view name) {
     if (name.starts_with("sprite:")) name.remove_prefix(7);
     const auto found = Recipes().find(name);
     if (found == Recipes().end()) throw ContentError("no sprite named '" + std::string(name) + "'");
-    auto sprite =
-        std::make_shared<Sprite>("sprite:" + std::string(name), found->second.Size, found->second.Size);
-    found->second.Paint(*sprite);
-    return sprite;
+    return std::make_shared<Sprite>("sprite:" + std::string(name), found->second.Size, found->second.Size,
+                                    found->second.Paint);
 }
 
 std::vector<std::string> Sprite::GeneratorNames() {
@@ -193,6 +213,7 @@ std::vector<std::string> Sprite::GeneratorNames() {
 
 Color Sprite::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return Color(0.0f);
+    Paint();
     const uint8_t* p = &_pixels[static_cast<size_t>((y * _width + x) * 4)];
     return Color(p[0], p[1], p[2], p[3]) / 255.0f;
 }
@@ -211,6 +232,7 @@ void Sprite::Blend(int x, int y, Color colour, float coverage) {
 }
 
 void Sprite::Fill(Color colour) {
+    PaintFirst();
     for (int y = 0; y < _height; ++y) {
         for (int x = 0; x < _width; ++x) {
             uint8_t* p = &_pixels[static_cast<size_t>((y * _width + x) * 4)];
@@ -221,6 +243,7 @@ void Sprite::Fill(Color colour) {
 }
 
 void Sprite::FillRect(float x0, float y0, float x1, float y1, Color colour) {
+    PaintFirst();
     for (int y = static_cast<int>(std::floor(y0)); y < static_cast<int>(std::ceil(y1)); ++y) {
         for (int x = static_cast<int>(std::floor(x0)); x < static_cast<int>(std::ceil(x1)); ++x) {
             const float cx = x + 0.5f, cy = y + 0.5f;
@@ -231,6 +254,7 @@ void Sprite::FillRect(float x0, float y0, float x1, float y1, Color colour) {
 }
 
 void Sprite::FillCircle(float cx, float cy, float radius, Color colour, float thickness) {
+    PaintFirst();
     const bool clear = colour.w == 0.0f;
     for (int y = static_cast<int>(cy - radius - 1); y <= static_cast<int>(cy + radius + 1); ++y) {
         for (int x = static_cast<int>(cx - radius - 1); x <= static_cast<int>(cx + radius + 1); ++x) {
@@ -249,6 +273,7 @@ void Sprite::FillCircle(float cx, float cy, float radius, Color colour, float th
 }
 
 void Sprite::Line(Vector2 from, Vector2 to, float width, Color colour) {
+    PaintFirst();
     const Vector2 low = glm::min(from, to) - width;
     const Vector2 high = glm::max(from, to) + width;
     const Vector2 along = to - from;

@@ -85,5 +85,28 @@ TEST(SpriteTest, GeneratedIconsHaveShapeAndTransparency) {
     EXPECT_THROW(Sprite::Generate("icon_rocket"), ContentError);
 }
 
+// A painted picture is painted once, on its first read, and strokes drawn on it from outside
+// land over the painting rather than under it.
+TEST(SpriteTest, APaintedPictureIsPaintedOnceWhenFirstReadAndStrokesGoOverIt) {
+    int paintings = 0;
+    Sprite sprite("sprite:test", 8, 8, [&paintings](Sprite& self) {
+        ++paintings;
+        self.Fill({1.0f, 0.0f, 0.0f, 1.0f});
+    });
+    EXPECT_EQ(sprite.Width(), 8);
+    EXPECT_EQ(paintings, 0);
+    EXPECT_EQ(sprite.PixelAt(1, 1).x, 1.0f);
+    sprite.FillRect(4, 4, 8, 8, {0.0f, 0.0f, 1.0f, 1.0f});
+    EXPECT_EQ(sprite.Pixels().size(), 8u * 8u * 4u);
+    EXPECT_EQ(paintings, 1);
+    EXPECT_EQ(sprite.PixelAt(1, 1).x, 1.0f);
+    EXPECT_EQ(sprite.PixelAt(6, 6).z, 1.0f);
+
+    Sprite stroked("sprite:test", 8, 8, [](Sprite& self) { self.Fill({1.0f, 0.0f, 0.0f, 1.0f}); });
+    stroked.FillRect(4, 4, 8, 8, {0.0f, 0.0f, 1.0f, 1.0f});
+    EXPECT_EQ(stroked.PixelAt(6, 6).z, 1.0f);
+    EXPECT_EQ(stroked.PixelAt(1, 1).x, 1.0f);
+}
+
 }  // namespace
 }  // namespace engine
