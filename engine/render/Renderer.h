@@ -51,7 +51,7 @@ public:
     // The last frame, rows from the top; empty before the first frame. Drawn straight to the
     // window, it reads the window's back buffer, which only offscreen surfaces keep after Present.
     RgbaImage Screenshot() const;
-    // Where the last camera put its world labels on the screen, in pixels from the lower left.
+    // Where the last frame's cameras put their world labels on the screen, in pixels from the lower left.
     const std::vector<Rect>& ShownLabels() const;
     // Frees every GL object while the context still exists; the renderer draws nothing after.
     // The window calls it before its context goes, since the engine owning the renderer may

@@ -79,7 +79,9 @@ void UiRenderer::PlaceWorldCanvases(const CameraView& view, int width, int heigh
     _canvases.clear();
     _wanted.clear();
     _natural.clear();
-    _shown.clear();
+    // The frame's first camera starts the list of shown labels; later ones add theirs.
+    if (!_placing) _shown.clear();
+    _placing = true;
     const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
     const Matrix4 pixels = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
     _batch.Begin(pixels, BlendMode::Alpha);
@@ -129,6 +131,7 @@ void UiRenderer::PlaceWorldCanvases(const CameraView& view, int width, int heigh
 }
 
 void UiRenderer::DrawWorldLabels(int width, int height) {
+    _placing = false;
     if (_placedLabels.empty()) return;
     const Matrix4 pixels =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);

@@ -42,7 +42,8 @@ public:
     // window's pixels when the world was drawn smaller.
     void PlaceWorldCanvases(const CameraView& view, int width, int height);
     void DrawWorldLabels(int width, int height);
-    // The screen rectangles, in pixels from the lower left, of the labels the last placing showed.
+    // The screen rectangles, in pixels from the lower left, of the labels the last frame's cameras
+    // showed.
     const std::vector<Rect>& ShownLabels() const { return _shown; }
 
 private:
@@ -89,6 +90,7 @@ private:
     std::vector<Placement> _natural;
     std::vector<Rect> _shown;
     std::vector<std::pair<const Canvas*, Placement>> _placedLabels;
+    bool _placing = false;
     const GameObject* _selection = nullptr;
     LabelLayout _labels{LabelLayout::Rules{}};
     LabelSight _sight;

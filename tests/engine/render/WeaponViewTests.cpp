@@ -17,12 +17,21 @@
 namespace engine {
 namespace {
 
+// The camera that draws `object`: the last by depth whose mask holds its layer.
+const Camera* DrawnBy(const GameObject& object) {
+    const Camera* found = nullptr;
+    for (const Camera* camera : Camera::AllByDepth()) {
+        if (camera->DrawsLayer(object.Layer())) found = camera;
+    }
+    return found;
+}
+
 // Whether some piece of the named hand of the weapon in use lies in the player's view.
 bool HandInView(Engine& engine, const std::string& side) {
-    const Camera* camera = Camera::Main();
     for (const char* piece : {"Hand", "Fingers", "Thumb"}) {
         const GameObject* part = engine.Find(side + piece);
-        if (!part || !camera) continue;
+        const Camera* camera = part ? DrawnBy(*part) : nullptr;
+        if (!camera) continue;
         const Vector3 screen = camera->WorldToScreenPoint(part->GetTransform()->Position());
         if (screen.z > 0.0f && screen.x >= 0.0f && screen.x < static_cast<float>(Screen::Width()) &&
             screen.y >= 0.0f && screen.y < static_cast<float>(Screen::Height()))
@@ -31,9 +40,10 @@ bool HandInView(Engine& engine, const std::string& side) {
     return false;
 }
 
-// The weapons in the player's hands: from the hip both hands are in sight, aimed at least the one
-// holding the gun's front (the grip hand drops below the view as the sights come up). The
-// pictures go to $TMPDIR/weapons/ to be looked at.
+// The weapons in the player's hands, drawn by their own camera over the world (never into a wall
+// the player stands at): from the hip both hands are in sight, aimed at least the one holding the
+// gun's front (the grip hand drops below the view as the sights come up). The pictures go to
+// $TMPDIR/weapons/ to be looked at.
 TEST(WeaponView, BothHandsHoldEachWeaponInSightFromTheHipAndAimed) {
     OffscreenWorld view(1280, 720);
     Engine& engine = view.world.GetEngine();
@@ -61,6 +71,13 @@ TEST(WeaponView, BothHandsHoldEachWeaponInSightFromTheHipAndAimed) {
         MobileInput::Instance->Scope = c.aim;
         view.Frames(40);
         view.Shot().WritePng((folder / (std::string(c.name) + ".png")).string());
+        // Drawn after the world over cleared depth, so a wall at arm's length cannot cut into it.
+        const GameObject* hand = engine.Find("LeftHand");
+        ASSERT_NE(hand, nullptr) << c.name;
+        const Camera* camera = DrawnBy(*hand);
+        ASSERT_NE(camera, nullptr) << c.name;
+        EXPECT_EQ(camera->ClearFlags, CameraClearFlags::DepthOnly) << c.name;
+        EXPECT_FALSE(Camera::Main()->DrawsLayer(hand->Layer())) << c.name;
         if (c.gripHand) {
             EXPECT_TRUE(HandInView(engine, "Right")) << c.name;
         }
