@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -44,13 +45,12 @@ constexpr BroadphaseFilter KINEMATIC_FILTER{btBroadphaseProxy::KinematicFilter,
 constexpr BroadphaseFilter STATIC_FILTER{btBroadphaseProxy::StaticFilter,
                                          btBroadphaseProxy::AllFilter ^ SOLIDS};
 
-// Float by float, as operator== would, but without the general loop behind it: every collider's
-// shape key is checked every step.
+// Bit for bit first, as nearly always, then float by float for the keys that differ only in the
+// sign of a zero: every collider's shape key is checked every step.
 template <size_t N>
 bool SameKey(const std::array<float, N>& a, const std::array<float, N>& b) {
-    bool same = true;
-    for (size_t i = 0; i < N; ++i) same &= a[i] == b[i];
-    return same;
+    if (std::memcmp(a.data(), b.data(), sizeof(float) * N) == 0) return true;
+    return a == b;
 }
 
 template <class T>
