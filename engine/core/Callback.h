@@ -34,6 +34,11 @@ inline constexpr bool Has(CallbackSet set, Callback callback) {
     return (set & static_cast<CallbackSet>(callback)) != 0;
 }
 
+inline constexpr CallbackSet COLLISION_CALLBACKS = Callback::OnCollisionEnter | Callback::OnCollisionStay |
+                                                   static_cast<CallbackSet>(Callback::OnCollisionExit);
+inline constexpr CallbackSet TRIGGER_CALLBACKS =
+    Callback::OnTriggerEnter | Callback::OnTriggerStay | static_cast<CallbackSet>(Callback::OnTriggerExit);
+
 const char* CallbackName(Callback callback);
 
 }  // namespace engine

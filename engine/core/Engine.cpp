@@ -515,6 +515,7 @@ void Engine::DestroyComponentNow(Component& component) {
     if (it != components.end()) {
         _deadComponents.push_back(std::move(*it));
         components.erase(it);
+        component._gameObject->RecountContactCallbacks();
     }
 }
 
@@ -613,7 +614,7 @@ GameObject* Engine::CopyTree(const GameObject& original, Transform* parent, Scen
         component->_enabled = source._enabled;
         remap.Add(&source, component.get());
         pairs.emplace_back(&source, component.get());
-        copy._components.push_back(std::move(component));
+        copy.Hold(std::move(component));
     }
     for (const Transform* child : original._transform->_children) {
         CopyTree(*child->GetGameObject(), &transform, scene, remap, pairs);

@@ -43,9 +43,20 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     if (dynamic_cast<Transform*>(component.get())) throw std::logic_error(_name + " already has a Transform");
     component->_gameObject = this;
     Component* added = component.get();
-    _components.push_back(std::move(component));
+    Hold(std::move(component));
     if (Engine* engine = Engine::CurrentOrNull()) engine->ComponentAdded(*added);
     return added;
+}
+
+void GameObject::Hold(std::unique_ptr<Component> component) {
+    _contactCallbacks |= component->_type->Callbacks() & (COLLISION_CALLBACKS | TRIGGER_CALLBACKS);
+    _components.push_back(std::move(component));
+}
+
+void GameObject::RecountContactCallbacks() {
+    _contactCallbacks = 0;
+    for (const auto& component : _components)
+        _contactCallbacks |= component->_type->Callbacks() & (COLLISION_CALLBACKS | TRIGGER_CALLBACKS);
 }
 
 }  // namespace engine

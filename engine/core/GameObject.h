@@ -56,6 +56,9 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // The collision and trigger callbacks some component here overrides, enabled or not: contacts
+    // nobody here could hear need no record.
+    CallbackSet ContactCallbacks() const { return _contactCallbacks; }
 
 private:
     friend class Engine;
@@ -63,6 +66,8 @@ private:
 
     GameObject(std::string name, Scene* scene);
     Component* Attach(std::unique_ptr<Component> component);
+    void Hold(std::unique_ptr<Component> component);
+    void RecountContactCallbacks();
 
     std::string _name;
     std::string _tag = "Untagged";
@@ -73,6 +78,7 @@ private:
     Scene* _scene;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    CallbackSet _contactCallbacks = 0;
     // Position in the engine's table of all objects.
     size_t _slot = 0;
     // What a spawned root was copied from; its tree may be kept for that template's next copy.

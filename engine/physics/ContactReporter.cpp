@@ -31,11 +31,12 @@ bool Live(const Ref<Collider>& collider) {
     return collider && collider->IsActiveAndEnabled();
 }
 
-// Some component of the object answers the callback; most pairs in a step have no listener at all.
-bool Hears(const GameObject& object, Callback callback) {
-    const auto& components = object.Components();
-    return std::any_of(components.begin(), components.end(),
-                       [callback](const auto& component) { return component->Type().Overrides(callback); });
+// The contact callbacks the collider's own object and its body's object answer.
+CallbackSet Heard(const Collider& collider) {
+    CallbackSet heard = collider.GetGameObject()->ContactCallbacks();
+    if (const Rigidbody* body = BodyLink::AttachedBody(collider))
+        heard |= body->GetGameObject()->ContactCallbacks();
+    return heard;
 }
 
 }  // namespace
@@ -86,6 +87,7 @@ void ContactReporter::AddManifold(const btPersistentManifold& manifold) {
 }
 
 void ContactReporter::AddTouch(Collider& c0, Collider& c1, bool trigger, const ContactPoint& point) {
+    if (((Heard(c0) | Heard(c1)) & (trigger ? TRIGGER_CALLBACKS : COLLISION_CALLBACKS)) == 0) return;
     const bool swap = c1.InstanceId() < c0.InstanceId();
     Collider* a = swap ? &c1 : &c0;
     Collider* b = swap ? &c0 : &c1;
@@ -95,26 +97,39 @@ void ContactReporter::AddTouch(Collider& c0, Collider& c1, bool trigger, const C
         {a->InstanceId(), b->InstanceId(), static_cast<uint32_t>(_touches.size()), a, b, trigger, seen});
 }
 
+bool ContactReporter::Continues(uint64_t low, uint64_t high, size_t& from) const {
+    while (from < _previous.size() && Before(_previous[from].Low, _previous[from].High, low, high)) ++from;
+    return from < _previous.size() && _previous[from].Low == low && _previous[from].High == high;
+}
+
 void ContactReporter::GroupTouches() {
     _current.clear();
     _fromA.clear();
     _fromB.clear();
+    size_t previous = 0;
     for (size_t i = 0; i < _touches.size();) {
         const Touch& first = _touches[i];
         size_t end = i;
         while (end < _touches.size() && _touches[end].Low == first.Low && _touches[end].High == first.High)
             ++end;
         if (Reportable(*first.A, *first.B, first.Trigger)) {
+            const bool stays = Continues(first.Low, first.High, previous);
+            const Callback event = first.Trigger
+                                       ? (stays ? Callback::OnTriggerStay : Callback::OnTriggerEnter)
+                                       : (stays ? Callback::OnCollisionStay : Callback::OnCollisionEnter);
+            const bool heard = Has(Heard(*first.A) | Heard(*first.B), event);
+            // Trigger callbacks carry no contact points, and nobody needs those of an unheard step.
+            const bool withPoints = heard && !first.Trigger;
             Pair pair{first.Low,
                       first.High,
                       first.A,
                       first.B,
                       first.Trigger,
+                      heard,
                       BodyLink::StepStartVelocity(*first.B) - BodyLink::StepStartVelocity(*first.A),
                       static_cast<uint32_t>(_fromA.size()),
-                      first.Trigger ? 0u : static_cast<uint32_t>(end - i)};
-            // Trigger callbacks carry no contact points.
-            for (size_t k = i; k < end && !first.Trigger; ++k) {
+                      withPoints ? static_cast<uint32_t>(end - i) : 0u};
+            for (size_t k = i; k < end && withPoints; ++k) {
                 ContactPoint seen = _touches[k].Point;
                 _fromA.push_back(seen);
                 seen.Normal = -seen.Normal;
@@ -138,9 +153,11 @@ void ContactReporter::Dispatch(Engine& engine) {
         } else if (hasCurrent && hasPrevious && _previous[p].Low == _current[c].Low &&
                    _previous[p].High == _current[c].High) {
             ++p;
-            Send(engine, _current[c++], Callback::OnCollisionStay, Callback::OnTriggerStay, true);
+            const Pair& pair = _current[c++];
+            if (pair.Heard) Send(engine, pair, Callback::OnCollisionStay, Callback::OnTriggerStay, true);
         } else {
-            Send(engine, _current[c++], Callback::OnCollisionEnter, Callback::OnTriggerEnter, true);
+            const Pair& pair = _current[c++];
+            if (pair.Heard) Send(engine, pair, Callback::OnCollisionEnter, Callback::OnTriggerEnter, true);
         }
     }
     std::swap(_previous, _current);
@@ -172,8 +189,8 @@ void ContactReporter::SendTo(Engine& engine, Collider& receiver, Collider& other
     GameObject* own = receiver.GetGameObject();
     const Rigidbody* body = receiver.AttachedRigidbody();
     GameObject* bodyObject = body && body->GetGameObject() != own ? body->GetGameObject() : nullptr;
-    const bool ownHears = Hears(*own, callback);
-    if (!ownHears && !(bodyObject && Hears(*bodyObject, callback))) return;
+    const bool ownHears = Has(own->ContactCallbacks(), callback);
+    if (!ownHears && !(bodyObject && Has(bodyObject->ContactCallbacks(), callback))) return;
     const auto deliver = [&](GameObject& target) {
         if (collision) {
             engine.SendCollision(target, callback, *collision);

@@ -16,7 +16,9 @@ class Engine;
 
 // Turns Bullet's contact manifolds after a step into enter, stay and exit callbacks per pair of
 // colliders. Contacts are collected first and sent afterwards, each send checking that both
-// colliders still exist, because a callback may destroy either of them.
+// colliders still exist, because a callback may destroy either of them. Only pairs that some
+// component on either side could hear are kept, and their points are gathered only for the
+// callback the step sends: most touches in a fight (bones and props on the floor) have no listener.
 class ContactReporter {
 public:
     ContactReporter();
@@ -45,6 +47,8 @@ private:
         Ref<Collider> A;
         Ref<Collider> B;
         bool Trigger = false;
+        // Someone hears this step's enter or stay; exits are looked up when they happen.
+        bool Heard = false;
         // Velocity of b relative to a when the step began.
         Vector3 RelativeVelocity{0.0f};
         uint32_t First = 0;
@@ -55,6 +59,8 @@ private:
     // `point` as seen from c0: its normal points from c1 towards c0.
     void AddTouch(Collider& c0, Collider& c1, bool trigger, const ContactPoint& point);
     void GroupTouches();
+    // The pair touched in the step before, as far as `_previous` was walked up to `from`.
+    bool Continues(uint64_t low, uint64_t high, size_t& from) const;
     void Send(Engine& engine, const Pair& pair, Callback collision, Callback trigger, bool withContacts);
     void SendTo(Engine& engine, Collider& receiver, Collider& other, Callback callback,
                 const Collision* collision);

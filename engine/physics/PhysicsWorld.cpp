@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -42,6 +43,15 @@ constexpr BroadphaseFilter KINEMATIC_FILTER{btBroadphaseProxy::KinematicFilter,
                                             btBroadphaseProxy::AllFilter ^ SOLIDS};
 constexpr BroadphaseFilter STATIC_FILTER{btBroadphaseProxy::StaticFilter,
                                          btBroadphaseProxy::AllFilter ^ SOLIDS};
+
+// Float by float, as operator== would, but without the general loop behind it: every collider's
+// shape key is checked every step.
+template <size_t N>
+bool SameKey(const std::array<float, N>& a, const std::array<float, N>& b) {
+    bool same = true;
+    for (size_t i = 0; i < N; ++i) same &= a[i] == b[i];
+    return same;
+}
 
 template <class T>
 void Erase(std::vector<T*>& list, const T* item) {
@@ -463,6 +473,13 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
         return;
     }
     Rigidbody::Applied& applied = body._applied;
+    // Bullet holds every setting already: the usual case, told before anything is copied.
+    if (applied.Mass == body.Mass && applied.IsKinematic == body.IsKinematic && applied.Drag == body.Drag &&
+        applied.AngularDrag == body.AngularDrag && applied.UseGravity == body.UseGravity &&
+        applied.Gravity == _gravity && applied.Constraints == body.Constraints &&
+        applied.CollisionDetectionMode == body.CollisionDetectionMode) {
+        return;
+    }
     const Rigidbody::Applied before = applied;
     if (applied.IsKinematic != body.IsKinematic && applied.Mass >= 0.0f && body._inWorld) {
         // Bullet sorts bodies by kind when they enter the world.
@@ -656,7 +673,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     const Transform* transform = collider.GetTransform();
     const uint64_t stamp = transform->WorldChangeStamp();
     const bool moved = stamp != collider._syncedStamp;
-    if (collider.Key() != collider._builtKey || collider.IsTrigger != collider._builtTrigger ||
+    if (!SameKey(collider.Key(), collider._builtKey) || collider.IsTrigger != collider._builtTrigger ||
         (moved && transform->LossyScale() != collider._builtScale)) {
         PlaceCollider(collider);
         return;

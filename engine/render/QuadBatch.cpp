@@ -19,7 +19,7 @@ layout(location = 3) in float Mode;
 uniform mat4 ViewProjection;
 out vec2 Uv;
 out vec4 Tint;
-out float Kind;
+flat out float Kind;
 void main() {
     Uv = TexCoord;
     Tint = Colour;
@@ -33,7 +33,7 @@ uniform sampler2D Image;
 uniform sampler2D Font;
 in vec2 Uv;
 in vec4 Tint;
-in float Kind;
+flat in float Kind;
 out vec4 FragColour;
 void main() {
     vec4 colour = Tint;

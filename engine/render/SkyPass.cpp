@@ -30,8 +30,13 @@ void main() {
     vec3 d = normalize(Direction);
     vec3 colour = d.y >= 0.0 ? mix(Horizon, Zenith, pow(d.y, 0.55))
                              : mix(Horizon, Ground, min(1.0, -d.y * 6.0));
+    // The glow's power by squaring, and the sun's disc from log2(s) ~ (s - 1) / ln 2 near s = 1 (it
+    // is nil farther out): one exp2 where pow takes a log2 and an exp2 each.
     float sun = max(dot(d, TowardsSun), 0.0);
-    colour += Glow * (pow(sun, 24.0) * 0.45 + pow(sun, 900.0) * 1.5);
+    float s2 = sun * sun;
+    float s8 = s2 * s2 * s2 * s2;
+    float s24 = s8 * s8 * s8;
+    colour += Glow * (s24 * 0.45 + exp2(1298.4 * (sun - 1.0)) * 1.5);
     FragColour = vec4(colour, 1.0);
 }
 )";

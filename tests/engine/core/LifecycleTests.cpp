@@ -49,6 +49,28 @@ TEST_F(LifecycleTest, OverriddenCallbacksAreKnownAtCompileTime) {
     EXPECT_EQ(ComponentType::Of<Idle>().Callbacks(), 0u);
 }
 
+// What the object's components could hear of contacts follows them as they come and go, and
+// into copies; disabled ones still count.
+TEST_F(LifecycleTest, AnObjectKnowsWhichContactCallbacksItsComponentsAnswer) {
+    struct Bumps : Behaviour {
+        void OnCollisionEnter(const Collision&) override {}
+    };
+    struct Zone : Behaviour {
+        void OnTriggerExit(Collider*) override {}
+    };
+    GameObject* object = world.CreateObject("object");
+    object->AddComponent<Recorder>();
+    EXPECT_EQ(object->ContactCallbacks(), 0u);
+    auto* bumps = object->AddComponent<Bumps>();
+    object->AddComponent<Zone>()->SetEnabled(false);
+    const CallbackSet both = Callback::OnCollisionEnter | Callback::OnTriggerExit;
+    EXPECT_EQ(object->ContactCallbacks(), both);
+    EXPECT_EQ(Object::Instantiate(*object)->ContactCallbacks(), both);
+    Object::Destroy(bumps);
+    world.Step();
+    EXPECT_EQ(object->ContactCallbacks(), static_cast<CallbackSet>(Callback::OnTriggerExit));
+}
+
 TEST_F(LifecycleTest, AwakeAndOnEnableAtCreationStartBeforeTheFirstUpdate) {
     GameObject* a = world.CreateObject("a");
     a->AddComponent<Recorder>();

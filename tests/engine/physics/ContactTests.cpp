@@ -50,6 +50,24 @@ public:
     }
 };
 
+// Each hears one callback only; "<object>.<callback>:<other>/<points>".
+void NoteHeard(const Component& self, const char* what, const Collision& c) {
+    journal.push_back(self.GetGameObject()->GetName() + "." + what + ":" + c.GameObject->GetName() + "/" +
+                      std::to_string(c.Contacts.size()));
+}
+struct HearsEnter : Behaviour {
+    void OnCollisionEnter(const Collision& c) override { NoteHeard(*this, "Enter", c); }
+};
+struct HearsStay : Behaviour {
+    void OnCollisionStay(const Collision& c) override {
+        if (++stays == 1) NoteHeard(*this, "Stay", c);
+    }
+    int stays = 0;
+};
+struct HearsExit : Behaviour {
+    void OnCollisionExit(const Collision& c) override { NoteHeard(*this, "Exit", c); }
+};
+
 class ContactTest : public ::testing::Test {
 protected:
     void SetUp() override { journal.clear(); }
@@ -258,6 +276,55 @@ TEST_F(ContactTest, DestroyingBothPartiesInsideACallbackIsSafe) {
     EXPECT_EQ(witness->GetComponent<Counter>()->enters, 0);
     EXPECT_TRUE(Physics::OverlapSphere(Vector3(1.5f, 0.0f, 0.0f), 1.0f).empty())
         << "their colliders left the world";
+}
+
+// Whoever listens on either side gets what it listens for, with the contact points of the step,
+// however little the other side hears.
+TEST(ContactListeners, EachSideHearsJustTheCallbacksItListensFor) {
+    enum Hears { NONE = 0, ENTER = 1, STAY = 2, EXIT = 4 };
+    const auto give = [](GameObject& object, int hears) {
+        if (hears & ENTER) object.AddComponent<HearsEnter>();
+        if (hears & STAY) object.AddComponent<HearsStay>();
+        if (hears & EXIT) object.AddComponent<HearsExit>();
+    };
+    struct Case {
+        int ball;
+        int floor;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {ENTER, EXIT, {"ball.Enter:floor/1", "floor.Exit:ball/0"}},
+        {NONE, ENTER | STAY, {"floor.Enter:ball/1", "floor.Stay:ball/1"}},
+        {STAY, NONE, {"ball.Stay:floor/1"}},
+        {EXIT, NONE, {"ball.Exit:floor/0"}},
+        {NONE, NONE, {}},
+    };
+    for (const Case& c : cases) {
+        PhysicsScene world;
+        journal.clear();
+        give(*world.Floor(), c.floor);
+        GameObject* ball = world.Ball("ball", Vector3(0.0f, 0.6f, 0.0f), 0.5f);
+        give(*ball, c.ball);
+        world.world.StepSeconds(1.0f);
+        ball->GetComponent<Rigidbody>()->SetVelocity(Vector3(0.0f, 8.0f, 0.0f));
+        world.world.StepSeconds(0.2f);
+        EXPECT_EQ(journal, c.heard) << "ball " << c.ball << ", floor " << c.floor;
+    }
+}
+
+// A pair that touched while nobody listened is heard from the step after a listener joins, and
+// its end too.
+TEST_F(ContactTest, AListenerJoiningAPairThatAlreadyTouchesHearsItFromThenOn) {
+    scene.Floor();
+    GameObject* ball = scene.Ball("ball", Vector3(0.0f, 0.6f, 0.0f), 0.5f);
+    scene.world.StepSeconds(1.0f);
+    auto* stay = ball->AddComponent<HearsStay>();
+    ball->AddComponent<HearsExit>();
+    scene.world.StepSeconds(0.5f);
+    EXPECT_GT(stay->stays, 20);
+    ball->GetComponent<Rigidbody>()->SetVelocity(Vector3(0.0f, 8.0f, 0.0f));
+    scene.world.StepSeconds(0.2f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"ball.Stay:floor/1", "ball.Exit:floor/0"}));
 }
 
 }  // namespace
