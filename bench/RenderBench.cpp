@@ -26,6 +26,7 @@
 #include "app/SimulationModules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
@@ -141,7 +142,14 @@ void Measure(benchmark::State& state, WindowApplication& application, const std:
     WritePicture(picture, application);
 }
 
+// Every run starts the match from the same seed, so each run (and each build) measures the same
+// scene: the benchmark library's sizing runs would otherwise leave the shared stream elsewhere.
+constexpr uint64_t SCENE_SEED = 15;
+// A set count of frames rather than a time, so every run ends on the same frame of the same fight.
+constexpr int MEASURED_FRAMES = 300;
+
 WindowOptions Offscreen() {
+    Random::Shared().Seed(SCENE_SEED);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
     ContentFolder::Set(PROJECT_SOURCE "/content");
@@ -240,9 +248,9 @@ BENCHMARK(RenderMap)
     ->ArgsProduct({{2, 3, 4}, {100, 75}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(3.0);
+    ->Iterations(MEASURED_FRAMES);
 BENCHMARK(LoadMap)->DenseRange(2, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(RenderCombatArena)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(RenderCombatArena)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(MEASURED_FRAMES);
 BENCHMARK(RenderDemoScene)->Arg(0)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

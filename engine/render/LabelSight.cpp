@@ -33,7 +33,15 @@ void LabelSight::Ask(const Key& key, const Vector3& pixel) {
     Entry& entry = _entries[key];
     entry.Asked = true;
     if (entry.Pending) return;  // the last question is still out
-    if (entry.Query == 0) glGenQueries(1, &entry.Query);
+    if (entry.Query == 0) {
+        // Asked at once, then in its turn, so labels met together do not all ask in one frame.
+        glGenQueries(1, &entry.Query);
+        entry.Wait = static_cast<int>(_met++ % ASK_EVERY);
+    } else if (entry.Wait > 0) {
+        return;
+    } else {
+        entry.Wait = ASK_EVERY - 1;
+    }
     entry.Pending = true;
     _questions.push_back({&entry, pixel});
 }
@@ -67,7 +75,9 @@ void LabelSight::EndFrame(const void* viewer) {
             glDeleteQueries(1, &it->second.Query);
             it = _entries.erase(it);
         } else {
-            it->second.Asked = false;
+            Entry& entry = it->second;
+            entry.Asked = false;
+            if (!entry.Pending && entry.Wait > 0) --entry.Wait;
             ++it;
         }
     }

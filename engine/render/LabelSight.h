@@ -16,7 +16,8 @@ class QuadBatch;
 // depth buffer with an occlusion query on a few pixels at the point's depth. A label is then drawn
 // whole or not at all, over anything in front of its letters, instead of being cut where a wall
 // edge crosses it. Answers are read a frame later, by when the frame that asked has been drawn; a
-// new label counts as unseen until its first answer.
+// new label counts as unseen until its first answer. Each label is asked every ASK_EVERY frames,
+// labels taking turns, since each question costs the driver a pass over every tile.
 class LabelSight {
 public:
     LabelSight() = default;
@@ -41,12 +42,17 @@ public:
     // Forgets the labels `viewer` did not ask about since its last call.
     void EndFrame(const void* viewer);
 
+    // Frames between two questions about one label: an answer is at most this many frames old.
+    static constexpr int ASK_EVERY = 2;
+
 private:
     struct Entry {
         GLuint Query = 0;
         bool Pending = false;
         bool Seen = false;
         bool Asked = false;
+        // Frames to go before its next question.
+        int Wait = 0;
     };
 
     struct Question {
@@ -57,6 +63,8 @@ private:
     std::map<Key, Entry> _entries;
     std::vector<Question> _questions;
     std::vector<GLuint> _queries;
+    // Labels met so far, to set each new one's turn.
+    unsigned _met = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -25,6 +27,25 @@
 #include "engine/render/UiRenderer.h"
 
 namespace engine {
+namespace {
+
+// The GL driver takes storage for each frame's commands and frees it once the frame is drawn. With
+// the C library's defaults the freed top of the heap goes back to the system and comes back as
+// fresh pages, each faulted in on first touch, every frame: a fifth of the renderer's time on the
+// game thread. The heap keeps what it freed instead, and mid-sized blocks come from it rather than
+// from their own mappings.
+void KeepFreedStorage() {
+#ifdef __GLIBC__
+    constexpr int TRIM_THRESHOLD = 512 << 20;
+    constexpr int TOP_PAD = 16 << 20;
+    constexpr int MAPPED_FROM = 32 << 20;
+    mallopt(M_TRIM_THRESHOLD, TRIM_THRESHOLD);
+    mallopt(M_TOP_PAD, TOP_PAD);
+    mallopt(M_MMAP_THRESHOLD, MAPPED_FROM);
+#endif
+}
+
+}  // namespace
 
 Renderer::Renderer(Engine& engine)
     : _engine(engine),
@@ -40,7 +61,9 @@ Renderer::Renderer(Engine& engine)
       _standing(std::make_unique<StaticShadows>()),
       _billboards(std::make_unique<BillboardPass>(*_batch, *_textures)),
       _ui(std::make_unique<UiRenderer>(*_batch, *_textures, *_font)),
-      _advert(std::make_unique<HouseAdvertOverlay>(*_batch, *_font)) {}
+      _advert(std::make_unique<HouseAdvertOverlay>(*_batch, *_font)) {
+    KeepFreedStorage();
+}
 
 Renderer::~Renderer() {
     ReleaseGraphics();

@@ -8,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/platform/LocalAdvertService.h"
 #include "engine/render/HouseAdvertOverlay.h"
+#include "engine/render/LabelSight.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -306,6 +307,32 @@ TEST(UiRender, WorldLabelShowsWhileItsPointIsInSight) {
         tag->AddComponent<Text>()->Value = "Viper";
         view.Frames(3);
         EXPECT_EQ(view.GetRenderer().ShownLabels().size(), c.shown ? 1u : 0u) << c.name;
+    }
+}
+
+// Each label is asked about only every few frames, yet follows its point: a wall sliding in front
+// hides it, and the wall moving off shows it again, within a question and its answer.
+TEST(UiRender, WorldLabelFollowsItsPointWhenAWallMoves) {
+    OffscreenWorld view;
+    view.Camera({0, 0, -5}, {0, 0, 0});
+    GameObject* wall = view.Shape("cube", "#808080", {3.0f, 0.0f, -2.0f}, {1.0f, 3.0f, 0.2f});
+    GameObject* tag = view.world.CreateObject("Name Tag");
+    tag->GetTransform()->SetLocalScale(Vector3(0.01f));
+    tag->AddComponent<Canvas>()->RenderMode = CanvasRenderMode::WorldSpace;
+    tag->AddComponent<RectTransform>()->SizeDelta = {300, 60};
+    tag->AddComponent<Text>()->Value = "Viper";
+    view.Frames(3);
+    ASSERT_EQ(view.GetRenderer().ShownLabels().size(), 1u) << "in the open";
+    const int settle = LabelSight::ASK_EVERY + 1;
+    // Every phase of the label's turn: the wall moves on each of the frames that follow.
+    for (int phase = 0; phase < LabelSight::ASK_EVERY; ++phase) {
+        wall->GetTransform()->SetPosition({0.0f, 0.0f, -2.0f});
+        view.Frames(settle);
+        EXPECT_TRUE(view.GetRenderer().ShownLabels().empty()) << "behind the wall, phase " << phase;
+        wall->GetTransform()->SetPosition({3.0f, 0.0f, -2.0f});
+        view.Frames(settle);
+        EXPECT_EQ(view.GetRenderer().ShownLabels().size(), 1u) << "in the open again, phase " << phase;
+        view.Frames(1);
     }
 }
 
