@@ -83,6 +83,10 @@ public:
     static bool IsDynamicBody(const Rigidbody& body) { return body._body && !body._applied.IsKinematic; }
     // The body's own Bullet body while it is in the simulation (not in an assembly), or nullptr.
     static btRigidBody* OwnBody(const Rigidbody& body) { return body._inWorld ? body._body.get() : nullptr; }
+    // The body's Bullet body while it falls in the cosmetic world, or nullptr.
+    static btRigidBody* CosmeticBody(const Rigidbody& body) {
+        return body._cosmetic ? body._body.get() : nullptr;
+    }
 
 private:
     static constexpr int BODY_TAG = 1;
