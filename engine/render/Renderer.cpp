@@ -117,6 +117,7 @@ void Renderer::Render() {
     // Front faces wind clockwise in our left-handed world, and stay clockwise on screen.
     glFrontFace(GL_CW);
     _contents.Collect();
+    _meshPass->Prepare(_contents.Meshes);
     const std::vector<Camera*> cameras = Camera::AllByDepth();
     DrawShadows(cameras);
     if (_scaled) {
@@ -176,7 +177,7 @@ void Renderer::DrawShadows(const std::vector<Camera*>& cameras) {
     const CameraView light = _shadows->Fit(view, lights.SunDirection, air->ShadowDistance);
     // What stands still is read from the kept depth; the frame's map holds only what moves, and is
     // not read when nothing that moves throws a shadow into the view.
-    _meshPass->GatherCasters(view, _contents.Meshes, _casters);
+    _meshPass->GatherCasters(view, _casters);
     _standing->Update(view, *_shadows, lights.SunDirection, _casters, *_meshPass);
     _stats.CastersKept = static_cast<int>(_standing->Held());
     const Vector3 sweep = glm::normalize(lights.SunDirection) * ShadowMap::CASTER_REACH;
@@ -240,7 +241,7 @@ void Renderer::DrawCamera(const Camera& camera) {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    _meshPass->Draw(view, _contents.Meshes, lights, surface);
+    _meshPass->Draw(view, lights, surface);
     if (sky) {
         _sky->Draw(view, *air, -lights.SunDirection);
         _stats.CountDraw(1);
