@@ -20,26 +20,6 @@ void BodyLink::Tag(btCollisionObject& object, Collider& collider) {
     object.setUserIndex(COLLIDER_TAG);
 }
 
-Rigidbody* BodyLink::BodyOf(const btCollisionObject* object) {
-    return object && object->getUserIndex() == BODY_TAG ? static_cast<Rigidbody*>(object->getUserPointer())
-                                                        : nullptr;
-}
-
-KinematicAssembly* BodyLink::AssemblyOf(const btCollisionObject* object) {
-    return object && object->getUserIndex() == ASSEMBLY_TAG
-               ? static_cast<KinematicAssembly*>(object->getUserPointer())
-               : nullptr;
-}
-
-Collider* BodyLink::OwnerOf(const btCollisionObject* object) {
-    return object && object->getUserIndex() == COLLIDER_TAG ? static_cast<Collider*>(object->getUserPointer())
-                                                            : nullptr;
-}
-
-Collider* BodyLink::OfShape(const btCollisionShape* shape) {
-    return shape ? static_cast<Collider*>(shape->getUserPointer()) : nullptr;
-}
-
 Collider* BodyLink::OfHit(const btCollisionObject* object, int childIndex) {
     if (Rigidbody* body = BodyOf(object)) {
         const auto& colliders = body->_colliders;
@@ -52,21 +32,6 @@ Collider* BodyLink::OfHit(const btCollisionObject* object, int childIndex) {
                                                                                   : nullptr;
     }
     return OwnerOf(object);
-}
-
-bool BodyLink::Simulated(const btCollisionObject* object) {
-    if (BodyOf(object) || AssemblyOf(object)) return true;
-    const Collider* owner = OwnerOf(object);
-    return owner && owner->_rigidbody;
-}
-
-bool BodyLink::Dynamic(const btCollisionObject* object) {
-    return BodyOf(object) && !object->isStaticOrKinematicObject();
-}
-
-bool BodyLink::Trigger(const btCollisionObject* object) {
-    const Collider* owner = OwnerOf(object);
-    return owner && owner->_builtTrigger;
 }
 
 btTransform BodyLink::ShapeTransform(const Collider& collider) {

@@ -21,10 +21,25 @@ public:
     static void Tag(btCollisionObject& object, KinematicAssembly& assembly);
     static void Tag(btCollisionObject& object, Collider& collider);
 
-    static Rigidbody* BodyOf(const btCollisionObject* object);
-    static KinematicAssembly* AssemblyOf(const btCollisionObject* object);
-    static Collider* OwnerOf(const btCollisionObject* object);
-    static Collider* OfShape(const btCollisionShape* shape);
+    // Asked for every pair and contact of every step: kept inline.
+    static Rigidbody* BodyOf(const btCollisionObject* object) {
+        return object && object->getUserIndex() == BODY_TAG
+                   ? static_cast<Rigidbody*>(object->getUserPointer())
+                   : nullptr;
+    }
+    static KinematicAssembly* AssemblyOf(const btCollisionObject* object) {
+        return object && object->getUserIndex() == ASSEMBLY_TAG
+                   ? static_cast<KinematicAssembly*>(object->getUserPointer())
+                   : nullptr;
+    }
+    static Collider* OwnerOf(const btCollisionObject* object) {
+        return object && object->getUserIndex() == COLLIDER_TAG
+                   ? static_cast<Collider*>(object->getUserPointer())
+                   : nullptr;
+    }
+    static Collider* OfShape(const btCollisionShape* shape) {
+        return shape ? static_cast<Collider*>(shape->getUserPointer()) : nullptr;
+    }
     // The collider that was struck: for compound bodies `childIndex` picks the child.
     static Collider* OfHit(const btCollisionObject* object, int childIndex);
 
@@ -33,9 +48,18 @@ public:
     static bool AnyCollider(const btCollisionObject* object, Test&& test);
 
     // A rigid body moves the object (dynamic, kinematic, or a trigger riding on a body).
-    static bool Simulated(const btCollisionObject* object);
-    static bool Dynamic(const btCollisionObject* object);
-    static bool Trigger(const btCollisionObject* object);
+    static bool Simulated(const btCollisionObject* object) {
+        if (BodyOf(object) || AssemblyOf(object)) return true;
+        const Collider* owner = OwnerOf(object);
+        return owner && owner->_rigidbody;
+    }
+    static bool Dynamic(const btCollisionObject* object) {
+        return BodyOf(object) && !object->isStaticOrKinematicObject();
+    }
+    static bool Trigger(const btCollisionObject* object) {
+        const Collider* owner = OwnerOf(object);
+        return owner && owner->_builtTrigger;
+    }
 
     // World placement of the collider's shape; identity when it is not built.
     static btTransform ShapeTransform(const Collider& collider);
@@ -59,6 +83,10 @@ public:
     static bool IsDynamicBody(const Rigidbody& body) { return body._body && !body._applied.IsKinematic; }
     // The body's own Bullet body while it is in the simulation (not in an assembly), or nullptr.
     static btRigidBody* OwnBody(const Rigidbody& body) { return body._inWorld ? body._body.get() : nullptr; }
+    // The body's Bullet body while it falls in the cosmetic world, or nullptr.
+    static btRigidBody* CosmeticBody(const Rigidbody& body) {
+        return body._cosmetic ? body._body.get() : nullptr;
+    }
 
 private:
     static constexpr int BODY_TAG = 1;

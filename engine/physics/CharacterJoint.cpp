@@ -55,7 +55,7 @@ bool CharacterJoint::Holds(const btRigidBody& body) const {
     return _constraint && (&_constraint->getRigidBodyA() == &body || &_constraint->getRigidBodyB() == &body);
 }
 
-bool CharacterJoint::Engage(btDiscreteDynamicsWorld& world) {
+bool CharacterJoint::Engage(btDiscreteDynamicsWorld& world, btDiscreteDynamicsWorld& cosmetic) {
     if (_constraint) return true;
     // A body may turn dynamic before the joint first starts.
     if (!_body) _body = GetComponent<Rigidbody>();
@@ -64,6 +64,12 @@ bool CharacterJoint::Engage(btDiscreteDynamicsWorld& world) {
     if (!own || !other || own == other) return false;
     btRigidBody* a = BodyLink::OwnBody(*own);
     btRigidBody* b = BodyLink::OwnBody(*other);
+    btDiscreteDynamicsWorld* holdingIn = &world;
+    if (!a && !b) {
+        a = BodyLink::CosmeticBody(*own);
+        b = BodyLink::CosmeticBody(*other);
+        holdingIn = &cosmetic;
+    }
     if (!a || !b || !(BodyLink::IsDynamicBody(*own) || BodyLink::IsDynamicBody(*other))) return false;
     if (!Fault().empty()) return false;
 
@@ -77,16 +83,18 @@ bool CharacterJoint::Engage(btDiscreteDynamicsWorld& world) {
     _constraint = std::make_unique<btConeTwistConstraint>(*a, *b, a->getWorldTransform().inverse() * joint,
                                                           b->getWorldTransform().inverse() * joint);
     _constraint->setLimit(glm::radians(Swing2Limit), glm::radians(Swing1Limit), glm::radians(TwistLimit));
-    world.addConstraint(_constraint.get(), !EnableCollision);
+    holdingIn->addConstraint(_constraint.get(), !EnableCollision);
+    _holdingIn = holdingIn;
     a->activate();
     b->activate();
     return true;
 }
 
-void CharacterJoint::Release(btDiscreteDynamicsWorld& world) {
+void CharacterJoint::Release() {
     if (!_constraint) return;
-    world.removeConstraint(_constraint.get());
+    _holdingIn->removeConstraint(_constraint.get());
     _constraint.reset();
+    _holdingIn = nullptr;
 }
 
 }  // namespace engine

@@ -21,7 +21,8 @@ class Rigidbody;
 // limit about the swing axis and another about the axis square to both, and twists about the
 // axis up to a third.
 //
-// The joint holds only while both bodies are simulated on their own and one of them is dynamic.
+// The joint holds only while both bodies are simulated on their own, in the same world (the
+// match's or the cosmetic one), and one of them is dynamic.
 // Kinematic limbs that an animation carries (in their parent's assembly) are left alone, and a
 // ragdoll whose bones turn dynamic holds together from that step on. It takes hold from the pose
 // the bodies are in at that moment: the limits are measured from there, so engaging never jerks
@@ -55,15 +56,16 @@ private:
 
     // What is wrong with the set-up, or empty when the joint can work.
     std::string Fault() const;
-    // Takes hold when both bodies allow it; true when the joint holds.
-    bool Engage(btDiscreteDynamicsWorld& world);
-    void Release(btDiscreteDynamicsWorld& world);
+    // Takes hold when both bodies allow it, in the world both are in; true when the joint holds.
+    bool Engage(btDiscreteDynamicsWorld& world, btDiscreteDynamicsWorld& cosmetic);
+    void Release();
     // The joint holds on to this simulated body.
     bool Holds(const btRigidBody& body) const;
 
     PhysicsWorld* _world = nullptr;
     Ref<Rigidbody> _body;
     std::unique_ptr<btConeTwistConstraint> _constraint;
+    btDiscreteDynamicsWorld* _holdingIn = nullptr;
 };
 
 }  // namespace engine

@@ -39,6 +39,11 @@ CallbackSet Heard(const Collider& collider) {
     return heard;
 }
 
+// Neither side answers any callback of the touch's kind: nothing of it is ever sent.
+bool Unheard(const Collider& c0, const Collider& c1, bool trigger) {
+    return ((Heard(c0) | Heard(c1)) & (trigger ? TRIGGER_CALLBACKS : COLLISION_CALLBACKS)) == 0;
+}
+
 }  // namespace
 
 ContactReporter::ContactReporter() {
@@ -58,7 +63,9 @@ void ContactReporter::Collect(btDispatcher& dispatcher) {
     _touches.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) AddManifold(*dispatcher.getManifoldByIndexInternal(i));
-    for (const Touch& strike : _strikes) AddTouch(*strike.A, *strike.B, false, strike.Point);
+    for (const Touch& strike : _strikes) {
+        if (!Unheard(*strike.A, *strike.B, false)) AddTouch(*strike.A, *strike.B, false, strike.Point);
+    }
     _strikes.clear();
     // Gathering order breaks ties, which keeps each pair's points in order without the buffer a
     // stable sort would allocate every step.
@@ -69,16 +76,18 @@ void ContactReporter::Collect(btDispatcher& dispatcher) {
 }
 
 void ContactReporter::AddManifold(const btPersistentManifold& manifold) {
+    const int contacts = manifold.getNumContacts();
+    if (contacts == 0) return;
     const btCollisionObject* body0 = manifold.getBody0();
     const btCollisionObject* body1 = manifold.getBody1();
     const bool trigger = BodyLink::Trigger(body0) || BodyLink::Trigger(body1);
     const btScalar reach = trigger ? btScalar(0) : CONTACT_DISTANCE;
-    for (int i = 0; i < manifold.getNumContacts(); ++i) {
+    for (int i = 0; i < contacts; ++i) {
         const btManifoldPoint& contact = manifold.getContactPoint(i);
         if (contact.getDistance() > reach) continue;
         Collider* c0 = BodyLink::OfHit(body0, contact.m_index0);
         Collider* c1 = BodyLink::OfHit(body1, contact.m_index1);
-        if (!c0 || !c1 || c0 == c1) continue;
+        if (!c0 || !c1 || c0 == c1 || Unheard(*c0, *c1, trigger)) continue;
         // Bullet's normal points from body1 towards body0.
         const Vector3 point =
             FromBullet((contact.getPositionWorldOnA() + contact.getPositionWorldOnB()) * 0.5f);
@@ -87,7 +96,6 @@ void ContactReporter::AddManifold(const btPersistentManifold& manifold) {
 }
 
 void ContactReporter::AddTouch(Collider& c0, Collider& c1, bool trigger, const ContactPoint& point) {
-    if (((Heard(c0) | Heard(c1)) & (trigger ? TRIGGER_CALLBACKS : COLLISION_CALLBACKS)) == 0) return;
     const bool swap = c1.InstanceId() < c0.InstanceId();
     Collider* a = swap ? &c1 : &c0;
     Collider* b = swap ? &c0 : &c1;

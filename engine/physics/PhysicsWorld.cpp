@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/ContactReporter.h"
+#include "engine/physics/CosmeticWorld.h"
 #include "engine/physics/FilteringDispatcher.h"
 #include "engine/physics/KinematicAssembly.h"
 #include "engine/physics/MeshCollider.h"
@@ -44,13 +46,12 @@ constexpr BroadphaseFilter KINEMATIC_FILTER{btBroadphaseProxy::KinematicFilter,
 constexpr BroadphaseFilter STATIC_FILTER{btBroadphaseProxy::StaticFilter,
                                          btBroadphaseProxy::AllFilter ^ SOLIDS};
 
-// Float by float, as operator== would, but without the general loop behind it: every collider's
-// shape key is checked every step.
+// Bit for bit first, as nearly always, then float by float for the keys that differ only in the
+// sign of a zero: every collider's shape key is checked every step.
 template <size_t N>
 bool SameKey(const std::array<float, N>& a, const std::array<float, N>& b) {
-    bool same = true;
-    for (size_t i = 0; i < N; ++i) same &= a[i] == b[i];
-    return same;
+    if (std::memcmp(a.data(), b.data(), sizeof(float) * N) == 0) return true;
+    return a == b;
 }
 
 template <class T>
@@ -80,7 +81,8 @@ PhysicsWorld::PhysicsWorld()
       _solver(std::make_unique<PhysicsSolver>()),
       _world(std::make_unique<SimulationWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                _configuration.get())),
-      _contacts(std::make_unique<ContactReporter>()) {
+      _contacts(std::make_unique<ContactReporter>()),
+      _cosmetic(std::make_unique<CosmeticWorld>(*_configuration, *this)) {
     // Static geometry sleeps; its boxes are refreshed by hand when it moves.
     _world->setForceUpdateAllAabbs(false);
     // A moving body's broadphase box reaches half its size ahead in the direction it moves, so
@@ -118,6 +120,9 @@ void PhysicsWorld::FixedStep(float deltaTime) {
         if (body->_traced) Fly(*body, deltaTime);
     }
     _world->stepSimulation(deltaTime, 0, deltaTime);
+    // Nothing of the match depends on cosmetic bodies, so a run that draws nothing leaves them be.
+    _cosmeticStepped = Engine::Current().Drawing();
+    if (_cosmeticStepped) _cosmetic->Step(deltaTime);
     for (Rigidbody* body : _bodies) WriteBack(*body);
     _contacts->Collect(*_dispatcher);
     _contacts->Dispatch(Engine::Current());
@@ -148,6 +153,7 @@ void PhysicsWorld::UpdateGravity() {
     if (gravity == _gravity) return;
     _gravity = gravity;
     _world->setGravity(ToBullet(gravity));
+    _cosmetic->SetGravity(ToBullet(gravity));
 }
 
 // ---------------------------------------------------------------- membership
@@ -227,18 +233,18 @@ void PhysicsWorld::Enlist(CharacterJoint& joint) {
 }
 
 void PhysicsWorld::Delist(CharacterJoint& joint) {
-    joint.Release(*_world);
+    joint.Release();
     Erase(_joints, &joint);
     joint._world = nullptr;
 }
 
 void PhysicsWorld::EngageJoints() {
-    for (CharacterJoint* joint : _joints) joint->Engage(*_world);
+    for (CharacterJoint* joint : _joints) joint->Engage(*_world, _cosmetic->World());
 }
 
 void PhysicsWorld::ReleaseJoints(const btRigidBody& body) {
     for (CharacterJoint* joint : _joints) {
-        if (joint->Holds(body)) joint->Release(*_world);
+        if (joint->Holds(body)) joint->Release();
     }
 }
 
@@ -357,11 +363,13 @@ void PhysicsWorld::BuildOwnObject(Collider& collider) {
                                     : moving           ? KINEMATIC_FILTER
                                                        : STATIC_FILTER;
     _world->addCollisionObject(object.get(), filter.Group, filter.Mask);
+    if (!moving && !collider.IsTrigger) _cosmetic->AddStatic(collider, *collider._shape, pose);
     collider._object = std::move(object);
 }
 
 void PhysicsWorld::RemoveOwnObject(Collider& collider) {
     if (!collider._object) return;
+    _cosmetic->RemoveStatic(collider);
     WakeTouching(*collider._object);
     _world->removeCollisionObject(collider._object.get());
     collider._object.reset();
@@ -393,6 +401,11 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         _world->removeRigidBody(body._body.get());
         body._inWorld = false;
     }
+    if (body._cosmetic) {
+        ReleaseJoints(*body._body);
+        _cosmetic->RemoveBody(*body._body);
+        body._cosmetic = false;
+    }
     body._traced = false;
     if (!body._dirty && body._world == this) {
         body._dirty = true;
@@ -405,6 +418,10 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     if (body._inWorld) {
         _world->removeRigidBody(body._body.get());
         body._inWorld = false;
+    }
+    if (body._cosmetic) {
+        _cosmetic->RemoveBody(*body._body);
+        body._cosmetic = false;
     }
     const Transform* transform = body.GetTransform();
     body._placedPosition = transform->Position();
@@ -451,6 +468,11 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     ApplySettings(body);
     body._body->forceActivationState(body._applied.IsKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     if (body._traced) return;
+    if (FallsApart(body)) {
+        _cosmetic->AddBody(*body._body);
+        body._cosmetic = true;
+        return;
+    }
     const BroadphaseFilter filter = body._applied.IsKinematic ? KINEMATIC_FILTER : DYNAMIC_FILTER;
     _world->addRigidBody(body._body.get(), filter.Group, filter.Mask);
     body._inWorld = true;
@@ -467,8 +489,10 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
     }
     btRigidBody* rigid = body._body.get();
     if (!rigid || body._dirty) return;
-    if (body._traced != Traces(body)) {
-        // Projectiles fly outside Bullet's world: a change of kind moves the body in or out.
+    if (body._traced != Traces(body) ||
+        ((body._inWorld || body._cosmetic) && body._cosmetic != FallsApart(body))) {
+        // Projectiles fly and cosmetic bodies fall outside Bullet's world: a change of kind moves
+        // the body in or out.
         RemoveBody(body);
         return;
     }
@@ -569,7 +593,7 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
 
 void PhysicsWorld::SyncBody(Rigidbody& body) {
     btRigidBody* rigid = body._body.get();
-    if (!rigid || !(body._inWorld || body._traced)) return;
+    if (!rigid || !(body._inWorld || body._traced || body._cosmetic)) return;
     const Transform* transform = body.GetTransform();
     const bool travelling = body._movePosition || body._moveRotation;
     const uint64_t stamp = transform->WorldChangeStamp();
@@ -601,7 +625,8 @@ void PhysicsWorld::WriteBack(Rigidbody& body) {
     const bool travelled = body._movePosition || body._moveRotation;
     body._movePosition.reset();
     body._moveRotation.reset();
-    if (!rigid || !(body._inWorld || body._traced) || !rigid->isActive() ||
+    const bool cosmeticMoved = body._cosmetic && _cosmeticStepped;
+    if (!rigid || !(body._inWorld || body._traced || cosmeticMoved) || !rigid->isActive() ||
         (body._applied.IsKinematic && !travelled)) {
         return;
     }
@@ -611,6 +636,10 @@ void PhysicsWorld::WriteBack(Rigidbody& body) {
     body._placedPosition = transform->Position();
     body._placedRotation = transform->Rotation();
     body._syncedStamp = transform->WorldChangeStamp();
+}
+
+bool PhysicsWorld::FallsApart(const Rigidbody& body) {
+    return body.Cosmetic && !body.IsKinematic;
 }
 
 bool PhysicsWorld::Traces(const Rigidbody& body) const {
@@ -691,6 +720,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     object->setWorldTransform(pose);
     object->setInterpolationWorldTransform(pose);
     _world->updateSingleAabb(object);
+    if (!collider._rigidbody && !collider.IsTrigger) _cosmetic->MoveStatic(collider, pose);
     WakeTouching(*object);
 }
 

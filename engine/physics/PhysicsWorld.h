@@ -24,6 +24,7 @@ namespace engine {
 class CharacterJoint;
 class Collider;
 class ContactReporter;
+class CosmeticWorld;
 class FilteringDispatcher;
 class KinematicAssembly;
 class Rigidbody;
@@ -124,6 +125,8 @@ private:
     void WriteBack(Rigidbody& body);
     // Projectiles fly their step by a sweep of their sphere; the first collider met stops them.
     bool Traces(const Rigidbody& body) const;
+    // Cosmetic bodies fall outside the match's world while dynamic.
+    static bool FallsApart(const Rigidbody& body);
     void Fly(Rigidbody& body, float deltaTime);
     void Strike(Rigidbody& body, const RaycastHit& hit, btVector3& velocity);
     void RefreshPairs(btCollisionObject* object);
@@ -153,6 +156,10 @@ private:
     float _stepLength = 0.02f;
     bool _queriesHitTriggers = true;
     int64_t _rayCount = 0;
+    // Last, so that it goes first: it shares the configuration and the colliders' shapes.
+    std::unique_ptr<CosmeticWorld> _cosmetic;
+    // Cosmetic bodies moved this step: only where something draws.
+    bool _cosmeticStepped = false;
 };
 
 }  // namespace engine

@@ -39,7 +39,8 @@ void RegisterPhysicsComponents(Registry& registry) {
         .Field("isKinematic", &Rigidbody::IsKinematic)
         .Field("constraints", &Rigidbody::Constraints)
         .Field("collisionDetectionMode", &Rigidbody::CollisionDetectionMode)
-        .Field("projectile", &Rigidbody::Projectile);
+        .Field("projectile", &Rigidbody::Projectile)
+        .Field("cosmetic", &Rigidbody::Cosmetic);
     registry.Component<Collider>("Collider")
         .Field("isTrigger", &Collider::IsTrigger)
         .Field("center", &Collider::Center);

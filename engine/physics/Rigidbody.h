@@ -43,6 +43,11 @@ public:
     // touch stops it there, takes its momentum along the contact normal and is reported as a
     // collision. It meets no triggers, other projectiles or queries; joints do not hold it.
     bool Projectile = false;
+    // While dynamic, the body is presentation only (a corpse's bone): it falls in a world of its
+    // own against the level's static solids, stepped only where something draws, and meets no
+    // other body, projectile, trigger or query. Joints hold it only to another such body. Kinematic,
+    // it is an ordinary body of the match's world.
+    bool Cosmetic = false;
 
     Rigidbody();
     ~Rigidbody() override;
@@ -120,6 +125,8 @@ private:
     bool _inWorld = false;
     // Flying as a projectile: simulated by the world's own sweep, outside Bullet's world.
     bool _traced = false;
+    // Falling in the cosmetic world, outside Bullet's match world.
+    bool _cosmetic = false;
     bool _meshWarned = false;
     // The transform values the body was last placed from or wrote.
     // The transform's change stamp when the simulation last took or gave its pose.

@@ -29,12 +29,10 @@ layout(location = 11) in vec3 InstanceSurface;
 layout(location = 12) in highp uint InstanceLights;
 uniform mat4 ViewProjection;
 uniform mat4 WorldToShadow;
-uniform mat4 WorldToKeptShadow;
 out vec3 WorldPosition;
 out vec3 WorldNormal;
 out vec2 Uv;
 out vec3 ShadowCoord;
-out vec3 KeptShadowCoord;
 flat out vec4 Colour;
 flat out vec3 Surface;
 flat out highp uint Lights;
@@ -44,7 +42,6 @@ void main() {
     WorldNormal = NormalMatrix * Normal;
     Uv = TexCoord;
     ShadowCoord = (WorldToShadow * world).xyz;
-    KeptShadowCoord = (WorldToKeptShadow * world).xyz;
     Colour = InstanceColour;
     Surface = InstanceSurface;
     Lights = InstanceLights;
@@ -52,14 +49,15 @@ void main() {
 }
 )";
 
-// Built once per combination of POINT_LIGHTS (how many lights reach each instance of the draw),
-// FRAME_SHADOWS and KEPT_SHADOWS: the software rasteriser runs every branch of a shader for every
-// pixel, so work a draw does not need is left out of its program rather than skipped in it.
+// Built once per combination of POINT_LIGHTS (how many lights reach each instance of the draw)
+// and SHADOWS: the software rasteriser runs every branch of a shader for every pixel, so work a
+// draw does not need is left out of its program rather than skipped in it.
 constexpr const char* FRAGMENT_SOURCE = R"(
 uniform mediump sampler2DArray Albedo;
 uniform highp sampler2DShadow ShadowMap;
-uniform highp sampler2DShadow KeptShadowMap;
-uniform float KeptDepthScale;
+uniform vec4 ShadowSquare;
+uniform float ShadowEnd;
+uniform float ShadowDepthScale;
 uniform vec3 Ambient;
 uniform vec3 GroundBounce;
 uniform vec3 SunDirection;
@@ -75,7 +73,6 @@ in vec3 WorldPosition;
 in vec3 WorldNormal;
 in vec2 Uv;
 in vec3 ShadowCoord;
-in vec3 KeptShadowCoord;
 // The instance's material: colour, then lit (1 or 0), world tile and pattern layer.
 flat in vec4 Colour;
 flat in vec3 Surface;
@@ -91,19 +88,13 @@ vec2 SurfaceUv(vec3 n) {
     return p / Surface.y;
 }
 float Sunlight(float facing) {
-#if FRAME_SHADOWS || KEPT_SHADOWS
+#if SHADOWS
     vec3 c = ShadowCoord;
-    float bias = 0.0008 + 0.002 * (1.0 - facing);
-    float lit = 1.0;
-#if FRAME_SHADOWS
-    lit = texture(ShadowMap, vec3(c.xy, c.z - bias));
-#endif
-#if KEPT_SHADOWS
-    vec3 k = KeptShadowCoord;
-    lit = min(lit, texture(KeptShadowMap, vec3(k.xy, k.z - bias * KeptDepthScale)));
-#endif
+    float bias = (0.0008 + 0.002 * (1.0 - facing)) * ShadowDepthScale;
+    float lit = texture(ShadowMap, vec3(c.xy, c.z - bias));
     // Shadows fall only inside the frame's square.
-    bool inside = c.x > 0.0 && c.x < 1.0 && c.y > 0.0 && c.y < 1.0 && c.z < 1.0;
+    bool inside = all(greaterThan(c.xy, ShadowSquare.xy)) && all(lessThan(c.xy, ShadowSquare.zw)) &&
+                  c.z < ShadowEnd;
     return inside ? mix(1.0 - ShadowStrength, 1.0, lit) : 1.0;
 #else
     return 1.0;
@@ -133,15 +124,13 @@ void main() {
 
 // Program keys: the count of lights reaching each instance in the low bits, then the shadows read.
 constexpr int LIGHT_BITS = 0xf;
-constexpr int FRAME_SHADOWS_KEY = 0x10;
-constexpr int KEPT_SHADOWS_KEY = 0x20;
+constexpr int SHADOWS_KEY = 0x10;
 static_assert(LightSetup::MAX_POINT_LIGHTS <= LIGHT_BITS && LightSetup::MAX_POINT_LIGHTS * 4 <= 32,
               "each instance lists its lights in four bits apiece");
 
 std::string Defines(int key) {
-    return "#define POINT_LIGHTS " + std::to_string(key & LIGHT_BITS) + "\n#define FRAME_SHADOWS " +
-           std::to_string((key & FRAME_SHADOWS_KEY) ? 1 : 0) + "\n#define KEPT_SHADOWS " +
-           std::to_string((key & KEPT_SHADOWS_KEY) ? 1 : 0) + "\n";
+    return "#define POINT_LIGHTS " + std::to_string(key & LIGHT_BITS) + "\n#define SHADOWS " +
+           std::to_string((key & SHADOWS_KEY) ? 1 : 0) + "\n";
 }
 
 // The frame's point lights whose reach meets the mesh's box where it stands, four bits each in
@@ -185,20 +174,22 @@ MeshPass::MeshPass(MeshCache& meshes, RenderStats& stats)
 
 MeshPass::~MeshPass() = default;
 
-void MeshPass::DrawDepth(const CameraView& light, const CameraView* viewer, const Vector3& sweep,
-                         const std::vector<ShadowCaster>& casters, ShaderProgram& depthProgram) {
+bool MeshPass::ShadesView(const CameraView& light, const CameraView& viewer, const Vector3& sweep,
+                          const ShadowCaster& caster) {
+    return light.SphereVisible(caster.Centre, caster.Radius) &&
+           !viewer.SmallerThan(caster.Centre, caster.Radius, MIN_CASTER_PIXELS) &&
+           viewer.SweptSphereVisible(caster.Centre, caster.Radius, sweep);
+}
+
+void MeshPass::DrawDepth(const CameraView& light, const std::vector<ShadowCaster>& casters,
+                         ShaderProgram& depthProgram) {
     _items.clear();
     _gathered.clear();
     for (const ShadowCaster& caster : casters) {
         if (!light.SphereVisible(caster.Centre, caster.Radius)) continue;
-        if (viewer && (viewer->SmallerThan(caster.Centre, caster.Radius, MIN_CASTER_PIXELS) ||
-                       !viewer->SweptSphereVisible(caster.Centre, caster.Radius, sweep))) {
-            continue;
-        }
         _items.push_back({nullptr, caster.Mesh, static_cast<uint32_t>(_gathered.size()), 0.0f, 0, -1});
         _gathered.push_back({caster.Model});
     }
-    if (viewer) _stats.CastersDrawn += static_cast<int>(_items.size());
     if (_items.empty()) return;
     std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.Mesh < b.Mesh; });
     UploadInstances();
@@ -236,8 +227,7 @@ void MeshPass::Draw(const CameraView& view, const LightSetup& lights, const Surf
     UploadInstances();
     _scene = {&view, &lights, &surface};
     ++_sceneStamp;
-    _frameShading = (surface.ShadowStrength > 0.0f && surface.MovingShadows ? FRAME_SHADOWS_KEY : 0) |
-                    (surface.ShadowStrength > 0.0f && surface.KeptDepthScale > 0.0f ? KEPT_SHADOWS_KEY : 0);
+    _frameShading = surface.ShadowStrength > 0.0f ? SHADOWS_KEY : 0;
     _current = nullptr;
     _patterns.Bind(0);
     glGetIntegerv(GL_VIEWPORT, _viewport.data());
@@ -398,7 +388,6 @@ void MeshPass::Use(int shading) {
         variant.Program->Use();
         variant.Program->Set("Albedo", 0);
         variant.Program->Set("ShadowMap", 1);
-        variant.Program->Set("KeptShadowMap", 2);
     }
     if (variant.Program.get() != _current) {
         variant.Program->Use();
@@ -424,8 +413,9 @@ void MeshPass::SetScene(ShaderProgram& program) {
     program.Set("FogDensity", surface.FogDensity);
     program.Set("WorldToShadow", surface.WorldToShadow);
     program.Set("ShadowStrength", surface.ShadowStrength);
-    program.Set("WorldToKeptShadow", surface.WorldToKeptShadow);
-    program.Set("KeptDepthScale", surface.KeptDepthScale);
+    program.Set("ShadowSquare", surface.ShadowSquare);
+    program.Set("ShadowEnd", surface.ShadowEnd);
+    program.Set("ShadowDepthScale", surface.ShadowDepthScale);
     if (lights.PointCount <= 0) return;
     Vector4 positions[LightSetup::MAX_POINT_LIGHTS];
     Vector3 colours[LightSetup::MAX_POINT_LIGHTS];

@@ -33,12 +33,11 @@ struct SurfaceLight {
     float FogDensity = 0.0f;
     Matrix4 WorldToShadow{1.0f};
     float ShadowStrength = 0.0f;
-    // Whether the frame's map holds anything (what moves) worth reading.
-    bool MovingShadows = true;
-    // The kept depth of what stands still, with the frame map's depth units in its own; a scale of
-    // 0 for none.
-    Matrix4 WorldToKeptShadow{1.0f};
-    float KeptDepthScale = 0.0f;
+    // Where shadows fall, in the map's texture space: x and y from, then to, and the far depth.
+    Vector4 ShadowSquare{0.0f, 0.0f, 1.0f, 1.0f};
+    float ShadowEnd = 1.0f;
+    // The map's depth units per unit of the square's own depth, for the surface's depth bias.
+    float ShadowDepthScale = 1.0f;
 };
 
 // Draws one camera's meshes: opaque ones instanced, one draw per mesh and shading with each
@@ -62,12 +61,13 @@ public:
     // The prepared renderers that throw a shadow for `viewer`'s camera: shadows on, lit, opaque and
     // at least MIN_CASTER_RADIUS in size.
     void GatherCasters(const CameraView& viewer, std::vector<ShadowCaster>& casters);
-    // Into the bound depth target, with the depth program, what `light` sees of `casters`. With a
-    // `viewer`, only the casters that look big enough to it and whose shadows, thrown along `sweep`
-    // (the light's direction, as far as shadows reach), can fall into what it sees; without one,
-    // all of them.
-    void DrawDepth(const CameraView& light, const CameraView* viewer, const Vector3& sweep,
-                   const std::vector<ShadowCaster>& casters, ShaderProgram& depthProgram);
+    // Into the bound depth target, with the depth program, what `light` sees of `casters`.
+    void DrawDepth(const CameraView& light, const std::vector<ShadowCaster>& casters,
+                   ShaderProgram& depthProgram);
+    // Whether `light` sees `caster`, it looks big enough to `viewer`, and its shadow, thrown along
+    // `sweep` (the light's direction, as far as shadows reach), can fall into what `viewer` sees.
+    static bool ShadesView(const CameraView& light, const CameraView& viewer, const Vector3& sweep,
+                           const ShadowCaster& caster);
 
     // Parts smaller than this across (a hand, a magazine) throw no shadow worth their triangles.
     static constexpr float MIN_CASTER_RADIUS = 0.12f;

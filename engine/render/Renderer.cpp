@@ -57,7 +57,7 @@ Renderer::Renderer(Engine& engine)
       _batch(std::make_unique<QuadBatch>(*_font, _stats)),
       _meshPass(std::make_unique<MeshPass>(*_meshes, _stats)),
       _sky(std::make_unique<SkyPass>()),
-      _shadows(std::make_unique<ShadowMap>()),
+      _shadows(std::make_unique<ShadowMap>(ShadowMap::SIZE, false)),
       _standing(std::make_unique<StaticShadows>()),
       _billboards(std::make_unique<BillboardPass>(*_batch, *_textures)),
       _ui(std::make_unique<UiRenderer>(*_batch, *_textures, *_font)),
@@ -163,7 +163,6 @@ void Renderer::BindFrame() {
 
 void Renderer::DrawShadows(const std::vector<Camera*>& cameras) {
     _shadowStrength = 0.0f;
-    _movingShadows = false;
     const Environment* air = _contents.Air;
     if (!air || air->ShadowDistance <= 0.0f || air->ShadowStrength <= 0.0f) return;
     // The world camera: the first that clears, which the weapon cameras draw over.
@@ -174,17 +173,14 @@ void Renderer::DrawShadows(const std::vector<Camera*>& cameras) {
     const CameraView view = CameraView::Of(**world);
     const LightSetup lights = LightSetup::Choose(_contents.Lights, view.Position);
     if (glm::length(lights.SunColour) <= 0.0f) return;
-    const CameraView light = _shadows->Fit(view, lights.SunDirection, air->ShadowDistance);
-    // What stands still is read from the kept depth; the frame's map holds only what moves, and is
-    // not read when nothing that moves throws a shadow into the view.
+    // The frame's square places the kept depth of what stands still, over which what moves is
+    // drawn each frame.
+    _shadows->Fit(view, lights.SunDirection, air->ShadowDistance);
     _meshPass->GatherCasters(view, _casters);
     _standing->Update(view, *_shadows, lights.SunDirection, _casters, *_meshPass);
     _stats.CastersKept = static_cast<int>(_standing->Held());
     const Vector3 sweep = glm::normalize(lights.SunDirection) * ShadowMap::CASTER_REACH;
-    const int drawnBefore = _stats.CastersDrawn;
-    _shadows->BeginDrawing();
-    _meshPass->DrawDepth(light, &view, sweep, _casters, _shadows->DepthProgram());
-    _movingShadows = _stats.CastersDrawn > drawnBefore;
+    _stats.CastersDrawn += _standing->DrawMoving(view, sweep, _casters, *_meshPass);
     _shadowStrength = air->ShadowStrength;
 }
 
@@ -227,15 +223,11 @@ void Renderer::DrawCamera(const Camera& camera) {
         surface.FogDensity = _settings.FogDensity;
     }
     if (_shadowStrength > 0.0f && clears) {
-        surface.WorldToShadow = _shadows->WorldToShadow();
+        surface.WorldToShadow = _standing->WorldToShadow();
         surface.ShadowStrength = _shadowStrength;
-        surface.MovingShadows = _movingShadows;
-        _shadows->Bind(1);
-        if (_standing->Held() > 0) {
-            surface.WorldToKeptShadow = _standing->WorldToShadow();
-            surface.KeptDepthScale = _standing->DepthScaleFrom(*_shadows);
-            _standing->Bind(2);
-        }
+        surface.ShadowSquare = _standing->SquareOf(*_shadows, surface.ShadowEnd);
+        surface.ShadowDepthScale = _standing->DepthScaleFrom(*_shadows);
+        _standing->Bind(1);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -85,7 +85,6 @@ private:
     std::unique_ptr<StaticShadows> _standing;
     std::vector<ShadowCaster> _casters;
     float _shadowStrength = 0.0f;
-    bool _movingShadows = false;
     bool _kept = false;
     bool _scaled = false;
     int _frameWidth = 0;

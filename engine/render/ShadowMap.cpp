@@ -27,7 +27,9 @@ void main() {
 
 }  // namespace
 
-ShadowMap::ShadowMap(int size) : _size(size), _program(DEPTH_VERTEX, DEPTH_FRAGMENT) {
+ShadowMap::ShadowMap(int size, bool drawable) : _size(size) {
+    if (!drawable) return;
+    _program = std::make_unique<ShaderProgram>(DEPTH_VERTEX, DEPTH_FRAGMENT);
     glGenTextures(1, &_depth);
     glBindTexture(GL_TEXTURE_2D, _depth);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
@@ -92,11 +94,11 @@ CameraView ShadowMap::FitAround(const CameraView& viewer, const Vector3& sunDire
     return light;
 }
 
-void ShadowMap::BeginDrawing() {
+void ShadowMap::BeginDrawing(bool clear) {
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glViewport(0, 0, _size, _size);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void ShadowMap::Bind(int unit) const {

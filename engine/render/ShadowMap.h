@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <memory>
+
 #include "engine/core/Vector.h"
 #include "engine/render/ShaderProgram.h"
 
@@ -19,8 +21,9 @@ public:
     // (tall walls, roofs), and a shadow is taken to reach that far past its caster.
     static constexpr float CASTER_REACH = 60.0f;
 
-    // A map of `size` texels a side, which compares depths as it is read.
-    explicit ShadowMap(int size = SIZE);
+    // A map of `size` texels a side, which compares depths as it is read; or, not `drawable`, only
+    // the placing of such a square, for maps of other sizes to line up with.
+    explicit ShadowMap(int size = SIZE, bool drawable = true);
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
@@ -32,14 +35,14 @@ public:
     // metres up and down the light from it.
     CameraView FitAround(const CameraView& viewer, const Vector3& sunDirection, const Vector3& centre,
                          float halfExtent, float reach);
-    // Binds the map for drawing depth into and clears it.
-    void BeginDrawing();
+    // Binds the map for drawing depth into and, when `clear`, clears it.
+    void BeginDrawing(bool clear = true);
     // Binds the map to a texture unit for the lit pass to sample.
     void Bind(int unit) const;
 
     // From world to the map's texture space with depth, [0, 1] on each axis.
     const Matrix4& WorldToShadow() const { return _worldToShadow; }
-    ShaderProgram& DepthProgram() { return _program; }
+    ShaderProgram& DepthProgram() { return *_program; }
     int Size() const { return _size; }
     GLuint DepthTexture() const { return _depth; }
     // The square's centre, in whole texels: world position, and across the light (x, y) in the
@@ -55,7 +58,7 @@ private:
     int _size;
     GLuint _framebuffer = 0;
     GLuint _depth = 0;
-    ShaderProgram _program;
+    std::unique_ptr<ShaderProgram> _program;
     Matrix4 _worldToShadow{1.0f};
     Vector3 _centre{0.0f};
     Vector3 _across{0.0f};

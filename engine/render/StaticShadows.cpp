@@ -16,7 +16,7 @@ constexpr uint64_t PRUNE_FRAMES = 600;
 
 }  // namespace
 
-StaticShadows::StaticShadows() : _map(2 * ShadowMap::SIZE) {}
+StaticShadows::StaticShadows() : _map(2 * ShadowMap::SIZE), _shown(2 * ShadowMap::SIZE) {}
 
 StaticShadows::~StaticShadows() = default;
 
@@ -75,13 +75,65 @@ void StaticShadows::Redraw(const CameraView& viewer, const ShadowMap& frame, con
         _settled.push_back(caster);
     }
     _map.BeginDrawing();
-    pass.DrawDepth(light, nullptr, Vector3(0.0f), _settled, _map.DepthProgram());
+    pass.DrawDepth(light, _settled, _map.DepthProgram());
+    _light = light;
+    _dirty.assign(1, glm::ivec4(0, 0, _map.Size(), _map.Size()));
     _held = _settled.size();
     _sun = sunDirection;
     _frameTexel = frame.Texel();
     _drawnFrame = _frame;
     _valid = true;
     ++_redraws;
+}
+
+int StaticShadows::DrawMoving(const CameraView& viewer, const Vector3& sweep,
+                              const std::vector<ShadowCaster>& moving, MeshPass& pass) {
+    _drawing.clear();
+    for (const ShadowCaster& caster : moving) {
+        if (MeshPass::ShadesView(_light, viewer, sweep, caster)) _drawing.push_back(caster);
+    }
+    _shown.BeginDrawing(false);
+    _copy.Draw(_map.DepthTexture(), _map.Size(), _dirty);
+    pass.DrawDepth(_light, _drawing, _map.DepthProgram());
+    CoveredTexels();
+    return static_cast<int>(_drawing.size());
+}
+
+void StaticShadows::CoveredTexels() {
+    _dirty.clear();
+    const float size = static_cast<float>(_map.Size());
+    for (const ShadowCaster& caster : _drawing) {
+        const Vector4 clip = _light.ViewProjection * Vector4(caster.Centre, 1.0f);
+        const Vector2 centre = (Vector2(clip) * 0.5f + 0.5f) * size;
+        // A texel more than the sphere, for the rasteriser's rounding.
+        const float reach = caster.Radius / _map.Texel() + 1.0f;
+        glm::ivec4 rect(glm::floor(centre - reach), glm::ceil(centre + reach));
+        rect = glm::clamp(rect, 0, _map.Size());
+        if (rect.x >= rect.z || rect.y >= rect.w) continue;
+        // Joined with every rectangle it meets, until it meets none.
+        for (size_t i = 0; i < _dirty.size();) {
+            const glm::ivec4& other = _dirty[i];
+            if (rect.x > other.z || other.x > rect.z || rect.y > other.w || other.y > rect.w) {
+                ++i;
+                continue;
+            }
+            rect = glm::ivec4(glm::min(glm::ivec2(rect), glm::ivec2(other)),
+                              glm::max(glm::ivec2(rect.z, rect.w), glm::ivec2(other.z, other.w)));
+            _dirty[i] = _dirty.back();
+            _dirty.pop_back();
+            i = 0;
+        }
+        _dirty.push_back(rect);
+    }
+}
+
+Vector4 StaticShadows::SquareOf(const ShadowMap& frame, float& depthEnd) const {
+    // Both squares look along the same light, so one is the other scaled and moved on each axis.
+    const Matrix4 frameToKept = _map.WorldToShadow() * glm::inverse(frame.WorldToShadow());
+    const Vector3 low(frameToKept * Vector4(0.0f, 0.0f, 0.0f, 1.0f));
+    const Vector3 high(frameToKept * Vector4(1.0f, 1.0f, 1.0f, 1.0f));
+    depthEnd = high.z;
+    return {low.x, low.y, high.x, high.y};
 }
 
 bool StaticShadows::Covers(const ShadowMap& frame) const {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -170,6 +171,22 @@ TEST_F(QueryTest, HitsOnACompoundChildNameThatChildAndItsBody) {
 
 // The nearest-hit ray walks the broadphase nearest box first and stops early; it must find what
 // walking everything along the ray finds first.
+// A collider's shape follows its fields at the next step, though its transform stayed where it was.
+TEST_F(QueryTest, ShapeFieldsChangedInPlaceReachTheWorldAtTheNextStep) {
+    auto* box = near->GetComponent<BoxCollider>();
+    const auto faceHit = [&] {
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast(Vector3(0.0f, 0.0f, 0.0f), VECTOR_FORWARD, hit));
+        return hit.Point.z;
+    };
+    box->Size = Vector3(2.0f, 2.0f, 4.0f);
+    scene.world.Step(1);
+    EXPECT_NEAR(faceHit(), 3.0f, 2e-3f);
+    box->Center = Vector3(0.0f, 0.0f, 1.0f);
+    scene.world.Step(1);
+    EXPECT_NEAR(faceHit(), 4.0f, 2e-3f);
+}
+
 TEST(NearestRay, FindsTheFirstOfAllHitsAmongManyShapes) {
     PhysicsScene scene;
     Physics::SetGravity(Vector3(0.0f));

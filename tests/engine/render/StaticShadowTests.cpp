@@ -80,5 +80,55 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A box that moves every frame is drawn over the kept depth: its shadow goes with it, leaving no
+// trace where it passed, and the kept shadow of a box standing in its way stays whole.
+struct PassCase {
+    std::string name;
+    bool standingBox;
+};
+
+void PrintTo(const PassCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MovingShadow : public ::testing::TestWithParam<PassCase> {};
+
+TEST_P(MovingShadow, GoesWithItsCasterOverTheKeptDepth) {
+    const PassCase& c = GetParam();
+    OffscreenWorld view(320, 240);
+    view.world.CreateObject("Air")->AddComponent<Environment>()->FogDensity = 0.0f;
+    GameObject* sun = view.world.CreateObject("Sun");
+    sun->GetTransform()->SetRotation(Math::Euler(Vector3(45.0f, 0.0f, 0.0f)));
+    sun->AddComponent<Light>()->Type = LightType::Directional;
+    view.Shape("cube", "#b0b0b0", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    // Both shade the ground along z = 4: the standing one at x = 0, the moving one where it is.
+    if (c.standingBox) view.Shape("cube", "#808080", {0.0f, 2.0f, 2.0f});
+    GameObject* mover = view.Shape("cube", "#808080", {-4.0f, 3.0f, 1.0f});
+    GameObject* eye = view.Camera({0.0f, 5.0f, -7.0f}, {0.0f, 0.0f, 4.0f});
+    // It stirs where it starts while the rest settles and is kept, then crosses in 30 frames.
+    for (int frame = 0; frame < StaticShadows::SETTLE_FRAMES + 10; ++frame) {
+        mover->GetTransform()->SetPosition({-4.0f, 3.0f + 0.001f * static_cast<float>(frame % 2), 1.0f});
+        view.Frames(1);
+    }
+    for (int frame = 0; frame <= 30; ++frame) {
+        mover->GetTransform()->SetPosition({-4.0f + 7.5f * static_cast<float>(frame) / 30.0f, 3.0f, 1.0f});
+        view.Frames(1);
+    }
+    ASSERT_EQ(view.GetRenderer().Stats().CastersKept, c.standingBox ? 2 : 1);
+    const RgbaImage shot = view.Shot();
+    const Camera& camera = *eye->GetComponent<Camera>();
+    const auto shade = [&](float x) { return Brightness(view.PixelAt(shot, camera, {x, 0.0f, 4.0f})); };
+    const float open = Brightness(view.PixelAt(shot, camera, {-2.0f, 0.0f, 7.0f}));
+    EXPECT_LT(shade(3.5f), open - 0.1f) << "where the box is now";
+    EXPECT_NEAR(shade(-3.5f), open, 0.02f) << "where it started";
+    EXPECT_NEAR(shade(-1.75f), open, 0.02f) << "where it passed";
+    EXPECT_EQ(shade(0.0f) < open - 0.1f, c.standingBox) << "under the standing box's shadow";
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, MovingShadow,
+                         ::testing::Values(PassCase{"over_a_kept_shadow", true},
+                                           PassCase{"over_open_ground", false}),
+                         [](const ::testing::TestParamInfo<PassCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace engine
