@@ -120,8 +120,54 @@ public:
         }
     }
 
+    // Bullet's own walk along the segment widened by a box (each tree depth first, the second
+    // child on top), handing `process` the same boxes in the same order; a box wholly beside the
+    // segment's bounds is passed over before the slab test, which costs several times more. Short
+    // segments (a bullet's step) cross few boxes of a large tree.
+    void WalkWidened(const btDbvtBroadphase& broadphase, const btVector3& boxMin, const btVector3& boxMax) {
+        thread_local std::vector<const btDbvtNode*> stack = [] {
+            std::vector<const btDbvtNode*> room;
+            room.reserve(WALK_ROOM);
+            return room;
+        }();
+        // Far beyond the slab test's rounding: only boxes it refuses as well are passed over.
+        const btVector3 slack(SLACK, SLACK, SLACK);
+        btVector3 low = _from;
+        btVector3 high = _from;
+        low.setMin(_to);
+        high.setMax(_to);
+        low -= slack;
+        high += slack;
+        for (const btDbvtNode* root : {broadphase.m_sets[0].m_root, broadphase.m_sets[1].m_root}) {
+            if (!root) continue;
+            stack.clear();
+            stack.push_back(root);
+            while (!stack.empty()) {
+                const btDbvtNode* node = stack.back();
+                stack.pop_back();
+                const btVector3 bounds[2] = {node->volume.Mins() - boxMax, node->volume.Maxs() - boxMin};
+                if (!Overlaps(bounds, low, high)) continue;
+                btScalar entry = 1;
+                if (!btRayAabb2(_from, m_rayDirectionInverse, m_signs, bounds, entry, 0, m_lambda_max))
+                    continue;
+                if (node->isinternal()) {
+                    stack.push_back(node->childs[0]);
+                    stack.push_back(node->childs[1]);
+                } else {
+                    process(static_cast<const btBroadphaseProxy*>(node->data));
+                }
+            }
+        }
+    }
+
 protected:
     static constexpr size_t WALK_ROOM = 64;
+    static constexpr btScalar SLACK = 0.01f;
+
+    static bool Overlaps(const btVector3 (&bounds)[2], const btVector3& low, const btVector3& high) {
+        return bounds[0].x() <= high.x() && bounds[0].y() <= high.y() && bounds[0].z() <= high.z() &&
+               bounds[1].x() >= low.x() && bounds[1].y() >= low.y() && bounds[1].z() >= low.z();
+    }
 
     virtual void Test(const btCollisionObject& object) = 0;
 
@@ -383,7 +429,7 @@ void SceneQuery::Sweep(const btConvexShape& shape, const btTransform& start, con
         SphereSweepWalker walker(sphere, start.getOrigin(), end.getOrigin(), collector);
         // The broadphase widens the ray by the sphere's box.
         const btVector3 reach(sphere.getRadius(), sphere.getRadius(), sphere.getRadius());
-        _world.getBroadphase()->rayTest(start.getOrigin(), end.getOrigin(), walker, -reach, reach);
+        walker.WalkWidened(static_cast<const btDbvtBroadphase&>(*_world.getBroadphase()), -reach, reach);
         return;
     }
     _world.convexSweepTest(&shape, start, end, collector);
