@@ -8,6 +8,7 @@
 #include "combat/ExplosiveBarrelScript.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/LocalAdvertService.h"
 #include "engine/platform/LocalAnalytics.h"
 #include "framework/Bootstrap.h"
 #include "framework/GameBalance.h"
@@ -115,17 +116,43 @@ bool MatchFlow::PlayMatch(int number, const MomentListener& onMoment, engine::Js
         // Into the match, then on until the view shows the fight rather than a wall, while the
         // match has time left.
         const double settle = std::min(5.0, length / 2);
-        _player.StepUntil([] { return false; }, settle);
-        _player.StepUntil(&FightView::InView, std::max(0.0, std::min(FIGHT_WAIT, length - settle - 2.0)));
+        _player.StepUntil(
+            [this] {
+                CloseAdvert();
+                return false;
+            },
+            settle);
+        _player.StepUntil([this] { return !CloseAdvert() && FightView::InView(); },
+                          std::max(0.0, std::min(FIGHT_WAIT, length - settle - 2.0)));
         onMoment("match");
     }
-    const bool ended = _player.StepUntil(&FlowPlayer::InResult, length + END_GRACE);
+    const bool ended = _player.StepUntil(
+        [this, &onMoment] { return !(onMoment && CloseAdvert()) && FlowPlayer::InResult(); },
+        length + END_GRACE);
     summary = Summary(number, matchId);
     // Game seconds from the first frame of play to the result, as the simulation stepped them.
     summary["matchSeconds"] = _player.SecondsStepped() - begun;
     summary["barrelsSetOff"] = barrels - BarrelsStanding();
     if (!ended) return Fail("the match on the map " + std::to_string(_options.Map) + " did not end");
-    if (onMoment) onMoment("result");
+    if (onMoment) {
+        _player.StepUntil([this] { return !CloseAdvert(); }, ADVERT_LOOK * 2.0);
+        onMoment("result");
+    }
+    return true;
+}
+
+bool MatchFlow::CloseAdvert() {
+    auto* adverts = engine::Engine::Current().GetModule<engine::LocalAdvertService>();
+    if (!adverts || !adverts->HouseAdvertShowing()) {
+        _advertSince.reset();
+        return false;
+    }
+    const double now = _player.SecondsStepped();
+    if (!_advertSince) _advertSince = now;
+    if (now - *_advertSince >= ADVERT_LOOK) {
+        adverts->Close();
+        _advertSince.reset();
+    }
     return true;
 }
 

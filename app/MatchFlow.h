@@ -41,6 +41,9 @@ public:
     static constexpr double END_GRACE = 60.0;
     // Seconds the match picture waits at most for the view to show the fight.
     static constexpr double FIGHT_WAIT = 20.0;
+    // Seconds a house advert is looked at before the flow closes it, as a player would; a window
+    // leaves it up until it is closed.
+    static constexpr double ADVERT_LOOK = 1.0;
 
 private:
     bool Fail(std::string problem);
@@ -53,6 +56,8 @@ private:
     // Barrels of the map not yet set off.
     static int BarrelsStanding();
     double MatchSeconds() const;
+    // Closes a house advert once it has been up ADVERT_LOOK seconds; whether one is up.
+    bool CloseAdvert();
 
     FlowPlayer& _player;
     Options _options;
@@ -60,5 +65,6 @@ private:
     size_t _logSeen = 0;
     int64_t _lastEventId = 0;
     int _deaths = 0;
+    std::optional<double> _advertSince;
     std::string _problem;
 };

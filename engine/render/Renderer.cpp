@@ -133,7 +133,7 @@ void Renderer::Render() {
     }
     for (const Camera* camera : cameras) DrawCamera(*camera);
     // A world drawn small is stretched onto the frame (the one copy a scaled frame needs anyway),
-    // and the screen's canvases go on top at the window's pixels, so they stay sharp.
+    // and the labels and screen's canvases go on top at the window's pixels, so they stay sharp.
     if (_scaled) {
         BindFrame();
         _world->CopyTo(_kept ? _target->Framebuffer() : 0, _frameWidth, _frameHeight);
@@ -141,6 +141,9 @@ void Renderer::Render() {
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    _ui->DrawWorldLabels(width, height);
+    glDepthMask(GL_TRUE);
     _ui->DrawScreenCanvases(width, height);
     if (auto* adverts = _engine.GetModule<LocalAdvertService>()) {
         _advert->HandleInput(*adverts, width, height);
@@ -243,7 +246,7 @@ void Renderer::DrawCamera(const Camera& camera) {
     glDepthMask(GL_FALSE);
     _billboards->DrawAlpha(view, _contents.Sprites, _contents.Particles);
     _billboards->DrawAdditive(view, _contents.Particles);
-    _ui->DrawWorldCanvases(view, Screen::Width(), Screen::Height());
+    _ui->PlaceWorldCanvases(view, Screen::Width(), Screen::Height());
     glDepthMask(GL_TRUE);
 }
 

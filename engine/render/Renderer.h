@@ -31,12 +31,12 @@ class UiRenderer;
 // The forward renderer, at the frame's render step: the sun's shadow map first, then every
 // enabled camera by depth (clearing colour or only depth, drawing the layers of its mask) sees
 // the meshes lit by the sun and the nearest point lights with shadows and distance fog, the
-// scene's sky behind them, then sprites, particles and the labels of world canvases; the screen
-// canvases and the house advert go on top. Below full render scale the world is drawn into a
-// smaller buffer and stretched onto the window's pixels before the screen canvases, so those stay
-// sharp. Asked to keep frames, the finished frame is held in a buffer that Present copies onto the
-// window; otherwise it goes straight to the window.
-// Needs a current OpenGL 3.3 or GLES 3.0 context for its whole life.
+// scene's sky behind them, then sprites and particles, and places the labels of world canvases;
+// the labels, the screen canvases and the house advert go on top of every camera. Below full
+// render scale the world is drawn into a smaller buffer and stretched onto the window's pixels
+// before the labels and screen canvases, so those stay sharp. Asked to keep frames, the finished frame is
+// held in a buffer that Present copies onto the window; otherwise it goes straight to the window. Needs a
+// current OpenGL 3.3 or GLES 3.0 context for its whole life.
 class Renderer final : public EngineModule {
 public:
     // Throws std::runtime_error when the shaders or the default font cannot be made.
@@ -51,7 +51,7 @@ public:
     // The last frame, rows from the top; empty before the first frame. Drawn straight to the
     // window, it reads the window's back buffer, which only offscreen surfaces keep after Present.
     RgbaImage Screenshot() const;
-    // Where the last camera put its world labels on the screen, in pixels from the lower left.
+    // Where the last frame's cameras put their world labels on the screen, in pixels from the lower left.
     const std::vector<Rect>& ShownLabels() const;
     // Frees every GL object while the context still exists; the renderer draws nothing after.
     // The window calls it before its context goes, since the engine owning the renderer may

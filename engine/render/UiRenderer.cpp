@@ -28,6 +28,11 @@ constexpr float WORLD_TEXT_PIXELS = 48.0f;
 // The selection's frame: warm and opaque so it reads on light and dark buttons alike.
 const Color SELECTION_FRAME{1.0f, 0.78f, 0.15f, 1.0f};
 const Color SELECTION_WASH{1.0f, 1.0f, 1.0f, 0.22f};
+// The rim around world labels' letters, and how far it reaches in pixels.
+const Color LABEL_OUTLINE{0.03f, 0.04f, 0.06f, 0.85f};
+constexpr float LABEL_OUTLINE_PIXELS = 1.6f;
+const Vector2 OUTLINE_STEPS[] = {{1, 0},         {-1, 0},         {0, 1},          {0, -1},
+                                 {0.71f, 0.71f}, {-0.71f, 0.71f}, {0.71f, -0.71f}, {-0.71f, -0.71f}};
 
 // Sprites store their top row first, so the rectangle's top samples v = 0.
 Vector2 SpriteUv(const Rect& rect, const Vector2& point) {
@@ -70,11 +75,13 @@ void UiRenderer::DrawScreenCanvases(int width, int height) {
     _selection = nullptr;
 }
 
-void UiRenderer::DrawWorldCanvases(const CameraView& view, int width, int height) {
+void UiRenderer::PlaceWorldCanvases(const CameraView& view, int width, int height) {
     _canvases.clear();
     _wanted.clear();
     _natural.clear();
-    _shown.clear();
+    // The frame's first camera starts the list of shown labels; later ones add theirs.
+    if (!_placing) _shown.clear();
+    _placing = true;
     const Vector2 screen(static_cast<float>(width), static_cast<float>(height));
     const Matrix4 pixels = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
     _batch.Begin(pixels, BlendMode::Alpha);
@@ -109,8 +116,6 @@ void UiRenderer::DrawWorldCanvases(const CameraView& view, int width, int height
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     _sight.EndFrame(view.Source);
     const std::vector<LabelLayout::Placed> placed = _labels.Arrange(_wanted);
-    // Seen at its point, a label shows whole, over whatever its letters cross.
-    glDisable(GL_DEPTH_TEST);
     for (size_t i = 0; i < placed.size(); ++i) {
         if (!placed[i].Shown) continue;
         _shown.push_back(placed[i].Screen);
@@ -119,11 +124,22 @@ void UiRenderer::DrawWorldCanvases(const CameraView& view, int width, int height
         const float scale = natural.AxisX.x * placed[i].Scale;
         const Vector2 localMin(natural.Origin);
         const Vector2 origin = placed[i].Screen.Min - localMin * scale;
-        DrawCanvas(*_canvases[i], Placement{Vector3(origin, natural.Origin.z), Vector3(scale, 0, 0),
-                                            Vector3(0, scale, 0), true, placed[i].Alpha});
+        _placedLabels.emplace_back(_canvases[i],
+                                   Placement{Vector3(origin, natural.Origin.z), Vector3(scale, 0, 0),
+                                             Vector3(0, scale, 0), true, placed[i].Alpha});
     }
+}
+
+void UiRenderer::DrawWorldLabels(int width, int height) {
+    _placing = false;
+    if (_placedLabels.empty()) return;
+    const Matrix4 pixels =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    // Seen at its point, a label shows whole, over whatever its letters cross.
+    _batch.Begin(pixels, BlendMode::Alpha);
+    for (const auto& [canvas, placement] : _placedLabels) DrawCanvas(*canvas, placement);
     _batch.Flush();
-    glEnable(GL_DEPTH_TEST);
+    _placedLabels.clear();
 }
 
 void UiRenderer::DrawCanvas(const Canvas& canvas, const Placement& placement) {
@@ -264,11 +280,29 @@ void UiRenderer::DrawText(const Text& text, const RectFrame& frame, float groupA
     style.Alignment = text.Alignment;
     style.RichText = text.RichText;
     style.Colour = Color(Vector3(text.Color), alpha);
-    for (const PlacedGlyph& glyph : _texts.Glyphs(text, _font, text.Value, frame.Resolved(), style)) {
+    const std::vector<PlacedGlyph>& glyphs = _texts.Glyphs(text, _font, text.Value, frame.Resolved(), style);
+    if (placement.World) DrawOutline(glyphs, alpha, placement);
+    for (const PlacedGlyph& glyph : glyphs) {
         const Rect& q = glyph.Quad;
         _batch.Quad({placement.Map(q.Min), placement.Map({q.Min.x, q.Max.y}), placement.Map(q.Max),
                      placement.Map({q.Max.x, q.Min.y})},
                     glyph.Uv, Color(Vector3(glyph.Colour), glyph.Colour.w * alpha), QuadMode::Glyph);
+    }
+}
+
+void UiRenderer::DrawOutline(const std::vector<PlacedGlyph>& glyphs, float alpha,
+                             const Placement& placement) {
+    // Labels over fighters hang against sky, walls and sun alike: a dark rim around every letter
+    // keeps its edge whatever lies behind.
+    const Color rim(Vector3(LABEL_OUTLINE), LABEL_OUTLINE.w * alpha);
+    for (const Vector2& step : OUTLINE_STEPS) {
+        const Vector3 shift(step * LABEL_OUTLINE_PIXELS, 0.0f);
+        for (const PlacedGlyph& glyph : glyphs) {
+            const Rect& q = glyph.Quad;
+            _batch.Quad({placement.Map(q.Min) + shift, placement.Map({q.Min.x, q.Max.y}) + shift,
+                         placement.Map(q.Max) + shift, placement.Map({q.Max.x, q.Min.y}) + shift},
+                        glyph.Uv, Color(Vector3(rim), rim.w * glyph.Colour.w), QuadMode::Glyph);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -36,8 +37,13 @@ public:
         : _batch(batch), _textures(textures), _font(font) {}
 
     void DrawScreenCanvases(int width, int height);
-    void DrawWorldCanvases(const CameraView& view, int width, int height);
-    // The screen rectangles, in pixels from the lower left, of the labels the last call showed.
+    // Lays out the world canvases `view` shows on a screen of `width` x `height` pixels, asking
+    // the depth just drawn which are in sight; DrawWorldLabels draws them all later, on the
+    // window's pixels when the world was drawn smaller.
+    void PlaceWorldCanvases(const CameraView& view, int width, int height);
+    void DrawWorldLabels(int width, int height);
+    // The screen rectangles, in pixels from the lower left, of the labels the last frame's cameras
+    // showed.
     const std::vector<Rect>& ShownLabels() const { return _shown; }
 
 private:
@@ -69,6 +75,7 @@ private:
     void DrawRadial(const Rect& rect, const Image& image, const Color& colour, bool textured,
                     const Placement& placement);
     void DrawText(const Text& text, const RectFrame& frame, float alpha, const Placement& placement);
+    void DrawOutline(const std::vector<PlacedGlyph>& glyphs, float alpha, const Placement& placement);
     // Which of the kinds a walk cares about a component is, found once per type.
     Kind KindOf(const Component& component);
     // The mark of the control keys or a pad have selected: a frame around it and a light wash.
@@ -82,6 +89,8 @@ private:
     std::vector<LabelLayout::Wanted> _wanted;
     std::vector<Placement> _natural;
     std::vector<Rect> _shown;
+    std::vector<std::pair<const Canvas*, Placement>> _placedLabels;
+    bool _placing = false;
     const GameObject* _selection = nullptr;
     LabelLayout _labels{LabelLayout::Rules{}};
     LabelSight _sight;

@@ -310,6 +310,51 @@ TEST(UiRender, WorldLabelShowsWhileItsPointIsInSight) {
     }
 }
 
+// A label over a fighter reads against a pale sky: its white letters are ringed with dark, and
+// at half render scale they are drawn as sharp as at full scale.
+TEST(UiRender, WorldLabelLettersAreRingedAndSharpAtEveryScale) {
+    OffscreenWorld view;
+    view.GetRenderer().Settings().KeepFrame = true;
+    view.Camera({0, 0, -5}, {0, 0, 0}, Color(0.8f, 0.82f, 0.85f, 1.0f));
+    GameObject* tag = view.world.CreateObject("Name Tag");
+    tag->GetTransform()->SetLocalScale(Vector3(0.01f));
+    tag->AddComponent<Canvas>()->RenderMode = CanvasRenderMode::WorldSpace;
+    auto* rect = tag->AddComponent<RectTransform>();
+    rect->SizeDelta = {150, 40};
+    rect->Pivot = {0.5f, 0.0f};
+    auto* text = tag->AddComponent<Text>();
+    text->Value = "Viper";
+    text->FontSize = 20;
+    text->Alignment = TextAnchor::MiddleCenter;
+    struct Ink {
+        int letters = 0;
+        int rim = 0;
+    };
+    const auto inkAt = [&view](float scale) {
+        view.GetRenderer().Settings().RenderScale = scale;
+        view.Frames(3);
+        const RgbaImage shot = view.Shot();
+        EXPECT_EQ(view.GetRenderer().ShownLabels().size(), 1u) << scale;
+        Ink ink;
+        if (view.GetRenderer().ShownLabels().empty()) return ink;
+        const Rect area = view.GetRenderer().ShownLabels().front();
+        for (int y = static_cast<int>(area.Min.y); y < static_cast<int>(area.Max.y); ++y) {
+            for (int x = static_cast<int>(area.Min.x); x < static_cast<int>(area.Max.x); ++x) {
+                const float b = Brightness(shot.At(x, shot.Height - 1 - y));
+                ink.letters += b > 0.95f ? 1 : 0;
+                ink.rim += b < 0.3f ? 1 : 0;
+            }
+        }
+        return ink;
+    };
+    const Ink full = inkAt(1.0f);
+    EXPECT_GT(full.letters, 60);
+    EXPECT_GT(full.rim, full.letters / 2) << "dark around the letters";
+    const Ink half = inkAt(0.5f);
+    EXPECT_GE(half.letters, full.letters * 9 / 10) << "not stretched with the world";
+    EXPECT_GE(half.rim, full.rim * 9 / 10);
+}
+
 // Each label is asked about only every few frames, yet follows its point: a wall sliding in front
 // hides it, and the wall moving off shows it again, within a question and its answer.
 TEST(UiRender, WorldLabelFollowsItsPointWhenAWallMoves) {
