@@ -1,5 +1,7 @@
 #include "engine/render/MeshCache.h"
 
+#include <algorithm>
+
 #include "engine/graphics/Mesh.h"
 
 namespace engine {
@@ -14,14 +16,20 @@ bool IsPrimitiveId(const std::string& id) {
 }  // namespace
 
 const GpuMesh& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
-    if (const GpuMesh* primitive = SharedPrimitive(*mesh)) return *primitive;
     Entry& entry = _meshes[mesh.get()];
     // A new mesh may live where a freed one was.
-    if (!entry.Gpu || entry.Mesh.expired()) {
-        entry.Mesh = mesh;
-        entry.Gpu = std::make_unique<GpuMesh>(*mesh);
-    }
+    if (entry.Gpu && !entry.Mesh.expired()) return *entry.Gpu;
+    entry.Mesh = mesh;
+    entry.Gpu = SharedPrimitive(*mesh);
+    entry.Own = entry.Gpu ? nullptr : std::make_unique<GpuMesh>(*mesh);
+    if (entry.Own) entry.Gpu = entry.Own.get();
     return *entry.Gpu;
+}
+
+int MeshCache::Count() const {
+    const auto owned = std::count_if(_meshes.begin(), _meshes.end(),
+                                     [](const auto& entry) { return entry.second.Own != nullptr; });
+    return static_cast<int>(owned + static_cast<std::ptrdiff_t>(_primitives.size()));
 }
 
 // A mesh named like a primitive and shaped like the first one seen under that name.

@@ -184,9 +184,11 @@ bool MeshPass::ShadesView(const CameraView& light, const CameraView& viewer, con
 void MeshPass::DrawDepth(const CameraView& light, const std::vector<ShadowCaster>& casters,
                          ShaderProgram& depthProgram) {
     _items.clear();
+    _gathered.clear();
     for (const ShadowCaster& caster : casters) {
-        if (light.SphereVisible(caster.Centre, caster.Radius))
-            _items.push_back({nullptr, caster.Mesh, {caster.Model}, 0.0f, 0, -1});
+        if (!light.SphereVisible(caster.Centre, caster.Radius)) continue;
+        _items.push_back({nullptr, caster.Mesh, static_cast<uint32_t>(_gathered.size()), 0.0f, 0, -1});
+        _gathered.push_back({caster.Model});
     }
     if (_items.empty()) return;
     std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.Mesh < b.Mesh; });
@@ -207,9 +209,8 @@ void MeshPass::DrawDepth(const CameraView& light, const std::vector<ShadowCaster
     glBindVertexArray(0);
 }
 
-void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
-                    const LightSetup& lights, const SurfaceLight& surface) {
-    Gather(view, renderers, lights);
+void MeshPass::Draw(const CameraView& view, const LightSetup& lights, const SurfaceLight& surface) {
+    Gather(view, lights);
     if (_items.empty()) return;
     SplitLarge(view, lights);
     // Opaque first, one draw per mesh and shading whatever the materials, near to far within it so
@@ -250,57 +251,56 @@ void MeshPass::Draw(const CameraView& view, const std::vector<const MeshRenderer
     _scene = {};
 }
 
-bool MeshPass::Drawable(const CameraView& view, const MeshRenderer& renderer, const Material*& material,
-                        const GpuMesh*& mesh, Matrix4& model) {
-    if (!renderer.MeshAsset || renderer.MeshAsset->Indices.empty()) return false;
-    if (!view.Source->DrawsLayer(renderer.GetGameObject()->Layer())) return false;
-    material = renderer.MaterialAsset ? renderer.MaterialAsset.get() : _fallback.get();
-    mesh = &_meshes.Get(renderer.MeshAsset);
-    model = renderer.GetTransform()->LocalToWorldMatrix();
-    return true;
+void MeshPass::Prepare(const std::vector<const MeshRenderer*>& renderers) {
+    _drawables.clear();
+    for (const MeshRenderer* renderer : renderers) {
+        if (!renderer->MeshAsset || renderer->MeshAsset->Indices.empty()) continue;
+        const Material* material = renderer->MaterialAsset ? renderer->MaterialAsset.get() : _fallback.get();
+        const GpuMesh* mesh = &_meshes.Get(renderer->MeshAsset);
+        const Matrix4 model = renderer->GetTransform()->LocalToWorldMatrix();
+        _drawables.push_back({renderer, material, mesh, model,
+                              Vector3(model * Vector4(mesh->BoundsCentre(), 1.0f)),
+                              mesh->BoundsRadius() * MaxScale(model), renderer->GetGameObject()->Layer()});
+    }
 }
 
-void MeshPass::Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
-                      const LightSetup& lights) {
+void MeshPass::Gather(const CameraView& view, const LightSetup& lights) {
     _items.clear();
-    const Material* material = nullptr;
-    const GpuMesh* mesh = nullptr;
-    Matrix4 model(1.0f);
-    for (const MeshRenderer* renderer : renderers) {
-        if (!Drawable(view, *renderer, material, mesh, model)) continue;
-        const Vector3 centre(model * Vector4(mesh->BoundsCentre(), 1.0f));
-        const float radius = mesh->BoundsRadius() * MaxScale(model);
-        const float distance = glm::distance(centre, view.Position);
-        if (!view.SphereVisible(centre, radius) || view.SmallerThan(centre, radius, MIN_PIXELS) ||
-            (renderer->DrawDistance > 0.0f && distance > renderer->DrawDistance)) {
+    _gathered.clear();
+    for (const Drawable& drawable : _drawables) {
+        if (!view.Source->DrawsLayer(drawable.Layer)) continue;
+        const float distance = glm::distance(drawable.Centre, view.Position);
+        const float drawDistance = drawable.Renderer->DrawDistance;
+        if (!view.SphereVisible(drawable.Centre, drawable.Radius) ||
+            view.SmallerThan(drawable.Centre, drawable.Radius, MIN_PIXELS) ||
+            (drawDistance > 0.0f && distance > drawDistance)) {
             ++_stats.MeshesCulled;
             continue;
         }
+        const Material* material = drawable.Material;
+        const Matrix4& model = drawable.Model;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         const Vector3 look(material->Lit ? 1.0f : 0.0f, material->WorldTile,
                            static_cast<float>(_patterns.Layer(material->Texture)));
-        Item& item = _items.emplace_back(
-            Item{material, mesh, {model, normalMatrix, material->Colour, look}, distance, 0, -1});
-        item.Shading =
-            material->Lit ? ReachingLights(lights, *mesh, model, normalMatrix, item.Instance.Lights) : 0;
+        const auto index = static_cast<uint32_t>(_gathered.size());
+        MeshInstance& instance =
+            _gathered.emplace_back(MeshInstance{model, normalMatrix, material->Colour, look});
+        const int shading =
+            material->Lit ? ReachingLights(lights, *drawable.Mesh, model, normalMatrix, instance.Lights) : 0;
+        _items.push_back({material, drawable.Mesh, index, distance, shading, -1});
         ++_stats.MeshesDrawn;
     }
 }
 
-void MeshPass::GatherCasters(const CameraView& viewer, const std::vector<const MeshRenderer*>& renderers,
-                             std::vector<ShadowCaster>& casters) {
+void MeshPass::GatherCasters(const CameraView& viewer, std::vector<ShadowCaster>& casters) {
     casters.clear();
-    const Material* material = nullptr;
-    const GpuMesh* mesh = nullptr;
-    Matrix4 model(1.0f);
-    for (const MeshRenderer* renderer : renderers) {
-        if (!renderer->CastShadows || !Drawable(viewer, *renderer, material, mesh, model)) continue;
+    for (const Drawable& drawable : _drawables) {
+        if (!drawable.Renderer->CastShadows || !viewer.Source->DrawsLayer(drawable.Layer)) continue;
         // Glows, flashes and glass cast no shadow.
-        if (!material->Lit || material->Colour.w < 1.0f) continue;
-        const float radius = mesh->BoundsRadius() * MaxScale(model);
-        if (radius < MIN_CASTER_RADIUS) continue;
+        if (!drawable.Material->Lit || drawable.Material->Colour.w < 1.0f) continue;
+        if (drawable.Radius < MIN_CASTER_RADIUS) continue;
         casters.push_back(
-            {renderer, mesh, model, Vector3(model * Vector4(mesh->BoundsCentre(), 1.0f)), radius});
+            {drawable.Renderer, drawable.Mesh, drawable.Model, drawable.Centre, drawable.Radius});
     }
 }
 
@@ -311,10 +311,11 @@ void MeshPass::SplitLarge(const CameraView& view, const LightSetup& lights) {
         if (_items[i].Shading == 0 || _items[i].Material->Colour.w < 1.0f) continue;
         Vector3 low;
         Vector3 high;
-        WorldBox(*_items[i].Mesh, _items[i].Instance.Model, low, high);
+        const MeshInstance gathered = _gathered[_items[i].Instance];
+        WorldBox(*_items[i].Mesh, gathered.Model, low, high);
         const ScreenArea whole = LightPieces::Bounds(view.ViewProjection, low, high, PIECE_MARGIN);
         if (whole.Size() < MIN_SPLIT_AREA) continue;
-        const uint32_t list = _items[i].Instance.Lights;
+        const uint32_t list = gathered.Lights;
         const int count = _items[i].Shading;
         ScreenArea reach[LightSetup::MAX_POINT_LIGHTS];
         for (int k = 0; k < count; ++k) {
@@ -329,11 +330,12 @@ void MeshPass::SplitLarge(const CameraView& view, const LightSetup& lights) {
             _pieces.Split(whole, std::span(reach, static_cast<size_t>(count)), MAX_PIECES, MIN_PIECE_SAVING);
         for (size_t p = 0; p < pieces.size(); ++p) {
             Item piece = _items[i];
+            MeshInstance instance = gathered;
             piece.Shading = 0;
-            piece.Instance.Lights = 0;
+            instance.Lights = 0;
             for (int k = 0; k < count; ++k) {
                 if (!(pieces[p].Lights >> k & 1u)) continue;
-                piece.Instance.Lights |= (list >> (4 * k) & 0xfu) << (4 * piece.Shading);
+                instance.Lights |= (list >> (4 * k) & 0xfu) << (4 * piece.Shading);
                 ++piece.Shading;
             }
             if (pieces.size() > 1) {
@@ -341,8 +343,11 @@ void MeshPass::SplitLarge(const CameraView& view, const LightSetup& lights) {
                 _pieceAreas.push_back(pieces[p].Area);
             }
             if (p == 0) {
+                _gathered[piece.Instance] = instance;
                 _items[i] = piece;
             } else {
+                piece.Instance = static_cast<uint32_t>(_gathered.size());
+                _gathered.push_back(instance);
                 _items.push_back(piece);
             }
         }
@@ -371,7 +376,7 @@ void MeshPass::Clip(int piece) {
 
 void MeshPass::UploadInstances() {
     _instances.clear();
-    for (const Item& item : _items) _instances.push_back(item.Instance);
+    for (const Item& item : _items) _instances.push_back(_gathered[item.Instance]);
     _instanceBuffer.Fill(_instances.data(), _instances.size() * sizeof(MeshInstance));
 }
 

@@ -53,12 +53,14 @@ public:
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
 
-    void Draw(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
-              const LightSetup& lights, const SurfaceLight& surface);
-    // The renderers that throw a shadow for `viewer`'s camera: shadows on, lit, opaque and at least
-    // MIN_CASTER_RADIUS in size.
-    void GatherCasters(const CameraView& viewer, const std::vector<const MeshRenderer*>& renderers,
-                       std::vector<ShadowCaster>& casters);
+    // Reads each renderer's mesh, material, layer and where it stands, once for all of the
+    // frame's passes.
+    void Prepare(const std::vector<const MeshRenderer*>& renderers);
+    // The prepared renderers as `view`'s camera sees them.
+    void Draw(const CameraView& view, const LightSetup& lights, const SurfaceLight& surface);
+    // The prepared renderers that throw a shadow for `viewer`'s camera: shadows on, lit, opaque and
+    // at least MIN_CASTER_RADIUS in size.
+    void GatherCasters(const CameraView& viewer, std::vector<ShadowCaster>& casters);
     // Into the bound depth target, with the depth program, what `light` sees of `casters`.
     void DrawDepth(const CameraView& light, const std::vector<ShadowCaster>& casters,
                    ShaderProgram& depthProgram);
@@ -85,10 +87,12 @@ public:
     static constexpr float PIECE_MARGIN = 0.01f;
 
 private:
+    // What the draw orders sort: small, with the instance record it draws kept aside.
     struct Item {
         const engine::Material* Material;
         const GpuMesh* Mesh;
-        MeshInstance Instance;
+        // Its record in _gathered.
+        uint32_t Instance;
         float Distance;
         // How many point lights reach it (none when unlit); draws of one shading share a program.
         int Shading;
@@ -107,11 +111,19 @@ private:
         unsigned SceneStamp = 0;
     };
 
-    void Gather(const CameraView& view, const std::vector<const MeshRenderer*>& renderers,
-                const LightSetup& lights);
-    // The renderer's mesh, material and world matrix, or false when it has nothing to draw in `view`.
-    bool Drawable(const CameraView& view, const MeshRenderer& renderer, const Material*& material,
-                  const GpuMesh*& mesh, Matrix4& model);
+    // A renderer with something to draw, as it stands this frame.
+    struct Drawable {
+        const MeshRenderer* Renderer;
+        const engine::Material* Material;
+        const GpuMesh* Mesh;
+        Matrix4 Model;
+        // The world bounding sphere.
+        Vector3 Centre;
+        float Radius;
+        int Layer;
+    };
+
+    void Gather(const CameraView& view, const LightSetup& lights);
     // Large opaque surfaces that lamps light only in places are drawn in pieces of the frame, each
     // with the lamps that reach into it.
     void SplitLarge(const CameraView& view, const LightSetup& lights);
@@ -140,7 +152,10 @@ private:
     StreamBuffer _instanceBuffer;
     std::shared_ptr<const Material> _fallback;
     PatternLayers _patterns;
+    std::vector<Drawable> _drawables;
     std::vector<Item> _items;
+    std::vector<MeshInstance> _gathered;
+    // The instance records in draw order, as uploaded.
     std::vector<MeshInstance> _instances;
 };
 

@@ -117,6 +117,7 @@ void Renderer::Render() {
     // Front faces wind clockwise in our left-handed world, and stay clockwise on screen.
     glFrontFace(GL_CW);
     _contents.Collect();
+    _meshPass->Prepare(_contents.Meshes);
     const std::vector<Camera*> cameras = Camera::AllByDepth();
     DrawShadows(cameras);
     if (_scaled) {
@@ -178,7 +179,7 @@ void Renderer::DrawShadows(const std::vector<Camera*>& cameras) {
     // The frame's square places the kept depth of what stands still, over which what moves is
     // drawn each frame.
     _shadows->Fit(view, lights.SunDirection, air->ShadowDistance);
-    _meshPass->GatherCasters(view, _contents.Meshes, _casters);
+    _meshPass->GatherCasters(view, _casters);
     _standing->Update(view, *_shadows, lights.SunDirection, _casters, *_meshPass);
     _stats.CastersKept = static_cast<int>(_standing->Held());
     const Vector3 sweep = glm::normalize(lights.SunDirection) * ShadowMap::CASTER_REACH;
@@ -235,7 +236,7 @@ void Renderer::DrawCamera(const Camera& camera) {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    _meshPass->Draw(view, _contents.Meshes, lights, surface);
+    _meshPass->Draw(view, lights, surface);
     if (sky) {
         _sky->Draw(view, *air, -lights.SunDirection);
         _stats.CountDraw(1);
