@@ -25,6 +25,15 @@ void PrintTo(const ChangeCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// A wide grey ground without fog under a sun that shines forwards and down at 45 degrees.
+void GroundUnderLowSun(OffscreenWorld& view) {
+    view.world.CreateObject("Air")->AddComponent<Environment>()->FogDensity = 0.0f;
+    GameObject* sun = view.world.CreateObject("Sun");
+    sun->GetTransform()->SetRotation(Math::Euler(Vector3(45.0f, 0.0f, 0.0f)));
+    sun->AddComponent<Light>()->Type = LightType::Directional;
+    view.Shape("cube", "#b0b0b0", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+}
+
 // The sun shines forwards and down at 45 degrees: a box at (0, 2, 2) shades the ground at
 // (0, 0, 4); moved 3.5 m to the side it shades (3.5, 0, 4) instead.
 class KeptShadow : public ::testing::TestWithParam<ChangeCase> {};
@@ -32,11 +41,7 @@ class KeptShadow : public ::testing::TestWithParam<ChangeCase> {};
 TEST_P(KeptShadow, FollowsTheCasterTheFrameItChanges) {
     const ChangeCase& c = GetParam();
     OffscreenWorld view(320, 240);
-    view.world.CreateObject("Air")->AddComponent<Environment>()->FogDensity = 0.0f;
-    GameObject* sun = view.world.CreateObject("Sun");
-    sun->GetTransform()->SetRotation(Math::Euler(Vector3(45.0f, 0.0f, 0.0f)));
-    sun->AddComponent<Light>()->Type = LightType::Directional;
-    view.Shape("cube", "#b0b0b0", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    GroundUnderLowSun(view);
     GameObject* box = view.Shape("cube", "#808080", {0.0f, 2.0f, 2.0f});
     GameObject* eye = view.Camera({0.0f, 4.0f, -6.0f}, {1.75f, 0.0f, 4.0f});
     view.Frames(StaticShadows::SETTLE_FRAMES + 2);
@@ -96,11 +101,7 @@ class MovingShadow : public ::testing::TestWithParam<PassCase> {};
 TEST_P(MovingShadow, GoesWithItsCasterOverTheKeptDepth) {
     const PassCase& c = GetParam();
     OffscreenWorld view(320, 240);
-    view.world.CreateObject("Air")->AddComponent<Environment>()->FogDensity = 0.0f;
-    GameObject* sun = view.world.CreateObject("Sun");
-    sun->GetTransform()->SetRotation(Math::Euler(Vector3(45.0f, 0.0f, 0.0f)));
-    sun->AddComponent<Light>()->Type = LightType::Directional;
-    view.Shape("cube", "#b0b0b0", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
+    GroundUnderLowSun(view);
     // Both shade the ground along z = 4: the standing one at x = 0, the moving one where it is.
     if (c.standingBox) view.Shape("cube", "#808080", {0.0f, 2.0f, 2.0f});
     GameObject* mover = view.Shape("cube", "#808080", {-4.0f, 3.0f, 1.0f});
