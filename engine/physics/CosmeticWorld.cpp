@@ -13,8 +13,6 @@ namespace {
 // contacts to solve and nobody plays with them.
 constexpr int BODY_GROUP = btBroadphaseProxy::DefaultFilter;
 constexpr int STATIC_GROUP = btBroadphaseProxy::StaticFilter;
-// Contact solver passes per step, as in the match's world.
-constexpr int SOLVER_ITERATIONS = 6;
 
 }  // namespace
 
@@ -23,10 +21,7 @@ CosmeticWorld::CosmeticWorld(btCollisionConfiguration& configuration, const Phys
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<PhysicsSolver>()),
       _world(std::make_unique<SimulationWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                               &configuration)) {
-    _world->setForceUpdateAllAabbs(false);
-    _world->getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
-}
+                                               &configuration)) {}
 
 CosmeticWorld::~CosmeticWorld() {
     for (const auto& [collider, object] : _statics) _world->removeCollisionObject(object.get());

@@ -28,8 +28,6 @@ namespace {
 
 // Seconds a dynamic body must stay nearly still before it falls asleep.
 constexpr float SLEEP_DELAY = 0.5f;
-// Contact solver passes per step; Bullet's default 10 buys stacking precision nothing here needs.
-constexpr int SOLVER_ITERATIONS = 6;
 
 // Bullet pairs two objects only where each one's group is in the other's mask. Contacts need a
 // dynamic body and triggers something that moves, so static and kinematic solids never pair:
@@ -83,14 +81,11 @@ PhysicsWorld::PhysicsWorld()
                                                _configuration.get())),
       _contacts(std::make_unique<ContactReporter>()),
       _cosmetic(std::make_unique<CosmeticWorld>(*_configuration, *this)) {
-    // Static geometry sleeps; its boxes are refreshed by hand when it moves.
-    _world->setForceUpdateAllAabbs(false);
     // A moving body's broadphase box reaches half its size ahead in the direction it moves, so
     // walking fighters and flying bullets re-enter the tree and look for new pairs less often.
     static_cast<btDbvtBroadphase&>(*_broadphase).setVelocityPrediction(0.5f);
     // Bullet keeps this delay for all worlds; ours all use the same.
     gDeactivationTime = SLEEP_DELAY;
-    _world->getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
     UpdateGravity();
 }
 
@@ -498,12 +493,7 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
     }
     Rigidbody::Applied& applied = body._applied;
     // Bullet holds every setting already: the usual case, told before anything is copied.
-    if (applied.Mass == body.Mass && applied.IsKinematic == body.IsKinematic && applied.Drag == body.Drag &&
-        applied.AngularDrag == body.AngularDrag && applied.UseGravity == body.UseGravity &&
-        applied.Gravity == _gravity && applied.Constraints == body.Constraints &&
-        applied.CollisionDetectionMode == body.CollisionDetectionMode) {
-        return;
-    }
+    if (applied == body.Wanted(_gravity)) return;
     const Rigidbody::Applied before = applied;
     if (applied.IsKinematic != body.IsKinematic && applied.Mass >= 0.0f && body._inWorld) {
         // Bullet sorts bodies by kind when they enter the world.

@@ -105,6 +105,11 @@ private:
         Vector3 Gravity{0.0f};
         bool operator==(const Applied&) const = default;
     };
+    // The settings as the fields ask for them, under the world's gravity.
+    Applied Wanted(const Vector3& gravity) const {
+        return {Mass,   Drag, AngularDrag, UseGravity, IsKinematic, Constraints, CollisionDetectionMode,
+                gravity};
+    }
 
     PhysicsWorld* _world = nullptr;
     std::unique_ptr<btRigidBody> _body;

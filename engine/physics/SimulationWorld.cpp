@@ -2,6 +2,21 @@
 
 namespace engine {
 
+namespace {
+
+// Contact solver passes per step; Bullet's default 10 buys stacking precision nothing here needs.
+constexpr int SOLVER_ITERATIONS = 6;
+
+}  // namespace
+
+SimulationWorld::SimulationWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                                 btConstraintSolver* solver, btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    // Static geometry's boxes are refreshed by hand when it moves.
+    setForceUpdateAllAabbs(false);
+    getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
+}
+
 void SimulationWorld::integrateTransforms(btScalar timeStep) {
     btTransform predicted;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
