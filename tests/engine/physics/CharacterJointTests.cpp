@@ -17,23 +17,10 @@ class JointedLimbsTest : public ::testing::Test {
 protected:
     JointedLimbsTest() {
         scene.Floor();
-        Transform* root = scene.world.CreateObject("root")->GetTransform();
-        upper = Limb("upper", root, 1.5f);
-        lower = Limb("lower", root, 0.5f);
-        joint = lower->GetGameObject()->AddComponent<CharacterJoint>();
-        joint->ConnectedBody = upper;
-        joint->Anchor = Vector3(0.0f, 0.5f, 0.0f);
-        joint->Axis = VECTOR_UP;
-        joint->SwingAxis = VECTOR_RIGHT;
-    }
-
-    Rigidbody* Limb(const std::string& name, Transform* root, float height) {
-        GameObject* limb = scene.world.CreateObject(name, root);
-        limb->GetTransform()->SetLocalPosition(Vector3(0.0f, height, 0.0f));
-        limb->AddComponent<BoxCollider>()->Size = Vector3(0.3f, 1.0f, 0.3f);
-        Rigidbody* body = limb->AddComponent<Rigidbody>();
-        body->IsKinematic = true;
-        return body;
+        const PhysicsScene::Limbs limbs = scene.JointedLimbs("root");
+        upper = limbs.Upper;
+        lower = limbs.Lower;
+        joint = limbs.Joint;
     }
 
     void SetKinematic(bool kinematic) {

@@ -17,27 +17,15 @@ class CorpseTest : public ::testing::Test {
 protected:
     CorpseTest() {
         scene.Floor();
-        Transform* root = scene.world.CreateObject("fighter")->GetTransform();
-        upper = Bone("upper", root, 1.5f);
-        lower = Bone("lower", root, 0.5f);
-        auto* joint = lower->GetGameObject()->AddComponent<CharacterJoint>();
-        joint->ConnectedBody = upper;
-        joint->Anchor = Vector3(0.0f, 0.5f, 0.0f);
-        joint->Axis = VECTOR_UP;
-        joint->SwingAxis = VECTOR_RIGHT;
+        const PhysicsScene::Limbs limbs = scene.JointedLimbs("fighter");
+        upper = limbs.Upper;
+        lower = limbs.Lower;
+        for (Rigidbody* body : {upper, lower}) {
+            body->Mass = 8.0f;
+            body->UseGravity = false;
+            body->Cosmetic = true;
+        }
         scene.world.Step(1);
-    }
-
-    Rigidbody* Bone(const std::string& name, Transform* root, float height) {
-        GameObject* bone = scene.world.CreateObject(name, root);
-        bone->GetTransform()->SetLocalPosition(Vector3(0.0f, height, 0.0f));
-        bone->AddComponent<BoxCollider>()->Size = Vector3(0.3f, 1.0f, 0.3f);
-        Rigidbody* body = bone->AddComponent<Rigidbody>();
-        body->Mass = 8.0f;
-        body->IsKinematic = true;
-        body->UseGravity = false;
-        body->Cosmetic = true;
-        return body;
     }
 
     // As a killing shot does: the bones turn dynamic and each gets the same push.
