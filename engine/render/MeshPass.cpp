@@ -22,11 +22,12 @@ constexpr const char* VERTEX_SOURCE = R"(
 layout(location = 0) in vec3 Position;
 layout(location = 1) in vec3 Normal;
 layout(location = 2) in vec2 TexCoord;
-layout(location = 3) in mat4 Model;
-layout(location = 7) in mat3 NormalMatrix;
-layout(location = 10) in vec4 InstanceColour;
-layout(location = 11) in vec3 InstanceSurface;
-layout(location = 12) in highp uint InstanceLights;
+// The model matrix's upper rows.
+layout(location = 3) in vec4 ModelX;
+layout(location = 4) in vec4 ModelY;
+layout(location = 5) in vec4 ModelZ;
+layout(location = 6) in vec4 InstanceColour;
+layout(location = 7) in vec4 InstanceSurface;
 uniform mat4 ViewProjection;
 uniform mat4 WorldToShadow;
 out vec3 WorldPosition;
@@ -34,17 +35,21 @@ out vec3 WorldNormal;
 out vec2 Uv;
 out vec3 ShadowCoord;
 flat out vec4 Colour;
-flat out vec3 Surface;
-flat out highp uint Lights;
+flat out vec4 Surface;
 void main() {
-    vec4 world = Model * vec4(Position, 1.0);
+    vec4 p = vec4(Position, 1.0);
+    vec4 world = vec4(dot(ModelX, p), dot(ModelY, p), dot(ModelZ, p), 1.0);
     WorldPosition = world.xyz;
-    WorldNormal = NormalMatrix * Normal;
+    // Normals turn by the inverse transpose of the model's linear part: its cofactors give that
+    // direction (the length is put right per pixel), with the sign of its determinant.
+    vec3 yz = cross(ModelY.xyz, ModelZ.xyz);
+    vec3 n = vec3(dot(yz, Normal), dot(cross(ModelZ.xyz, ModelX.xyz), Normal),
+                  dot(cross(ModelX.xyz, ModelY.xyz), Normal));
+    WorldNormal = dot(ModelX.xyz, yz) < 0.0 ? -n : n;
     Uv = TexCoord;
     ShadowCoord = (WorldToShadow * world).xyz;
     Colour = InstanceColour;
     Surface = InstanceSurface;
-    Lights = InstanceLights;
     gl_Position = ViewProjection * world;
 }
 )";
@@ -73,11 +78,10 @@ in vec3 WorldPosition;
 in vec3 WorldNormal;
 in vec2 Uv;
 in vec3 ShadowCoord;
-// The instance's material: colour, then lit (1 or 0), world tile and pattern layer.
+// The instance's material: colour, then lit (1 or 0), world tile and pattern layer, and which of the
+// point lights reach it, three bits each, as a whole number.
 flat in vec4 Colour;
-flat in vec3 Surface;
-// Which of the point lights reach the instance, four bits each.
-flat in highp uint Lights;
+flat in vec4 Surface;
 out vec4 FragColour;
 // Large scaled boxes take their texture from where they stand, so a wall of 20 m shows as many
 // bricks as it is long; the face's main axis picks the plane.
@@ -114,7 +118,8 @@ void main() {
     if (Surface.x > 0.5) {
         float facing = dot(n, -SunDirection);
         vec3 light = mix(GroundBounce, Ambient, n.y * 0.5 + 0.5) + SunColour * max(facing, 0.0) * Sunlight(facing);
-        for (int k = 0; k < POINT_LIGHTS; ++k) light += PointLight(int((Lights >> uint(4 * k)) & 15u), n);
+        highp uint lights = uint(Surface.w);
+        for (int k = 0; k < POINT_LIGHTS; ++k) light += PointLight(int((lights >> uint(3 * k)) & 7u), n);
         colour *= light;
     }
     float d = length(WorldPosition - CameraPosition) * FogDensity;
@@ -125,21 +130,22 @@ void main() {
 // Program keys: the count of lights reaching each instance in the low bits, then the shadows read.
 constexpr int LIGHT_BITS = 0xf;
 constexpr int SHADOWS_KEY = 0x10;
-static_assert(LightSetup::MAX_POINT_LIGHTS <= LIGHT_BITS && LightSetup::MAX_POINT_LIGHTS * 4 <= 32,
-              "each instance lists its lights in four bits apiece");
+static_assert(LightSetup::MAX_POINT_LIGHTS <= LIGHT_BITS, "a program key counts every light");
+constexpr int INDEX_BITS = MeshInstance::LIGHT_INDEX_BITS;
+constexpr uint32_t INDEX_MASK = (1u << INDEX_BITS) - 1u;
 
 std::string Defines(int key) {
     return "#define POINT_LIGHTS " + std::to_string(key & LIGHT_BITS) + "\n#define SHADOWS " +
            std::to_string((key & SHADOWS_KEY) ? 1 : 0) + "\n";
 }
 
-// The frame's point lights whose reach meets the mesh's box where it stands, four bits each in
+// The frame's point lights whose reach meets the mesh's box where it stands, INDEX_BITS each in
 // `list`; returns how many.
-int ReachingLights(const LightSetup& lights, const GpuMesh& mesh, const Matrix4& model,
-                   const glm::mat3& normalMatrix, uint32_t& list) {
+int ReachingLights(const LightSetup& lights, const GpuMesh& mesh, const Matrix4& model, uint32_t& list) {
     list = 0;
+    if (lights.PointCount <= 0) return 0;
     int count = 0;
-    const glm::mat3 toLocal = glm::transpose(normalMatrix);
+    const glm::mat3 toLocal = glm::inverse(glm::mat3(model));
     const Vector3 origin(model[3]);
     for (int i = 0; i < lights.PointCount; ++i) {
         const LightSetup::Point& point = lights.Points[static_cast<size_t>(i)];
@@ -147,20 +153,23 @@ int ReachingLights(const LightSetup& lights, const GpuMesh& mesh, const Matrix4&
             glm::clamp(toLocal * (point.Position - origin), mesh.BoundsLow(), mesh.BoundsHigh());
         const Vector3 apart = Vector3(model * Vector4(nearest, 1.0f)) - point.Position;
         if (!(glm::dot(apart, apart) < point.Range * point.Range)) continue;
-        list |= static_cast<uint32_t>(i) << (4 * count);
+        list |= static_cast<uint32_t>(i) << (INDEX_BITS * count);
         ++count;
     }
     return count;
 }
 
-// The world box around a mesh's bounds where it stands.
-void WorldBox(const GpuMesh& mesh, const Matrix4& model, Vector3& low, Vector3& high) {
-    const Vector3 centre(model * Vector4((mesh.BoundsLow() + mesh.BoundsHigh()) * 0.5f, 1.0f));
+// The world box around a mesh's bounds where `instance` places it.
+void WorldBox(const GpuMesh& mesh, const MeshInstance& instance, Vector3& low, Vector3& high) {
+    const Vector4 centre((mesh.BoundsLow() + mesh.BoundsHigh()) * 0.5f, 1.0f);
     const Vector3 half = (mesh.BoundsHigh() - mesh.BoundsLow()) * 0.5f;
-    const Vector3 reach = glm::abs(Vector3(model[0])) * half.x + glm::abs(Vector3(model[1])) * half.y +
-                          glm::abs(Vector3(model[2])) * half.z;
-    low = centre - reach;
-    high = centre + reach;
+    for (int axis = 0; axis < 3; ++axis) {
+        const Vector4& row = instance.Rows[static_cast<size_t>(axis)];
+        const float middle = glm::dot(row, centre);
+        const float reach = glm::dot(glm::abs(Vector3(row)), half);
+        low[axis] = middle - reach;
+        high[axis] = middle + reach;
+    }
 }
 
 float MaxScale(const Matrix4& m) {
@@ -188,7 +197,7 @@ void MeshPass::DrawDepth(const CameraView& light, const std::vector<ShadowCaster
     for (const ShadowCaster& caster : casters) {
         if (!light.SphereVisible(caster.Centre, caster.Radius)) continue;
         _items.push_back({nullptr, caster.Mesh, static_cast<uint32_t>(_gathered.size()), 0.0f, 0, -1});
-        _gathered.push_back({caster.Model});
+        _gathered.emplace_back(caster.Model);
     }
     if (_items.empty()) return;
     std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.Mesh < b.Mesh; });
@@ -279,14 +288,13 @@ void MeshPass::Gather(const CameraView& view, const LightSetup& lights) {
         }
         const Material* material = drawable.Material;
         const Matrix4& model = drawable.Model;
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         const Vector3 look(material->Lit ? 1.0f : 0.0f, material->WorldTile,
                            static_cast<float>(_patterns.Layer(material->Texture)));
         const auto index = static_cast<uint32_t>(_gathered.size());
-        MeshInstance& instance =
-            _gathered.emplace_back(MeshInstance{model, normalMatrix, material->Colour, look});
-        const int shading =
-            material->Lit ? ReachingLights(lights, *drawable.Mesh, model, normalMatrix, instance.Lights) : 0;
+        MeshInstance& instance = _gathered.emplace_back(model, material->Colour, look);
+        uint32_t list = 0;
+        const int shading = material->Lit ? ReachingLights(lights, *drawable.Mesh, model, list) : 0;
+        instance.SetLightList(list);
         _items.push_back({material, drawable.Mesh, index, distance, shading, -1});
         ++_stats.MeshesDrawn;
     }
@@ -312,14 +320,14 @@ void MeshPass::SplitLarge(const CameraView& view, const LightSetup& lights) {
         Vector3 low;
         Vector3 high;
         const MeshInstance gathered = _gathered[_items[i].Instance];
-        WorldBox(*_items[i].Mesh, gathered.Model, low, high);
+        WorldBox(*_items[i].Mesh, gathered, low, high);
         const ScreenArea whole = LightPieces::Bounds(view.ViewProjection, low, high, PIECE_MARGIN);
         if (whole.Size() < MIN_SPLIT_AREA) continue;
-        const uint32_t list = gathered.Lights;
+        const uint32_t list = gathered.LightList();
         const int count = _items[i].Shading;
         ScreenArea reach[LightSetup::MAX_POINT_LIGHTS];
         for (int k = 0; k < count; ++k) {
-            const LightSetup::Point& point = lights.Points[list >> (4 * k) & 0xfu];
+            const LightSetup::Point& point = lights.Points[list >> (INDEX_BITS * k) & INDEX_MASK];
             const Vector3 from = glm::max(low, point.Position - Vector3(point.Range));
             const Vector3 to = glm::min(high, point.Position + Vector3(point.Range));
             reach[k] = glm::all(glm::lessThanEqual(from, to))
@@ -332,12 +340,13 @@ void MeshPass::SplitLarge(const CameraView& view, const LightSetup& lights) {
             Item piece = _items[i];
             MeshInstance instance = gathered;
             piece.Shading = 0;
-            instance.Lights = 0;
+            uint32_t shown = 0;
             for (int k = 0; k < count; ++k) {
                 if (!(pieces[p].Lights >> k & 1u)) continue;
-                instance.Lights |= (list >> (4 * k) & 0xfu) << (4 * piece.Shading);
+                shown |= (list >> (INDEX_BITS * k) & INDEX_MASK) << (INDEX_BITS * piece.Shading);
                 ++piece.Shading;
             }
+            instance.SetLightList(shown);
             if (pieces.size() > 1) {
                 piece.Piece = static_cast<int>(_pieceAreas.size());
                 _pieceAreas.push_back(pieces[p].Area);
@@ -442,7 +451,11 @@ void MeshPass::DrawRuns(size_t first, size_t end, bool shaded) {
             Use(shading);
             Clip(piece);
         }
-        mesh.BindWithInstances(_instanceBuffer.Name(), first);
+        if (shaded) {
+            mesh.BindWithInstances(_instanceBuffer.Name(), first);
+        } else {
+            mesh.BindShapeWithInstances(_instanceBuffer.Name(), first);
+        }
         const auto count = static_cast<GLsizei>(last - first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr, count);
         _stats.CountDraw(mesh.IndexCount() / 3 * count);
