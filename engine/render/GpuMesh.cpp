@@ -29,8 +29,8 @@ static_assert(LightSetup::MAX_POINT_LIGHTS <= 1 << MeshInstance::LIGHT_INDEX_BIT
                   LightSetup::MAX_POINT_LIGHTS * MeshInstance::LIGHT_INDEX_BITS <= 24,
               "a light list must fit a float's whole numbers");
 
-// Points the bound vertex array's model rows at `firstInstance` of `instanceBuffer`.
-void PointAtPlacements(GLuint instanceBuffer, size_t firstInstance) {
+// Points the bound vertex array's instance inputs at `firstInstance` of `instanceBuffer`.
+void PointAtInstances(GLuint instanceBuffer, size_t firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const size_t base = firstInstance * sizeof(MeshInstance);
     const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
@@ -38,6 +38,18 @@ void PointAtPlacements(GLuint instanceBuffer, size_t firstInstance) {
         glVertexAttribPointer(MODEL_SLOT + row, 4, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + row * sizeof(Vector4)));
     }
+    glVertexAttribPointer(COLOUR_SLOT, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(MeshInstance, Colour)));
+    glVertexAttribPointer(SURFACE_SLOT, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(MeshInstance, Surface)));
+}
+
+// Whether `mesh` is the unit box primitive, whose faces' normals and texture coordinates follow
+// from the corners alone.
+bool IsUnitBox(const Mesh& mesh) {
+    static const std::shared_ptr<const Mesh> BOX = Mesh::Primitive("cube");
+    return mesh.Vertices == BOX->Vertices && mesh.Normals == BOX->Normals && mesh.Uvs == BOX->Uvs &&
+           mesh.Indices == BOX->Indices;
 }
 
 }  // namespace
@@ -53,7 +65,9 @@ MeshInstance::MeshInstance(const Matrix4& model, const Color& colour, const Vect
 }
 
 GpuMesh::GpuMesh(const Mesh& mesh)
-    : _indexCount(static_cast<GLsizei>(mesh.Indices.size())), _vertexCount(mesh.Vertices.size()) {
+    : _indexCount(static_cast<GLsizei>(mesh.Indices.size())),
+      _vertexCount(mesh.Vertices.size()),
+      _faceted(IsUnitBox(mesh)) {
     std::vector<float> vertices;
     vertices.reserve(mesh.Vertices.size() * VERTEX_FLOATS);
     for (size_t i = 0; i < mesh.Vertices.size(); ++i) {
@@ -121,7 +135,7 @@ void GpuMesh::UploadShape(const Mesh& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _shapeIndexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
-    for (GLuint slot = MODEL_SLOT; slot < MODEL_SLOT + 3; ++slot) {
+    for (GLuint slot = MODEL_SLOT; slot <= SURFACE_SLOT; ++slot) {
         glEnableVertexAttribArray(slot);
         glVertexAttribDivisor(slot, 1);
     }
@@ -139,18 +153,12 @@ GpuMesh::~GpuMesh() {
 
 void GpuMesh::BindWithInstances(GLuint instanceBuffer, size_t firstInstance) const {
     glBindVertexArray(_vertexArray);
-    PointAtPlacements(instanceBuffer, firstInstance);
-    const size_t base = firstInstance * sizeof(MeshInstance);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
-    glVertexAttribPointer(COLOUR_SLOT, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(base + offsetof(MeshInstance, Colour)));
-    glVertexAttribPointer(SURFACE_SLOT, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(base + offsetof(MeshInstance, Surface)));
+    PointAtInstances(instanceBuffer, firstInstance);
 }
 
 void GpuMesh::BindShapeWithInstances(GLuint instanceBuffer, size_t firstInstance) const {
     glBindVertexArray(_shapeArray);
-    PointAtPlacements(instanceBuffer, firstInstance);
+    PointAtInstances(instanceBuffer, firstInstance);
 }
 
 }  // namespace engine

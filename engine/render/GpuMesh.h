@@ -35,9 +35,10 @@ struct MeshInstance {
 };
 
 // A mesh uploaded for drawing: interleaved position, normal and texture coordinate, indices, and
-// a bounding box and sphere in the mesh's own space for culling. Depth drawing has its own copy
-// of the positions with corners shared between faces (a box's 24 vertices are 8 corners), since
-// without normals and texture coordinates the faces' copies of a corner are the same vertex.
+// a bounding box and sphere in the mesh's own space for culling. It also keeps its positions with
+// corners shared between faces (a box's 24 vertices are 8 corners): depth needs nothing else, and
+// the unit box draws its look from them too (Faceted), its faces' normals and texture coordinates
+// found per pixel, since the software rasteriser's cost on the game thread follows the vertices.
 class GpuMesh {
 public:
     explicit GpuMesh(const Mesh& mesh);
@@ -48,8 +49,10 @@ public:
     // Binds the mesh and points its instance attributes at `firstInstance` of the bound
     // GL_ARRAY_BUFFER of MeshInstance records.
     void BindWithInstances(GLuint instanceBuffer, size_t firstInstance) const;
-    // The same for drawing depth: the shared corners, and the instances' placement only.
+    // The same with the shared corners for positions only.
     void BindShapeWithInstances(GLuint instanceBuffer, size_t firstInstance) const;
+    // Whether this is the unit box, which may be drawn from its corners alone.
+    bool Faceted() const { return _faceted; }
     GLsizei IndexCount() const { return _indexCount; }
     size_t VertexCount() const { return _vertexCount; }
     size_t CornerCount() const { return _cornerCount; }
@@ -70,6 +73,7 @@ private:
     GLsizei _indexCount = 0;
     size_t _vertexCount = 0;
     size_t _cornerCount = 0;
+    bool _faceted = false;
     Vector3 _low{0.0f};
     Vector3 _high{0.0f};
     Vector3 _centre{0.0f};

@@ -30,23 +30,34 @@ layout(location = 6) in vec4 InstanceColour;
 layout(location = 7) in vec4 InstanceSurface;
 uniform mat4 ViewProjection;
 uniform mat4 WorldToShadow;
+#if FACETED
+// Boxes drawn from their corners find their faces' normals and texture coordinates per pixel.
 out vec3 WorldPosition;
-out vec3 WorldNormal;
-out vec2 Uv;
+out vec3 BoxPosition;
+#else
+// The mesh's texture coordinate rides in the fourth components: the rasteriser sets up every
+// triangle once per output, however few of its components are used.
+out vec4 WorldPosition;
+out vec4 WorldNormal;
+#endif
 out vec3 ShadowCoord;
 flat out vec4 Colour;
 flat out vec4 Surface;
 void main() {
     vec4 p = vec4(Position, 1.0);
     vec4 world = vec4(dot(ModelX, p), dot(ModelY, p), dot(ModelZ, p), 1.0);
+#if FACETED
     WorldPosition = world.xyz;
+    BoxPosition = Position;
+#else
+    WorldPosition = vec4(world.xyz, TexCoord.x);
     // Normals turn by the inverse transpose of the model's linear part: its cofactors give that
     // direction (the length is put right per pixel), with the sign of its determinant.
     vec3 yz = cross(ModelY.xyz, ModelZ.xyz);
     vec3 n = vec3(dot(yz, Normal), dot(cross(ModelZ.xyz, ModelX.xyz), Normal),
                   dot(cross(ModelX.xyz, ModelY.xyz), Normal));
-    WorldNormal = dot(ModelX.xyz, yz) < 0.0 ? -n : n;
-    Uv = TexCoord;
+    WorldNormal = vec4(dot(ModelX.xyz, yz) < 0.0 ? -n : n, TexCoord.y);
+#endif
     ShadowCoord = (WorldToShadow * world).xyz;
     Colour = InstanceColour;
     Surface = InstanceSurface;
@@ -54,9 +65,9 @@ void main() {
 }
 )";
 
-// Built once per combination of POINT_LIGHTS (how many lights reach each instance of the draw)
-// and SHADOWS: the software rasteriser runs every branch of a shader for every pixel, so work a
-// draw does not need is left out of its program rather than skipped in it.
+// Built once per combination of POINT_LIGHTS (how many lights reach each instance of the draw),
+// SHADOWS and FACETED (boxes drawn from their corners): the software rasteriser runs every branch of a shader
+// for every pixel, so work a draw does not need is left out of its program rather than skipped in it.
 constexpr const char* FRAGMENT_SOURCE = R"(
 uniform mediump sampler2DArray Albedo;
 uniform highp sampler2DShadow ShadowMap;
@@ -74,19 +85,49 @@ uniform vec3 PointColours[8];
 uniform vec3 CameraPosition;
 uniform vec3 FogColour;
 uniform float FogDensity;
+#if FACETED
 in vec3 WorldPosition;
-in vec3 WorldNormal;
-in vec2 Uv;
+in vec3 BoxPosition;
+#else
+// Position, then the texture coordinate's u; normal, then v.
+in vec4 WorldPosition;
+in vec4 WorldNormal;
+#endif
 in vec3 ShadowCoord;
 // The instance's material: colour, then lit (1 or 0), world tile and pattern layer, and which of the
 // point lights reach it, three bits each, as a whole number.
 flat in vec4 Colour;
 flat in vec4 Surface;
 out vec4 FragColour;
+// The surface's outward normal in the world, of any length.
+vec3 SurfaceNormal() {
+#if FACETED
+    // The plane the pixel lies in; only faces towards the eye are drawn, so outward is towards it.
+    vec3 n = cross(dFdx(WorldPosition), dFdy(WorldPosition));
+    return dot(n, CameraPosition - WorldPosition) < 0.0 ? -n : n;
+#else
+    return WorldNormal.xyz;
+#endif
+}
+// The mesh's own texture coordinate.
+vec2 MeshUv() {
+#if FACETED
+    // The unit box's faces as its mesh lays them out, the face told by the axis its plane is
+    // square to and the side by the position along it.
+    vec3 q = BoxPosition;
+    vec3 a = abs(cross(dFdx(q), dFdy(q)));
+    vec2 z = vec2(q.z > 0.0 ? -q.x : q.x, q.y);
+    vec2 x = vec2(q.x > 0.0 ? q.z : -q.z, q.y);
+    vec2 y = vec2(q.x, q.y > 0.0 ? q.z : -q.z);
+    return (a.z >= a.x && a.z >= a.y ? z : (a.x >= a.y ? x : y)) + 0.5;
+#else
+    return vec2(WorldPosition.w, WorldNormal.w);
+#endif
+}
 // Large scaled boxes take their texture from where they stand, so a wall of 20 m shows as many
 // bricks as it is long; the face's main axis picks the plane.
 vec2 SurfaceUv(vec3 n) {
-    if (Surface.y <= 0.0) return Uv;
+    if (Surface.y <= 0.0) return MeshUv();
     vec3 a = abs(n);
     vec2 p = a.y > a.x && a.y > a.z ? WorldPosition.xz : (a.x > a.z ? WorldPosition.zy : WorldPosition.xy);
     return p / Surface.y;
@@ -105,14 +146,14 @@ float Sunlight(float facing) {
 #endif
 }
 vec3 PointLight(int i, vec3 n) {
-    vec3 toLight = PointPositions[i].xyz - WorldPosition;
+    vec3 toLight = PointPositions[i].xyz - WorldPosition.xyz;
     float d2 = max(dot(toLight, toLight), 1.0e-8);
     float inverse = inversesqrt(d2);
     float reach = max(1.0 - d2 * inverse * PointPositions[i].w, 0.0);
     return PointColours[i] * (max(dot(n, toLight), 0.0) * inverse * reach * reach);
 }
 void main() {
-    vec3 n = normalize(WorldNormal);
+    vec3 n = normalize(SurfaceNormal());
     vec4 base = texture(Albedo, vec3(SurfaceUv(n), Surface.z)) * Colour;
     vec3 colour = base.rgb;
     if (Surface.x > 0.5) {
@@ -122,21 +163,24 @@ void main() {
         for (int k = 0; k < POINT_LIGHTS; ++k) light += PointLight(int((lights >> uint(3 * k)) & 7u), n);
         colour *= light;
     }
-    float d = length(WorldPosition - CameraPosition) * FogDensity;
+    float d = length(WorldPosition.xyz - CameraPosition) * FogDensity;
     FragColour = vec4(mix(FogColour, colour, exp(-d * d)), base.a);
 }
 )";
 
-// Program keys: the count of lights reaching each instance in the low bits, then the shadows read.
+// Program keys: the count of lights reaching each instance in the low bits, then the shadows read,
+// then boxes drawn from their corners.
 constexpr int LIGHT_BITS = 0xf;
 constexpr int SHADOWS_KEY = 0x10;
+constexpr int FACETED_KEY = 0x20;
 static_assert(LightSetup::MAX_POINT_LIGHTS <= LIGHT_BITS, "a program key counts every light");
 constexpr int INDEX_BITS = MeshInstance::LIGHT_INDEX_BITS;
 constexpr uint32_t INDEX_MASK = (1u << INDEX_BITS) - 1u;
 
 std::string Defines(int key) {
     return "#define POINT_LIGHTS " + std::to_string(key & LIGHT_BITS) + "\n#define SHADOWS " +
-           std::to_string((key & SHADOWS_KEY) ? 1 : 0) + "\n";
+           std::to_string((key & SHADOWS_KEY) ? 1 : 0) + "\n#define FACETED " +
+           std::to_string((key & FACETED_KEY) ? 1 : 0) + "\n";
 }
 
 // The frame's point lights whose reach meets the mesh's box where it stands, INDEX_BITS each in
@@ -389,11 +433,12 @@ void MeshPass::UploadInstances() {
     _instanceBuffer.Fill(_instances.data(), _instances.size() * sizeof(MeshInstance));
 }
 
-void MeshPass::Use(int shading) {
-    const int key = shading | _frameShading;
+void MeshPass::Use(int shading, bool faceted) {
+    const int key = shading | _frameShading | (faceted ? FACETED_KEY : 0);
     Variant& variant = _variants[key];
     if (!variant.Program) {
-        variant.Program = std::make_unique<ShaderProgram>(VERTEX_SOURCE, Defines(key) + FRAGMENT_SOURCE);
+        variant.Program =
+            std::make_unique<ShaderProgram>(Defines(key) + VERTEX_SOURCE, Defines(key) + FRAGMENT_SOURCE);
         variant.Program->Use();
         variant.Program->Set("Albedo", 0);
         variant.Program->Set("ShadowMap", 1);
@@ -448,10 +493,10 @@ void MeshPass::DrawRuns(size_t first, size_t end, bool shaded) {
             ++last;
         }
         if (shaded) {
-            Use(shading);
+            Use(shading, mesh.Faceted());
             Clip(piece);
         }
-        if (shaded) {
+        if (shaded && !mesh.Faceted()) {
             mesh.BindWithInstances(_instanceBuffer.Name(), first);
         } else {
             mesh.BindShapeWithInstances(_instanceBuffer.Name(), first);
