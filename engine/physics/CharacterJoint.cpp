@@ -57,7 +57,6 @@ bool CharacterJoint::Holds(const btRigidBody& body) const {
 
 bool CharacterJoint::Engage(btDiscreteDynamicsWorld& world, btDiscreteDynamicsWorld& cosmetic) {
     if (_constraint) return true;
-    _triedWith = ConnectedBody.Get();
     // A body may turn dynamic before the joint first starts.
     if (!_body) _body = GetComponent<Rigidbody>();
     const Rigidbody* own = _body.Get();

@@ -61,15 +61,11 @@ private:
     void Release();
     // The joint holds on to this simulated body.
     bool Holds(const btRigidBody& body) const;
-    // ConnectedBody names another body than when the joint last tried to take hold, or the
-    // joint's own body is not known yet.
-    bool PartnersChanged() const { return ConnectedBody.Get() != _triedWith || !_body.Get(); }
 
     PhysicsWorld* _world = nullptr;
     Ref<Rigidbody> _body;
     std::unique_ptr<btConeTwistConstraint> _constraint;
     btDiscreteDynamicsWorld* _holdingIn = nullptr;
-    const Rigidbody* _triedWith = nullptr;
 };
 
 }  // namespace engine

@@ -245,7 +245,6 @@ void PhysicsWorld::Delist(Rigidbody& body) {
 void PhysicsWorld::Enlist(CharacterJoint& joint) {
     joint._world = this;
     _joints.push_back(&joint);
-    _bodiesChanged = true;
 }
 
 void PhysicsWorld::Delist(CharacterJoint& joint) {
@@ -255,18 +254,7 @@ void PhysicsWorld::Delist(CharacterJoint& joint) {
 }
 
 void PhysicsWorld::EngageJoints() {
-    // Whether a joint can take hold changes only with its bodies' part in the simulation or with
-    // the bodies it joins: the living fighters' joints wait without being asked each step, and
-    // bullets coming and going leave them be.
-    const bool bodiesChanged = _bodiesChanged;
-    _bodiesChanged = false;
-    for (CharacterJoint* joint : _joints) {
-        if (joint->IsEngaged() || (!bodiesChanged && !joint->PartnersChanged())) continue;
-        joint->Engage(*_world, _cosmetic->World());
-        for (Rigidbody* body : {joint->_body.Get(), joint->ConnectedBody.Get()}) {
-            if (body) body->_jointed = true;
-        }
-    }
+    for (CharacterJoint* joint : _joints) joint->Engage(*_world, _cosmetic->World());
 }
 
 void PhysicsWorld::ReleaseJoints(const btRigidBody& body) {
@@ -417,7 +405,6 @@ void PhysicsWorld::DetachFromBody(Collider& collider) {
 // ---------------------------------------------------------------- bodies
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
-    _bodiesChanged |= body._jointed;
     // The body leaves the simulation until its compound is rebuilt, so nothing reads stale shapes.
     if (body._assembly) {
         body._assembly->Remove(body);
@@ -442,7 +429,6 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& body) {
-    _bodiesChanged |= body._jointed;
     if (JoinAssembly(body)) return;
     if (body._inWorld) {
         _world->removeRigidBody(body._body.get());
@@ -536,7 +522,6 @@ void PhysicsWorld::ApplySettings(Rigidbody& body) {
     }
     const bool massChanged = applied.Mass != body.Mass || applied.IsKinematic != body.IsKinematic;
     if (massChanged) {
-        _bodiesChanged |= body._jointed;
         const bool wasKinematic = applied.IsKinematic;
         applied.Mass = body.Mass;
         applied.IsKinematic = body.IsKinematic;

@@ -161,9 +161,6 @@ private:
     int64_t _rayCount = 0;
     // Transform::ScaleClock() at the last pass over the colliders.
     uint64_t _scaleClock = ~0ull;
-    // A body that joints hold or wait for entered or left the simulation or changed kind since
-    // the joints last looked.
-    bool _bodiesChanged = false;
     // Last, so that it goes first: it shares the configuration and the colliders' shapes.
     std::unique_ptr<CosmeticWorld> _cosmetic;
     // Cosmetic bodies moved this step: only where something draws.

@@ -133,8 +133,6 @@ private:
     // Falling in the cosmetic world, outside Bullet's match world.
     bool _cosmetic = false;
     bool _meshWarned = false;
-    // A joint holds or waits for this body: its changes send the joints to look again.
-    bool _jointed = false;
     // The transform values the body was last placed from or wrote.
     // The transform's change stamp when the simulation last took or gave its pose.
     uint64_t _syncedStamp = 0;
