@@ -26,8 +26,8 @@ void SceneQueryTree::Added(const btCollisionObject& object) {
 }
 
 void SceneQueryTree::Removed(const btCollisionObject& object) {
-    const auto loose =
-        std::find_if(_loose.begin(), _loose.end(), [&](const Loose& entry) { return entry.Object == &object; });
+    const auto loose = std::find_if(_loose.begin(), _loose.end(),
+                                    [&](const Loose& entry) { return entry.Object == &object; });
     if (loose != _loose.end()) {
         if (loose->Waiting) --_waiting;
         _loose.erase(loose);
@@ -42,8 +42,8 @@ void SceneQueryTree::Removed(const btCollisionObject& object) {
 }
 
 void SceneQueryTree::Moved(const btCollisionObject& object) {
-    const auto loose =
-        std::find_if(_loose.begin(), _loose.end(), [&](const Loose& entry) { return entry.Object == &object; });
+    const auto loose = std::find_if(_loose.begin(), _loose.end(),
+                                    [&](const Loose& entry) { return entry.Object == &object; });
     if (loose != _loose.end()) {
         // Placed once more after its box was read anew (being built, or at load): it keeps moving.
         if (loose->Waiting && loose->Moved) {
@@ -139,7 +139,8 @@ int SceneQueryTree::BuildRange(int first, int count, int depth) {
             for (int i = 1; i < count; ++i) {
                 const btScalar cost = HalfArea(low, high) * btScalar(i) + right[i];
                 // Balanced halves win ties, so equal pieces in a row split down the middle.
-                if (cost < bestCost || (cost == bestCost && std::abs(count - 2 * i) < std::abs(count - 2 * bestSplit))) {
+                if (cost < bestCost ||
+                    (cost == bestCost && std::abs(count - 2 * i) < std::abs(count - 2 * bestSplit))) {
                     bestCost = cost;
                     bestAxis = axis;
                     bestSplit = i;
