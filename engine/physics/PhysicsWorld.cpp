@@ -64,6 +64,10 @@ QueryFilter FilterFor(uint32_t layerMask, QueryTriggerInteraction triggers, bool
     return {layerMask, hitTriggers};
 }
 
+SceneQueryTree& QueryTreeOf(btDiscreteDynamicsWorld& world) {
+    return static_cast<SimulationWorld&>(world).QueryTree();
+}
+
 // Bullet's pools are in place before its first object is made.
 std::unique_ptr<btCollisionConfiguration> NewConfiguration() {
     PhysicsAllocator::Install();
@@ -86,6 +90,7 @@ PhysicsWorld::PhysicsWorld()
     static_cast<btDbvtBroadphase&>(*_broadphase).setVelocityPrediction(0.5f);
     // Bullet keeps this delay for all worlds; ours all use the same.
     gDeactivationTime = SLEEP_DELAY;
+    QueryTreeOf(*_world);
     UpdateGravity();
 }
 
@@ -111,6 +116,7 @@ void PhysicsWorld::FixedStep(float deltaTime) {
     if (deltaTime <= 0.0f) return;
     _stepLength = deltaTime;
     SyncTransforms();
+    QueryTreeOf(*_world).Refresh();
     for (Rigidbody* body : _bodies) {
         if (body->_traced) Fly(*body, deltaTime);
     }
@@ -118,7 +124,14 @@ void PhysicsWorld::FixedStep(float deltaTime) {
     // Nothing of the match depends on cosmetic bodies, so a run that draws nothing leaves them be.
     _cosmeticStepped = Engine::Current().Drawing();
     if (_cosmeticStepped) _cosmetic->Step(deltaTime);
-    for (Rigidbody* body : _bodies) WriteBack(*body);
+    for (Rigidbody* body : _bodies) {
+        if (body->_body) {
+            WriteBack(*body);
+        } else {
+            body->_movePosition.reset();
+            body->_moveRotation.reset();
+        }
+    }
     _contacts->Collect(*_dispatcher);
     _contacts->Dispatch(Engine::Current());
 }
@@ -126,10 +139,23 @@ void PhysicsWorld::FixedStep(float deltaTime) {
 void PhysicsWorld::SyncTransforms() {
     UpdateGravity();
     BuildPending();
-    for (Rigidbody* body : _bodies) ApplySettings(*body);
-    for (size_t i = 0; i < _colliders.size(); ++i) SyncCollider(*_colliders[i]);
+    for (Rigidbody* body : _bodies) {
+        if (body->_assembly) {
+            KeepInAssembly(*body);
+        } else {
+            ApplySettings(*body);
+        }
+    }
+    // Colliders keep the scale they were built for until some transform's scale or parent is set.
+    const uint64_t scaleClock = Transform::ScaleClock();
+    const bool scalesSet = scaleClock != _scaleClock;
+    _scaleClock = scaleClock;
+    for (size_t i = 0; i < _colliders.size(); ++i) SyncCollider(*_colliders[i], scalesSet);
     BuildPending();
-    for (Rigidbody* body : _bodies) SyncBody(*body);
+    // Members of an assembly have no body of their own: the assembly places them all at once.
+    for (Rigidbody* body : _bodies) {
+        if (body->_body) SyncBody(*body);
+    }
     for (const auto& assembly : _assemblies) assembly->Follow();
     EngageJoints();
 }
@@ -473,15 +499,15 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     body._inWorld = true;
 }
 
-void PhysicsWorld::ApplySettings(Rigidbody& body) {
-    if (body._assembly) {
-        const bool travelling = body._movePosition || body._moveRotation;
-        if (travelling) body._standalone = true;
-        if (travelling || !body.IsKinematic || body.GetTransform()->Parent() != &body._assembly->Parent()) {
-            RemoveBody(body);
-        }
-        return;
+void PhysicsWorld::KeepInAssembly(Rigidbody& body) {
+    const bool travelling = body._movePosition || body._moveRotation;
+    if (travelling) body._standalone = true;
+    if (travelling || !body.IsKinematic || body.GetTransform()->Parent() != &body._assembly->Parent()) {
+        RemoveBody(body);
     }
+}
+
+void PhysicsWorld::ApplySettings(Rigidbody& body) {
     btRigidBody* rigid = body._body.get();
     if (!rigid || body._dirty) return;
     if (body._traced != Traces(body) ||
@@ -655,7 +681,7 @@ void PhysicsWorld::Fly(Rigidbody& body, float deltaTime) {
         RaycastHit nearest;
         HitSink sink(std::span<RaycastHit>(&nearest, 1));
         const auto& sphere = static_cast<const btSphereShape&>(*own._shape);
-        SceneQuery(*_world, filter)
+        SceneQuery(*_world, QueryTreeOf(*_world), filter)
             .Sweep(sphere, btTransform(btQuaternion::getIdentity(), from), path, path.length(), sink);
         if (sink.Count() > 0) {
             pose.setOrigin(from + path.normalized() * nearest.Distance);
@@ -687,19 +713,23 @@ void PhysicsWorld::Strike(Rigidbody& body, const RaycastHit& hit, btVector3& vel
 
 // ---------------------------------------------------------------- colliders
 
-void PhysicsWorld::SyncCollider(Collider& collider) {
+void PhysicsWorld::SyncCollider(Collider& collider, bool scalesSet) {
     if (!collider._shape || collider._pending) return;
-    const Transform* transform = collider.GetTransform();
-    const uint64_t stamp = transform->WorldChangeStamp();
-    const bool moved = stamp != collider._syncedStamp;
-    if (!SameKey(collider.Key(), collider._builtKey) || collider.IsTrigger != collider._builtTrigger ||
-        (moved && transform->LossyScale() != collider._builtScale)) {
+    if (!SameKey(collider.Key(), collider._builtKey) || collider.IsTrigger != collider._builtTrigger) {
         PlaceCollider(collider);
         return;
     }
-    if (!moved) return;
-    collider._syncedStamp = stamp;
     btCollisionObject* object = collider._object.get();
+    // A part of a body's shape moves with the body; only its scale is its own to follow.
+    if (!object && !scalesSet) return;
+    const Transform* transform = collider.GetTransform();
+    const uint64_t stamp = transform->WorldChangeStamp();
+    if (stamp == collider._syncedStamp) return;
+    if (scalesSet && transform->LossyScale() != collider._builtScale) {
+        PlaceCollider(collider);
+        return;
+    }
+    collider._syncedStamp = stamp;
     if (!object) return;
     const Vector3 position = transform->Position();
     const Quaternion rotation = transform->Rotation();
@@ -711,6 +741,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     object->setInterpolationWorldTransform(pose);
     _world->updateSingleAabb(object);
     if (!collider._rigidbody && !collider.IsTrigger) _cosmetic->MoveStatic(collider, pose);
+    if (!collider._rigidbody) QueryTreeOf(*_world).Moved(*object);
     WakeTouching(*object);
 }
 
@@ -776,7 +807,8 @@ void PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     ++_rayCount;
     BuildPending();
     const QueryFilter filter = FilterFor(layerMask, triggers, _queriesHitTriggers);
-    SceneQuery(*_world, filter).Ray(ToBullet(origin), ToBullet(direction), maxDistance, sink);
+    SceneQuery(*_world, QueryTreeOf(*_world), filter)
+        .Ray(ToBullet(origin), ToBullet(direction), maxDistance, sink);
 }
 
 void PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
@@ -785,7 +817,7 @@ void PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     BuildPending();
     const QueryFilter filter = FilterFor(layerMask, triggers, _queriesHitTriggers);
     const btSphereShape sphere(std::max(radius, 1e-4f));
-    SceneQuery(*_world, filter)
+    SceneQuery(*_world, QueryTreeOf(*_world), filter)
         .Sweep(sphere, btTransform(btQuaternion::getIdentity(), ToBullet(origin)), ToBullet(direction),
                maxDistance, sink);
 }
@@ -804,7 +836,7 @@ void PhysicsWorld::CapsuleCast(const Vector3& point1, const Vector3& point2, flo
     btVector3 towards = axis;
     const btQuaternion turn =
         axis.fuzzyZero() ? btQuaternion::getIdentity() : shortestArcQuatNormalize2(up, towards);
-    SceneQuery(*_world, filter)
+    SceneQuery(*_world, QueryTreeOf(*_world), filter)
         .Sweep(capsule, btTransform(turn, (a + b) * 0.5f), ToBullet(direction), maxDistance, sink);
 }
 
@@ -813,7 +845,8 @@ int PhysicsWorld::OverlapSphere(const Vector3& position, float radius, uint32_t 
                                 std::vector<Collider*>* list) {
     BuildPending();
     const QueryFilter filter = FilterFor(layerMask, triggers, _queriesHitTriggers);
-    return SceneQuery(*_world, filter).OverlapSphere(ToBullet(position), radius, buffer, list);
+    return SceneQuery(*_world, QueryTreeOf(*_world), filter)
+        .OverlapSphere(ToBullet(position), radius, buffer, list);
 }
 
 }  // namespace engine
