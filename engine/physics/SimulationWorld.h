@@ -2,6 +2,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <memory>
+
+#include "engine/physics/SceneQueryTree.h"
+
 namespace engine {
 
 // Bullet's dynamics world with one pass fewer for fast bodies. Before the solver runs, each fast
@@ -14,6 +18,15 @@ public:
     SimulationWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                     btCollisionConfiguration* configuration);
 
+    // The world's objects as queries walk them, kept current as they come and go from the first
+    // call on; a world nobody queries keeps none.
+    SceneQueryTree& QueryTree();
+
+    void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::DefaultFilter,
+                            int mask = btBroadphaseProxy::AllFilter) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void removeRigidBody(btRigidBody* body) override;
+
 protected:
     void integrateTransforms(btScalar timeStep) override;
     // Only bodies that sweep at speed predict their pose for a swept contact; Bullet would
@@ -22,6 +35,7 @@ protected:
 
 private:
     btAlignedObjectArray<btRigidBody*> _sweeping;
+    std::unique_ptr<SceneQueryTree> _queryTree;
 };
 
 }  // namespace engine
