@@ -79,6 +79,7 @@ void KinematicAssembly::Rebuild(int group, int mask) {
     } else {
         _body->setCollisionShape(compound.get());
     }
+    compound->MakeRoom();
     _compound = std::move(compound);
     PlaceBody({_parent->Position(), _parent->Rotation()});
     if (!_colliders.empty()) _world.addRigidBody(_body.get(), group, mask);

@@ -1,7 +1,5 @@
 #include "engine/physics/LimbCompound.h"
 
-#include <algorithm>
-
 #include "engine/physics/ShapeGeometry.h"
 
 namespace engine {
@@ -9,7 +7,7 @@ namespace engine {
 namespace {
 
 // Beyond this many missed moves the tree catches up at once.
-constexpr size_t MOST_MOVES = 64;
+constexpr int MOST_MOVES = 16;
 
 }  // namespace
 
@@ -25,12 +23,17 @@ bool LimbCompound::Defers() {
     return _defers == 1;
 }
 
+void LimbCompound::MakeRoom() {
+    _boxes.reserve(getNumChildShapes());
+    _moves.reserve(MOST_MOVES);
+}
+
 void LimbCompound::MoveChild(int index, const btTransform& pose) {
     if (!Defers()) {
         updateChildTransform(index, pose, false);
         return;
     }
-    if (_boxes.empty()) {
+    if (_boxes.size() == 0) {
         for (int i = 0; i < getNumChildShapes(); ++i) _boxes.push_back(m_children[i].m_node->volume);
     }
     m_children[index].m_transform = pose;
@@ -40,8 +43,8 @@ void LimbCompound::MoveChild(int index, const btTransform& pose) {
     _boxes[index] = bounds;
     // Taking a leaf out and putting it back restores the rest of the tree as it was, so a
     // child's second move straight after its first leaves the tree as the second alone would.
-    if (!_moves.empty() && _moves.back().Child == index) {
-        _moves.back().Bounds = bounds;
+    if (_moves.size() > 0 && _moves[_moves.size() - 1].Child == index) {
+        _moves[_moves.size() - 1].Bounds = bounds;
         return;
     }
     if (_moves.size() == MOST_MOVES) Settle();
@@ -49,8 +52,11 @@ void LimbCompound::MoveChild(int index, const btTransform& pose) {
 }
 
 void LimbCompound::Settle() {
-    for (Move& move : _moves) m_dynamicAabbTree->update(m_children[move.Child].m_node, move.Bounds);
-    _moves.clear();
+    for (int i = 0; i < _moves.size(); ++i) {
+        m_dynamicAabbTree->update(m_children[_moves[i].Child].m_node, _moves[i].Bounds);
+    }
+    // Keeps the room.
+    _moves.resize(0);
 }
 
 void LimbCompound::FitToChildren() {
@@ -59,14 +65,14 @@ void LimbCompound::FitToChildren() {
         recalculateLocalAabb();
         return;
     }
-    if (_moves.empty()) {
+    if (_moves.size() == 0) {
         // Every inner node of the tree is the exact merge of its two children.
         m_localAabbMin = tree->m_root->volume.Mins();
         m_localAabbMax = tree->m_root->volume.Maxs();
         return;
     }
-    btDbvtVolume box = _boxes.front();
-    for (const btDbvtVolume& child : _boxes) Merge(box, child, box);
+    btDbvtVolume box = _boxes[0];
+    for (int i = 1; i < _boxes.size(); ++i) Merge(box, _boxes[i], box);
     m_localAabbMin = box.Mins();
     m_localAabbMax = box.Maxs();
 }

@@ -2,8 +2,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <vector>
-
 namespace engine {
 
 // A compound with Bullet's child tree whose box is taken from its children's boxes, and whose
@@ -16,6 +14,9 @@ class LimbCompound final : public btCompoundShape {
 public:
     LimbCompound() : btCompoundShape(true) {}
 
+    // Takes the room for held-back moves once the children are in, from Bullet's pools like the
+    // rest of the compound: steps take no heap block.
+    void MakeRoom();
     // Places a child as updateChildTransform does.
     void MoveChild(int index, const btTransform& pose);
     // Brings the child tree up to date with the moves made so far.
@@ -30,9 +31,9 @@ private:
     };
     bool Defers();
 
-    std::vector<Move> _moves;
+    btAlignedObjectArray<Move> _moves;
     // Each child's box in the compound's frame, once a move was deferred.
-    std::vector<btDbvtVolume> _boxes;
+    btAlignedObjectArray<btDbvtVolume> _boxes;
     int _defers = -1;
 };
 
