@@ -55,9 +55,7 @@ btTransform BodyLink::Offset(const Rigidbody& body) {
 }
 
 btTransform BodyLink::ObjectPose(const Rigidbody& body) {
-    // Most bodies (bullets, limbs) have their shape on the object's origin: nothing to take off.
-    if (body._offsetPosition == Vector3(0.0f) && body._offsetRotation == QuaternionIdentity())
-        return body._body->getWorldTransform();
+    if (!HasOffset(body)) return body._body->getWorldTransform();
     return body._body->getWorldTransform() * Offset(body).inverse();
 }
 

@@ -61,6 +61,11 @@ public:
         return owner && owner->_builtTrigger;
     }
 
+    // An assembly's child tree is brought up to date before a pair or a cast walks it.
+    static void SettleTree(const btCollisionObject* object) {
+        if (KinematicAssembly* assembly = AssemblyOf(object)) assembly->SettleTree();
+    }
+
     // World placement of the collider's shape; identity when it is not built.
     static btTransform ShapeTransform(const Collider& collider);
     // Pose of a collider's shape: the object's pose moved by the scaled centre.
@@ -72,6 +77,11 @@ public:
     static btTransform LocalShapePose(const Collider& collider);
     // The body's frame in its object's frame.
     static btTransform Offset(const Rigidbody& body);
+    // The body's frame is not its object's: most bodies (bullets, limbs) have their shape on the
+    // object's origin, and their poses carry over as they are.
+    static bool HasOffset(const Rigidbody& body) {
+        return body._offsetPosition != Vector3(0.0f) || body._offsetRotation != QuaternionIdentity();
+    }
     // The object's pose from the simulated body's.
     static btTransform ObjectPose(const Rigidbody& body);
     static const btCollisionShape* Shape(const Collider& collider) { return collider._shape.get(); }

@@ -36,9 +36,14 @@ bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCol
     // Bodies a joint holds together pass through each other unless the joint says otherwise.
     if (!a->checkCollideWith(b) || !b->checkCollideWith(a)) return false;
     if (BonesApart(a, b)) return false;
-    return BodyLink::AnyCollider(a, [&](const Collider& ca) {
+    const bool touches = BodyLink::AnyCollider(a, [&](const Collider& ca) {
         return BodyLink::AnyCollider(b, [&](const Collider& cb) { return _world.MayTouch(ca, cb); });
     });
+    if (touches) {
+        BodyLink::SettleTree(a);
+        BodyLink::SettleTree(b);
+    }
+    return touches;
 }
 
 bool FilteringDispatcher::BonesApart(const btCollisionObject* a, const btCollisionObject* b) {

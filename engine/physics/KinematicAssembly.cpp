@@ -79,6 +79,7 @@ void KinematicAssembly::Rebuild(int group, int mask) {
     } else {
         _body->setCollisionShape(compound.get());
     }
+    compound->MakeRoom();
     _compound = std::move(compound);
     PlaceBody({_parent->Position(), _parent->Rotation()});
     if (!_colliders.empty()) _world.addRigidBody(_body.get(), group, mask);
@@ -110,8 +111,7 @@ void KinematicAssembly::PlaceChildren(size_t member, bool unscaled, std::optiona
     const Transform& own = *_members[member]->GetTransform();
     for (size_t i = 0; i < _colliders.size(); ++i) {
         if (_owner[i] != member) continue;
-        _compound->updateChildTransform(static_cast<int>(i),
-                                        ChildPose(*_colliders[i], own, unscaled, toParent), false);
+        _compound->MoveChild(static_cast<int>(i), ChildPose(*_colliders[i], own, unscaled, toParent));
     }
 }
 
@@ -144,6 +144,10 @@ void KinematicAssembly::Follow() {
     // A compound that stayed put sleeps: the step then skips its box. Moving wakes it before the
     // step, so its box and its contacts follow at once.
     _body->forceActivationState(moved ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+}
+
+void KinematicAssembly::SettleTree() {
+    if (_compound) _compound->Settle();
 }
 
 btTransform KinematicAssembly::ShapeTransform(const Collider& collider) const {

@@ -42,6 +42,8 @@ public:
     bool Changed() const { return _changed; }
     // Places the compound where the parent and the members now are.
     void Follow();
+    // Brings the compound's child tree up to date, for what walks it next.
+    void SettleTree();
 
     btRigidBody* Body() const { return _body.get(); }
     const std::vector<Collider*>& Colliders() const { return _colliders; }

@@ -627,7 +627,7 @@ void PhysicsWorld::SyncBody(Rigidbody& body) {
         btTransform objectPose = moved ? MakeTransform(position, rotation) : BodyLink::ObjectPose(body);
         if (body._movePosition) objectPose.setOrigin(ToBullet(*body._movePosition));
         if (body._moveRotation) objectPose.setRotation(ToBullet(*body._moveRotation));
-        const btTransform pose = objectPose * BodyLink::Offset(body);
+        const btTransform pose = BodyLink::HasOffset(body) ? objectPose * BodyLink::Offset(body) : objectPose;
         rigid->setWorldTransform(pose);
         rigid->activate();
         // A kinematic body travels (Bullet derives its velocity from the last pose); others jump.
@@ -750,9 +750,12 @@ void PhysicsWorld::SyncCollider(Collider& collider, bool scalesSet) {
         PlaceCollider(collider);
         return;
     }
-    btCollisionObject* object = collider._object.get();
     // A part of a body's shape moves with the body; only its scale is its own to follow.
-    if (!object && !scalesSet) return;
+    if (collider._object || scalesSet) FollowTransform(collider, scalesSet);
+}
+
+void PhysicsWorld::FollowTransform(Collider& collider, bool scalesSet) {
+    btCollisionObject* object = collider._object.get();
     const Transform* transform = collider.GetTransform();
     const uint64_t stamp = transform->WorldChangeStamp();
     if (stamp == collider._syncedStamp) return;
@@ -857,6 +860,8 @@ void PhysicsWorld::CapsuleCast(const Vector3& point1, const Vector3& point2, flo
                                const Vector3& direction, float maxDistance, uint32_t layerMask,
                                QueryTriggerInteraction triggers, HitSink& sink) {
     BuildPending();
+    // Bullet's sweep of a capsule walks every compound's child tree.
+    for (const auto& assembly : _assemblies) assembly->SettleTree();
     const QueryFilter filter = FilterFor(layerMask, triggers, _queriesHitTriggers);
     const btVector3 a = ToBullet(point1);
     const btVector3 b = ToBullet(point2);

@@ -125,6 +125,8 @@ private:
     void SyncBody(Rigidbody& body);
     // `scalesSet`: some transform's scale or parent was set since the last pass.
     void SyncCollider(Collider& collider, bool scalesSet);
+    // Places the collider's own object where its transform now is, or rebuilds it for a new scale.
+    void FollowTransform(Collider& collider, bool scalesSet);
     void WriteBack(Rigidbody& body);
     // Projectiles fly their step by a sweep of their sphere; the first collider met stops them.
     bool Traces(const Rigidbody& body) const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -161,8 +162,26 @@ TEST(KinematicAssemblyTest, LimbShapesSitWhereTheirTransformsPutThemUnderAnyPare
     }
 }
 
-// The box a limb compound takes from its child tree is the one Bullet forms from the children.
-TEST(LimbCompoundTest, FitsTheSameBoxAsBulletsOwnPassOverTheChildren) {
+// Both trees have the same shape, the same volumes and the same children at their leaves.
+void ExpectSameTree(const btDbvtNode* a, const btDbvtNode* b) {
+    ASSERT_EQ(a == nullptr, b == nullptr);
+    if (!a) return;
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(a->volume.Mins()[axis], b->volume.Mins()[axis]);
+        EXPECT_EQ(a->volume.Maxs()[axis], b->volume.Maxs()[axis]);
+    }
+    ASSERT_EQ(a->isleaf(), b->isleaf());
+    if (a->isleaf()) {
+        EXPECT_EQ(a->dataAsInt, b->dataAsInt);
+        return;
+    }
+    ExpectSameTree(a->childs[0], b->childs[0]);
+    ExpectSameTree(a->childs[1], b->childs[1]);
+}
+
+// A limb compound's box after each move, and its child tree once settled, are the ones Bullet's
+// own updates form, whichever children move in whatever order between settlings.
+TEST(LimbCompoundTest, MovesHeldBackFromTheTreeEndAsBulletsOwnUpdates) {
     btBoxShape box(btVector3(0.3f, 0.5f, 0.2f));
     btSphereShape ball(0.25f);
     LimbCompound fitted;
@@ -173,20 +192,27 @@ TEST(LimbCompoundTest, FitsTheSameBoxAsBulletsOwnPassOverTheChildren) {
         fitted.addChildShape(pose, child);
         reference.addChildShape(pose, child);
     }
-    for (int round = 0; round < 20; ++round) {
-        const int child = round % 5;
+    // Children moved again straight away, in turn, and one moving alone; settled every few moves.
+    const int order[] = {2, 2, 0, 4, 0, 0, 1, 3, 1, 2, 2, 2, 4, 4, 0, 3, 3, 1, 2, 0, 0};
+    for (int round = 0; round < static_cast<int>(std::size(order)); ++round) {
+        SCOPED_TRACE(round);
+        const int child = order[round];
         const btTransform pose(
             btQuaternion(btVector3(0.3f, 1.0f, 0.2f).normalized(), 0.37f * round),
             btVector3(std::sin(1.3f * round), 0.5f * std::cos(0.7f * round), 0.1f * round));
-        fitted.updateChildTransform(child, pose, false);
+        fitted.MoveChild(child, pose);
         reference.updateChildTransform(child, pose, true);
         fitted.FitToChildren();
         btVector3 fittedMin, fittedMax, referenceMin, referenceMax;
         fitted.getAabb(btTransform::getIdentity(), fittedMin, fittedMax);
         reference.getAabb(btTransform::getIdentity(), referenceMin, referenceMax);
         for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_EQ(fittedMin[axis], referenceMin[axis]) << "round " << round;
-            EXPECT_EQ(fittedMax[axis], referenceMax[axis]) << "round " << round;
+            EXPECT_EQ(fittedMin[axis], referenceMin[axis]);
+            EXPECT_EQ(fittedMax[axis], referenceMax[axis]);
+        }
+        if (round % 4 == 3) {
+            fitted.Settle();
+            ExpectSameTree(fitted.getDynamicAabbTree()->m_root, reference.getDynamicAabbTree()->m_root);
         }
     }
 }
