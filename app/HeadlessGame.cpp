@@ -33,7 +33,7 @@ void HeadlessGame::AddModules(const Options& options) {
     _engine->SetDrawing(false);
     _engine->GetModule<engine::AnimationSystem>()->SetPosesDrawn(false);
     _engine->GetModule<engine::NavMeshSystem>()->SetCacheFolder(options.NavMeshCacheDir);
-    _engine->AddModule(engine::AudioSystem::CreateNull());
+    _engine->AddModule(engine::AudioSystem::CreateUnheard());
     if (options.Autopilot) {
         _autopilot = &engine::AutopilotInput::Install(*_engine, options.Seed);
         _input = &_autopilot->Hands();

@@ -391,7 +391,8 @@ void BotMachineGun::FireBullet() {
     bullet->Shooter = _characterHealth;
     bullet->BulletBody->SetVelocity(
         Vector3((d.x + sx) * _bulletForce, d.y * _bulletForce, (d.z + sz) * _bulletForce));
-    if (_casingTemplate && _casingSpawnPoint)
+    // A casing is a picture only: not made where nothing draws.
+    if (_casingTemplate && _casingSpawnPoint && engine::Engine::Current().Drawing())
         Instantiate(*_casingTemplate, _casingSpawnPoint->Position(), _casingSpawnPoint->Rotation());
 }
 
@@ -430,7 +431,8 @@ void BotMachineGun::OnHit(BodyPart::HitData data) {
 }
 
 void BotMachineGun::ShowDamage(int damage) const {
-    if (!_damageTemplate || !_damageSpawnPoint) return;
+    // Only looked at, like the casings.
+    if (!_damageTemplate || !_damageSpawnPoint || !engine::Engine::Current().Drawing()) return;
     engine::GameObject* popup = Instantiate(*_damageTemplate, _damageSpawnPoint.Get());
     if (engine::Text* text = popup->GetComponentInChildren<engine::Text>())
         text->Value = std::to_string(damage);

@@ -4,6 +4,8 @@
 #include "combat/ExplosiveBarrelScript.h"
 #include "combat/GasTankScript.h"
 #include "combat/TargetScript.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -74,15 +76,18 @@ void BulletScript::HitPlayer(const engine::Collision& collision) {
 void BulletScript::SpawnImpact(const std::vector<engine::Ref<engine::GameObject>>& templates,
                                const engine::Collision& collision) const {
     if (templates.empty()) return;
+    // Drawn whether or not the effect is made, so the match's numbers run the same seen or unseen.
     const auto pick =
         static_cast<size_t>(engine::Random::Shared().Range(0, static_cast<int>(templates.size())));
+    if (!EffectsPerceived()) return;
     const engine::Vector3 normal =
         collision.Contacts.empty() ? -GetTransform()->Forward() : collision.Contacts[0].Normal;
     Instantiate(*templates[pick], GetTransform()->Position(), engine::Math::LookRotation(normal));
 }
 
 void BulletScript::HitBodyPart(const engine::Collision& collision) {
-    if (_particle) Instantiate(*_particle, GetTransform()->Position(), GetTransform()->Rotation());
+    if (_particle && EffectsPerceived())
+        Instantiate(*_particle, GetTransform()->Position(), GetTransform()->Rotation());
     BodyPart::HitData data;
     // The direction of flight as the bullet met the body, before the contact turned it away.
     data.Velocity = engine::Math::Normalize(-collision.RelativeVelocity);
@@ -91,6 +96,10 @@ void BulletScript::HitBodyPart(const engine::Collision& collision) {
     data.Shooter = Shooter;
     data.BodyType = BodyPart::BodyType::Head;
     if (auto* part = collision.GameObject->GetComponent<BodyPart>()) part->Hit(data);
+}
+
+bool BulletScript::EffectsPerceived() {
+    return engine::Engine::Current().Drawing() || engine::AudioSystem::Hearing();
 }
 
 bool BulletScript::FiredByPlayer() const {

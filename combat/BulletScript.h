@@ -45,6 +45,8 @@ private:
     void SpawnImpact(const std::vector<engine::Ref<engine::GameObject>>& templates,
                      const engine::Collision& collision) const;
     void HitBodyPart(const engine::Collision& collision);
+    // Impacts and blood are only looked at and listened to: where neither happens they are not made.
+    static bool EffectsPerceived();
     bool FiredByPlayer() const;
 
     engine::Ref<engine::GameObject> _particle;

@@ -8,6 +8,7 @@
 #include "combat/GrenadeScript.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -279,8 +280,9 @@ void PlayerWeapon::LaunchBullet(float spread) {
     const engine::Vector3 f = bullet->GetTransform()->Forward();
     if (bullet->BulletBody)
         bullet->BulletBody->SetVelocity(engine::Vector3(f.x + r1, f.y, f.z + r2) * bulletForce);
+    // The casing is a picture only.
     if (const engine::Transform* casing = Spawnpoints.casingSpawnPoint.Get();
-        casing && Templates.casingTemplate) {
+        casing && Templates.casingTemplate && engine::Engine::Current().Drawing()) {
         Instantiate(*Templates.casingTemplate, casing->Position(), casing->Rotation());
     }
     PlayerGame::Data().ShootsCount += 1;

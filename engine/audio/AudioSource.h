@@ -51,6 +51,7 @@ public:
     void SetTime(float seconds);
 
     // Used by the audio system each frame.
+    bool Sounding() const { return _playing || !_oneShots.empty(); }
     void CollectVoices(std::vector<AudioVoice>& out) const;
     void AdvancePlayback(float deltaTime);
 

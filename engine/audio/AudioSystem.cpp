@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/OpenAlBackend.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -12,7 +13,8 @@ namespace engine {
 std::vector<AudioSource*> AudioSystem::_sources;
 uint64_t AudioSystem::_lastVoiceId = 0;
 
-AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : _backend(std::move(backend)) {
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, bool heard)
+    : _backend(std::move(backend)), _heard(heard) {
     AudioListener::ResetGlobals();
 }
 
@@ -22,12 +24,22 @@ std::unique_ptr<AudioSystem> AudioSystem::CreateNull() {
     return std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
 }
 
+std::unique_ptr<AudioSystem> AudioSystem::CreateUnheard() {
+    return std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>(), false);
+}
+
 std::unique_ptr<AudioSystem> AudioSystem::CreateForDevice(const std::string& deviceName) {
     std::string error;
     if (auto device = OpenAlBackend::Open(deviceName, error))
         return std::make_unique<AudioSystem>(std::move(device));
     Log::Warning("Sound is off (" + error + "); playback is tracked without output");
-    return CreateNull();
+    return CreateUnheard();
+}
+
+bool AudioSystem::Hearing() {
+    const Engine* engine = Engine::CurrentOrNull();
+    const AudioSystem* audio = engine ? engine->GetModule<AudioSystem>() : nullptr;
+    return audio && audio->_heard;
 }
 
 void AudioSystem::Add(AudioSource* source) {
@@ -46,6 +58,15 @@ void AudioSystem::Remove(AudioSource* source) {
 }
 
 void AudioSystem::Advance(float deltaTime) {
+    const bool paused = AudioListener::Paused();
+    if (_heard) Mix(deltaTime);
+    if (paused) return;
+    for (AudioSource* source : _sources) {
+        if (source->Sounding()) source->AdvancePlayback(deltaTime);
+    }
+}
+
+void AudioSystem::Mix(float deltaTime) {
     AudioEar ear;
     ear.Volume = AudioListener::Volume();
     if (const AudioListener* listener = AudioListener::Active()) {
@@ -53,13 +74,10 @@ void AudioSystem::Advance(float deltaTime) {
         ear.Rotation = listener->GetTransform()->Rotation();
     }
     _voices.clear();
-    const bool paused = AudioListener::Paused();
-    if (!paused) {
+    if (!AudioListener::Paused()) {
         for (const AudioSource* source : _sources) source->CollectVoices(_voices);
     }
     _backend->Mix(_voices, ear, deltaTime);
-    if (paused) return;
-    for (AudioSource* source : _sources) source->AdvancePlayback(deltaTime);
 }
 
 }  // namespace engine

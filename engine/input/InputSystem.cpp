@@ -34,7 +34,7 @@ void InputSystem::PollInput() {
     _source->Feed(_state);
     const float deltaTime = Time::UnscaledDeltaTime();
     for (AxisBinding& axis : _axes) UpdateAxis(axis, deltaTime);
-    for (auto& [name, button] : _buttons) UpdateButton(button);
+    for (ButtonBinding& button : _buttons) UpdateButton(button);
 }
 
 float InputSystem::Axis(std::string_view name) const {
@@ -70,12 +70,12 @@ bool InputSystem::ButtonUp(std::string_view name) const {
 
 bool InputSystem::HasAxis(std::string_view name) const {
     if (!_bound) Bind();
-    return _axisIndex.contains(name);
+    return SearchAxis(name) != nullptr;
 }
 
 bool InputSystem::HasButton(std::string_view name) const {
     if (!_bound) Bind();
-    return _buttons.contains(name);
+    return SearchButton(name) != nullptr;
 }
 
 void InputSystem::Bind() const {
@@ -86,21 +86,22 @@ void InputSystem::Bind() const {
         BindAxis(axis);
     for (const InputButtonSettings& button :
          settings.Buttons.empty() ? DefaultInputButtons() : settings.Buttons) {
-        if (_buttons.contains(button.Name)) {
+        if (SearchButton(button.Name)) {
             Log::Warning("Input button '" + button.Name + "' is defined twice; the first definition is used");
             continue;
         }
         const std::string owner = "Input button '" + button.Name + "'";
         ButtonBinding binding;
+        binding.Name = button.Name;
         binding.Keys = ParseKeys(owner, button.Keys);
         binding.Pad = ParsePadAxis(owner, button.PadAxis);
         binding.Threshold = button.PadThreshold;
-        _buttons.emplace(button.Name, std::move(binding));
+        _buttons.push_back(std::move(binding));
     }
 }
 
 void InputSystem::BindAxis(const InputAxisSettings& settings) const {
-    if (_axisIndex.contains(settings.Name)) {
+    if (SearchAxis(settings.Name)) {
         Log::Warning("Input axis '" + settings.Name + "' is defined twice; the first definition is used");
         return;
     }
@@ -119,7 +120,6 @@ void InputSystem::BindAxis(const InputAxisSettings& settings) const {
     axis.Negative = ParseKeys(owner, settings.NegativeKeys);
     axis.Positive = ParseKeys(owner, settings.PositiveKeys);
     axis.Pad = ParsePadAxis(owner, settings.PadAxis);
-    _axisIndex.emplace(settings.Name, _axes.size());
     _axes.push_back(std::move(axis));
 }
 
@@ -142,21 +142,32 @@ std::optional<PadAxis> InputSystem::ParsePadAxis(const std::string& owner, const
     return axis;
 }
 
+const InputSystem::AxisBinding* InputSystem::SearchAxis(std::string_view name) const {
+    for (const AxisBinding& axis : _axes) {
+        if (axis.Settings.Name == name) return &axis;
+    }
+    return nullptr;
+}
+
+const InputSystem::ButtonBinding* InputSystem::SearchButton(std::string_view name) const {
+    for (const ButtonBinding& button : _buttons) {
+        if (button.Name == name) return &button;
+    }
+    return nullptr;
+}
+
 const InputSystem::AxisBinding& InputSystem::FindAxis(std::string_view name) const {
     if (!_bound) Bind();
-    const auto found = _axisIndex.find(name);
-    if (found == _axisIndex.end())
-        throw std::invalid_argument("Input axis '" + std::string(name) + "' is not set up");
-    return _axes[found->second];
+    const AxisBinding* axis = SearchAxis(name);
+    if (!axis) throw std::invalid_argument("Input axis '" + std::string(name) + "' is not set up");
+    return *axis;
 }
 
 const InputSystem::ButtonBinding& InputSystem::FindButton(std::string_view name) const {
     if (!_bound) Bind();
-    const auto found = _buttons.find(name);
-    if (found == _buttons.end()) {
-        throw std::invalid_argument("Input button '" + std::string(name) + "' is not set up");
-    }
-    return found->second;
+    const ButtonBinding* button = SearchButton(name);
+    if (!button) throw std::invalid_argument("Input button '" + std::string(name) + "' is not set up");
+    return *button;
 }
 
 void InputSystem::UpdateAxis(AxisBinding& axis, float deltaTime) const {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -59,6 +58,7 @@ private:
         float KeyValue = 0.0f;
     };
     struct ButtonBinding {
+        std::string Name;
         std::vector<KeyCode> Keys;
         std::optional<PadAxis> Pad;
         float Threshold = 0.5f;
@@ -66,17 +66,14 @@ private:
         bool PadHeld = false;
         bool PadWasHeld = false;
     };
-    struct StringHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    template <class V>
-    using NameMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
-
     void Bind() const;
     void BindAxis(const InputAxisSettings& settings) const;
     static std::vector<KeyCode> ParseKeys(const std::string& owner, const std::vector<std::string>& names);
     static std::optional<PadAxis> ParsePadAxis(const std::string& owner, const std::string& name);
+    // A project names a dozen axes and buttons, looked up many times a frame: a straight search
+    // beats hashing the name.
+    const AxisBinding* SearchAxis(std::string_view name) const;
+    const ButtonBinding* SearchButton(std::string_view name) const;
     const AxisBinding& FindAxis(std::string_view name) const;
     const ButtonBinding& FindButton(std::string_view name) const;
     void UpdateAxis(AxisBinding& axis, float deltaTime) const;
@@ -91,8 +88,7 @@ private:
     InputState _state;
     mutable bool _bound = false;
     mutable std::vector<AxisBinding> _axes;
-    mutable NameMap<size_t> _axisIndex;
-    mutable NameMap<ButtonBinding> _buttons;
+    mutable std::vector<ButtonBinding> _buttons;
 };
 
 }  // namespace engine

@@ -33,8 +33,10 @@ constexpr int MAX_PATH_CORNERS = 256;
 constexpr float NEAR_REACH = 2.0f;
 constexpr float FAR_REACH = 50.0f;
 constexpr float ARRIVAL_MARGIN = 0.1f;
-// Seconds between the crowd's steps: its paths and avoidance need not follow every frame.
-constexpr float CROWD_STEP = 0.05f;
+// Seconds between the crowd's steps: its paths and avoidance need not follow every frame. A
+// fighter walks half a metre in a step, and gliding along its velocity keeps it within a few
+// centimetres of the mesh.
+constexpr float CROWD_STEP = 0.1f;
 
 Vector3 FromDetour(const float* v) {
     return {v[0], v[1], v[2]};

@@ -24,7 +24,7 @@ class Scene;
 
 // The navigation mesh of the loaded level and the crowd of agents walking on it. Add it to the
 // engine (`engine.AddModule(std::make_unique<NavMeshSystem>())`) before agents are enabled; build
-// the mesh when a level loads. Advance moves the crowd in steps of a twentieth of a second of
+// the mesh when a level loads. Advance moves the crowd in steps of a tenth of a second of
 // scaled time; in the frames between, agents go on along their velocity.
 class NavMeshSystem final : public EngineModule {
 public:

@@ -38,7 +38,11 @@ void StripPresentation(engine::Engine& engine) {
     }
 }
 
-Outcome Fight(uint64_t seed, bool presentation, bool keepRemovedCopies = true) {
+// Drawn makes every effect as a window would (impacts, blood, casings, numbers, particles' flight);
+// headless leaves them unmade; stripped takes casings, numbers and sparks off the guns as well.
+enum class Looks { Drawn, Headless, Stripped };
+
+Outcome Fight(uint64_t seed, Looks looks, bool keepRemovedCopies = true) {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("arena-replay-" + std::to_string(::getpid()));
     HeadlessGame::Options options;
@@ -47,10 +51,11 @@ Outcome Fight(uint64_t seed, bool presentation, bool keepRemovedCopies = true) {
     Outcome outcome;
     {
         HeadlessGame game(options);
+        game.GetEngine().SetDrawing(looks == Looks::Drawn);
         game.GetEngine().Pool().Enabled = keepRemovedCopies;
         game.LoadScene("scenes/arena.json");
         game.Step();
-        if (!presentation) StripPresentation(game.GetEngine());
+        if (looks == Looks::Stripped) StripPresentation(game.GetEngine());
         game.Step(static_cast<int>(40.0f / game.FrameTime()));
         const Veltrum::GameData& match = *Veltrum::Bootstrap::Instance()->GetGameData();
         outcome.commandosKills = match.CommandosKills;
@@ -68,13 +73,15 @@ Outcome Fight(uint64_t seed, bool presentation, bool keepRemovedCopies = true) {
     return outcome;
 }
 
-TEST(ArenaReplayTest, OneSeedPlaysTheSameMatchTwiceAndWithoutCasingsSparksOrDamageNumbers) {
-    const Outcome first = Fight(5, true);
+TEST(ArenaReplayTest, OneSeedPlaysTheSameMatchTwiceDrawnOrNotAndWithoutCasingsSparksOrDamageNumbers) {
+    const Outcome first = Fight(5, Looks::Drawn);
     EXPECT_GT(first.commandosKills + first.enemiesKills, 0);
-    EXPECT_EQ(Fight(5, true), first);
-    EXPECT_EQ(Fight(5, false), first);
-    EXPECT_EQ(Fight(5, true, false), first) << "bullets and effects made anew instead of taken up again";
-    EXPECT_NE(Fight(6, true), first);
+    EXPECT_EQ(Fight(5, Looks::Drawn), first);
+    EXPECT_EQ(Fight(5, Looks::Headless), first) << "effects left unmade where nothing draws";
+    EXPECT_EQ(Fight(5, Looks::Stripped), first);
+    EXPECT_EQ(Fight(5, Looks::Drawn, false), first)
+        << "bullets and effects made anew instead of taken up again";
+    EXPECT_NE(Fight(6, Looks::Headless), first);
 }
 
 }  // namespace

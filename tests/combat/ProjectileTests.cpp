@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "combat/BodyPart.h"
@@ -10,7 +11,9 @@
 #include "combat/ExplosiveBarrelScript.h"
 #include "combat/GrenadeScript.h"
 #include "combat/TargetScript.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -175,6 +178,49 @@ INSTANTIATE_TEST_SUITE_P(
                       FighterCase{"Commandos", Side::Commandos, "Enemy", Side::Enemy, true},
                       FighterCase{"Commandos", Side::Commandos, "Commandos", Side::Commandos, false},
                       FighterCase{"Commandos", Side::Commandos, "Player", Side::Commandos, false}));
+
+// Impacts and blood are made only where they are seen or heard; the hit itself, and the shared
+// numbers drawn on the way, are the same either way.
+struct PerceivedCase {
+    const char* name;
+    bool drawing;
+    std::unique_ptr<engine::AudioSystem> (*audio)();
+    bool effectsMade;
+};
+
+class EffectsWherePerceived : public PhysicsTest, public ::testing::WithParamInterface<PerceivedCase> {};
+
+TEST_P(EffectsWherePerceived, AreMadeOnlyThereWhileTheHitAndTheSharedNumbersStayTheSame) {
+    const PerceivedCase c = GetParam();
+    world.GetEngine().SetDrawing(c.drawing);
+    if (c.audio) world.GetEngine().AddModule(c.audio());
+    Box("Wall", "Metal", engine::Vector3(-2.0f, 0.0f, 3.0f));
+    RecordingCharacter* fighter = Fighter("Enemy", Side::Enemy, engine::Vector3(2.0f, 0.0f, 3.0f));
+    engine::Random::Shared().Seed(99);
+    Ref<BulletScript> wallShot = Bullet(Side::Commandos, Shooter("Commandos"));
+    wallShot->GetTransform()->SetPosition(engine::Vector3(-2.0f, 0.0f, 0.0f));
+    Ref<BulletScript> fighterShot = Bullet(Side::Commandos, Shooter("Commandos"));
+    fighterShot->GetTransform()->SetPosition(engine::Vector3(2.0f, 0.0f, 0.0f));
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(wallShot);
+    EXPECT_FALSE(fighterShot);
+    EXPECT_EQ(fighter->Hits.size(), 1u);
+    const int made = c.effectsMade ? 1 : 0;
+    EXPECT_EQ(Count("MetalImpactA") + Count("MetalImpactB"), made);
+    EXPECT_EQ(Count("BloodHit"), made);
+    const uint64_t after = engine::Random::Shared().NextBits();
+    engine::Random::Shared().Seed(99);
+    (void)engine::Random::Shared().Range(0, 2);  // the metal impact's pick, the only shared draw
+    EXPECT_EQ(after, engine::Random::Shared().NextBits());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presentation, EffectsWherePerceived,
+    ::testing::Values(PerceivedCase{"Drawn", true, nullptr, true},
+                      PerceivedCase{"Silent", false, nullptr, false},
+                      PerceivedCase{"Heard", false, &engine::AudioSystem::CreateNull, true},
+                      PerceivedCase{"Unheard", false, &engine::AudioSystem::CreateUnheard, false}),
+    [](const ::testing::TestParamInfo<PerceivedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ABulletOnTheSlowKindLivesOnAfterAnUntaggedWallForItsRandomTime) {
     Box("Wall", "Untagged", engine::Vector3(0.0f, 0.0f, 3.0f));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioComponents.h"
@@ -165,6 +168,31 @@ TEST_F(AudioSourceTest, SoundHookPlaysItsClipWhenTheStateIsEntered) {
     ASSERT_TRUE(sound->Clip);
     EXPECT_EQ(sound->Clip->Id(), "clip:grenade_throw");
     EXPECT_TRUE(sound->IsPlaying());
+}
+
+// Where nobody listens nothing is mixed, but sounds still start and end on game time.
+TEST(UnheardAudioTest, SoundsEndWhenTheyWouldHaveEndedHeard) {
+    auto playing = [](std::unique_ptr<AudioSystem> system, bool heard) {
+        TestWorld world{1234, 0.05f};
+        EXPECT_FALSE(AudioSystem::Hearing()) << "no audio system yet";
+        world.GetEngine().AddModule(std::move(system));
+        EXPECT_EQ(AudioSystem::Hearing(), heard);
+        auto* source = world.CreateObject("Speaker")->AddComponent<AudioSource>();
+        source->Clip = Tone();
+        source->Pitch = 2.0f;
+        source->Play();
+        source->PlayOneShot(Tone(0.8f));
+        std::vector<std::pair<bool, float>> seen;
+        for (int frame = 0; frame < 20; ++frame) {
+            if (frame == 4) AudioListener::SetPaused(true);
+            if (frame == 7) AudioListener::SetPaused(false);
+            world.Step();
+            seen.emplace_back(source->IsPlaying(), source->Time());
+        }
+        EXPECT_FALSE(seen.back().first);
+        return seen;
+    };
+    EXPECT_EQ(playing(AudioSystem::CreateUnheard(), false), playing(AudioSystem::CreateNull(), true));
 }
 
 TEST(AudioClipTest, GeneratorsMakeAudibleDeterministicSounds) {

@@ -55,7 +55,7 @@ TEST_F(NavMeshAgentTest, WalksAroundAWallAndReportsTheDistanceLeft) {
     ASSERT_TRUE(BuildMesh());
     NavMeshAgent* agent = Agent(Vector3(0.0f, 0.0f, -5.0f));
     ASSERT_TRUE(agent->SetDestination(Vector3(0.0f, 0.0f, 5.0f)));
-    world.Step(3);
+    world.StepSeconds(0.2f);
     EXPECT_FALSE(agent->PathPending());
     EXPECT_TRUE(agent->HasPath());
     EXPECT_GT(agent->RemainingDistance(), 14.0f) << "the way round is longer than the 10 straight through";
