@@ -128,20 +128,27 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
     return index;
 }
 
+template <class T>
+void Animator::Change(T& value, T to) {
+    if (value == to) return;
+    value = to;
+    for (LayerRun& run : _layers) run.Settled = false;
+}
+
 void Animator::SetBool(std::string_view name, bool value) {
-    if (const int i = Parameter(name, AnimatorParameterType::Bool); i >= 0) _values[i].B = value;
+    if (const int i = Parameter(name, AnimatorParameterType::Bool); i >= 0) Change(_values[i].B, value);
 }
 void Animator::SetTrigger(std::string_view name) {
-    if (const int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) _values[i].B = true;
+    if (const int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) Change(_values[i].B, true);
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (const int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) _values[i].B = false;
+    if (const int i = Parameter(name, AnimatorParameterType::Trigger); i >= 0) Change(_values[i].B, false);
 }
 void Animator::SetFloat(std::string_view name, float value) {
-    if (const int i = Parameter(name, AnimatorParameterType::Float); i >= 0) _values[i].F = value;
+    if (const int i = Parameter(name, AnimatorParameterType::Float); i >= 0) Change(_values[i].F, value);
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    if (const int i = Parameter(name, AnimatorParameterType::Int); i >= 0) _values[i].I = value;
+    if (const int i = Parameter(name, AnimatorParameterType::Int); i >= 0) Change(_values[i].I, value);
 }
 bool Animator::GetBool(std::string_view name) const {
     const int i = Parameter(name, AnimatorParameterType::Bool);
@@ -235,8 +242,9 @@ const AnimatorTransition* Animator::FindTransition(const AnimatorLayer& layer, c
     for (const AnimatorTransition& transition : layer.AnyStateTransitions) {
         if (Passes(transition, layer, run, before)) return &transition;
     }
-    for (const AnimatorTransition& transition : layer.Transitions) {
-        if (transition.From == run.State && Passes(transition, layer, run, before)) return &transition;
+    for (const size_t exit : layer.States[run.State].Exits) {
+        const AnimatorTransition& transition = layer.Transitions[exit];
+        if (Passes(transition, layer, run, before)) return &transition;
     }
     return nullptr;
 }
@@ -246,6 +254,7 @@ void Animator::Enter(int layer, int state, float normalizedTime) {
     run.State = state;
     run.Time = normalizedTime;
     run.EnterPending = true;
+    run.Settled = false;
 }
 
 void Animator::RunEnterHooks(int layer) {
@@ -275,14 +284,17 @@ void Animator::Advance(float deltaTime, bool posesDrawn) {
         const AnimatorState& state = layers[i].States[run.State];
         const float before = run.Time;
         run.Time += state.Duration > 0.0f ? deltaTime * Speed * state.Speed / state.Duration : 1.0f;
+        if (run.Settled) continue;
         if (const AnimatorTransition* transition = FindTransition(layers[i], run, before)) {
             for (const AnimatorCondition& condition : transition->Conditions) {
                 if (_built->Parameters()[condition.Parameter].Type == AnimatorParameterType::Trigger) {
-                    _values[condition.Parameter].B = false;
+                    Change(_values[condition.Parameter].B, false);
                 }
             }
             Enter(layer, transition->To, 0.0f);
             RunEnterHooks(layer);
+        } else {
+            run.Settled = !state.ExitsOnTime;
         }
     }
     if (_built == Controller.get()) ApplyPoses(posesDrawn);

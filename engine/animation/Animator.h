@@ -70,6 +70,9 @@ private:
         float Time = 0.0f;
         float Weight = 1.0f;
         bool EnterPending = true;
+        // No transition can fire before a parameter or the state changes: none of the ways out
+        // waits for an exit time, and their conditions failed on the values as they stand.
+        bool Settled = false;
     };
 
     // Builds the runtime for the current controller when it changed; false without one.
@@ -77,6 +80,8 @@ private:
     // Index of a parameter of that type, or -1 after a one-time warning.
     int Parameter(std::string_view name, AnimatorParameterType type) const;
     void WarnOnce(const std::string& message) const;
+    template <class T>
+    void Change(T& value, T to);
     bool Holds(const AnimatorCondition& condition) const;
     const AnimatorTransition* FindTransition(const AnimatorLayer& layer, const LayerRun& run,
                                              float before) const;

@@ -162,8 +162,22 @@ AnimatorLayer AnimatorController::ReadLayer(const Json& json, const AssetResolve
                     .push_back(std::move(transition));
             }
         }
+        IndexExits(layer);
         return layer;
     });
+}
+
+void AnimatorController::IndexExits(AnimatorLayer& layer) {
+    bool anyOnTime = false;
+    for (const AnimatorTransition& transition : layer.AnyStateTransitions)
+        anyOnTime |= transition.HasExitTime;
+    for (AnimatorState& state : layer.States) state.ExitsOnTime = anyOnTime;
+    for (size_t i = 0; i < layer.Transitions.size(); ++i) {
+        const AnimatorTransition& transition = layer.Transitions[i];
+        AnimatorState& from = layer.States[static_cast<size_t>(transition.From)];
+        from.Exits.push_back(i);
+        from.ExitsOnTime |= transition.HasExitTime;
+    }
 }
 
 AnimatorState AnimatorController::ReadState(const Json& json, const AssetResolver& assets) {

@@ -49,6 +49,7 @@ public:
 private:
     void ReadParameters(const Json& json);
     AnimatorLayer ReadLayer(const Json& json, const AssetResolver& assets);
+    static void IndexExits(AnimatorLayer& layer);
     AnimatorState ReadState(const Json& json, const AssetResolver& assets);
     PoseTrack ReadTrack(const Json& json);
     AnimatorTransition ReadTransition(const Json& json, const AnimatorLayer& layer) const;

@@ -37,6 +37,10 @@ struct AnimatorState {
     bool Loop = false;
     std::vector<PoseTrack> Poses;
     std::vector<AnimatorHookEntry> Hooks;
+    // From the layer's transitions: the indices of those that leave this state, in test order,
+    // and whether any way out (these or an any-state one) waits for an exit time.
+    std::vector<size_t> Exits;
+    bool ExitsOnTime = false;
 };
 
 }  // namespace engine

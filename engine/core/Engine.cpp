@@ -405,10 +405,6 @@ void Engine::ReportRoutineError(const Component* owner, std::exception_ptr error
     ReportError(owner, "routine", error);
 }
 
-void Engine::FlushIfOutermost() {
-    if (_depth == 0) FlushDestroys();
-}
-
 // ---------------------------------------------------------------- removal
 
 void Engine::Destroy(Object* target, float delay) {
@@ -419,7 +415,8 @@ void Engine::Destroy(Object* target, float delay) {
     }
     if (!Removable(*target, "Destroy")) return;
     if (delay > 0.0f) {
-        _delayedDestroys.push_back({Ref<Object>(target), Time::_time + delay});
+        _delayedDestroys.push_back({Ref<Object>(target), Time::_time + delay, _delayedAsked++});
+        std::push_heap(_delayedDestroys.begin(), _delayedDestroys.end(), DueLater);
     } else {
         _pendingDestroys.emplace_back(target);
     }
@@ -449,17 +446,16 @@ bool Engine::Removable(const Object& target, const char* request) {
 }
 
 void Engine::RunDelayedDestroys() {
-    if (_delayedDestroys.empty()) return;
-    size_t kept = 0;
-    for (size_t i = 0; i < _delayedDestroys.size(); ++i) {
-        DelayedDestroy& entry = _delayedDestroys[i];
-        if (entry.Due <= Time::_time) {
-            _pendingDestroys.push_back(std::move(entry.Target));
-        } else {
-            _delayedDestroys[kept++] = std::move(entry);
-        }
+    while (!_delayedDestroys.empty() && _delayedDestroys.front().Due <= Time::_time) {
+        std::pop_heap(_delayedDestroys.begin(), _delayedDestroys.end(), DueLater);
+        _due.push_back(std::move(_delayedDestroys.back()));
+        _delayedDestroys.pop_back();
     }
-    _delayedDestroys.resize(kept);
+    if (_due.empty()) return;
+    std::sort(_due.begin(), _due.end(),
+              [](const DelayedDestroy& a, const DelayedDestroy& b) { return a.Order < b.Order; });
+    for (DelayedDestroy& entry : _due) _pendingDestroys.push_back(std::move(entry.Target));
+    _due.clear();
 }
 
 void Engine::FlushDestroys() {
@@ -637,7 +633,7 @@ void Engine::RenewComponent(const ComponentType& type, Component& component) {
         const ReflectedType* level = &type;
         void* self = type.SelfOf(&component);
         while (level) {
-            for (const auto& field : level->OwnFields()) field->KeepRoom(self, out);
+            for (const FieldInfo* field : level->OwnRoomFields()) field->KeepRoom(self, out);
             if (!level->Base()) break;
             self = level->CastToBase(self);
             level = level->Base();

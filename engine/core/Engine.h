@@ -137,8 +137,11 @@ private:
     void ReportRoutineError(const Component* owner, std::exception_ptr error) override;
     void ReportError(const Component* component, const char* callback, std::exception_ptr error);
 
-    // Pending removals take effect once no callback, routine step or removal is running.
-    void FlushIfOutermost();
+    // Pending removals take effect once no callback, routine step or removal is running. Called
+    // after every callback, so the common case (nothing pending) stays inline.
+    void FlushIfOutermost() {
+        if (_depth == 0 && !_pendingDestroys.empty()) FlushDestroys();
+    }
     // Refuses, with a logged error, what cannot be removed on its own.
     static bool Removable(const Object& target, const char* request);
     void RefreshObject(GameObject& object);
@@ -201,9 +204,17 @@ private:
     struct DelayedDestroy {
         Ref<Object> Target;
         double Due;
+        // Removals due in the same frame go in the order they were asked for.
+        uint64_t Order;
     };
+    static bool DueLater(const DelayedDestroy& a, const DelayedDestroy& b) {
+        return a.Due != b.Due ? a.Due > b.Due : a.Order > b.Order;
+    }
     std::vector<Ref<Object>> _pendingDestroys;
+    // A heap, soonest due on top, so a frame looks only at what is due.
     std::vector<DelayedDestroy> _delayedDestroys;
+    std::vector<DelayedDestroy> _due;
+    uint64_t _delayedAsked = 0;
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
     ObjectPool _pool;

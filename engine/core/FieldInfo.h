@@ -35,6 +35,7 @@ public:
     // back, emptied, into the new one), so the copy of the template's values that follows needs
     // no heap. Other fields have no room to keep.
     virtual void KeepRoom(void* /*owner*/, bool /*out*/) const {}
+    virtual bool HasRoom() const { return false; }
     // The names content gives an enumeration's values, for editors; null for other fields.
     virtual const std::vector<std::pair<std::string, int>>* EnumChoices() const { return nullptr; }
 

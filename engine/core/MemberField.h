@@ -47,6 +47,7 @@ public:
             }
         }
     }
+    bool HasRoom() const override { return detail::HasRoom<V>::value; }
     const std::vector<std::pair<std::string, int>>* EnumChoices() const override {
         if constexpr (std::is_enum_v<V>) {
             return &EnumNames<V>::Get();

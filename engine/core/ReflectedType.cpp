@@ -30,10 +30,12 @@ const MethodInfo* ReflectedType::FindMethod(std::string_view name, void*& self) 
 
 void ReflectedType::ClearMembers() {
     _fields.clear();
+    _roomFields.clear();
     _methods.clear();
 }
 
 void ReflectedType::AddField(std::unique_ptr<FieldInfo> field) {
+    if (field->HasRoom()) _roomFields.push_back(field.get());
     _fields.push_back(std::move(field));
 }
 

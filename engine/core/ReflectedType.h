@@ -30,6 +30,8 @@ public:
     // Own fields and methods, without the base's.
     const std::vector<std::unique_ptr<FieldInfo>>& OwnFields() const { return _fields; }
     const std::vector<MethodInfo>& OwnMethods() const { return _methods; }
+    // The own fields that have room to keep when a component is renewed (lists and texts).
+    const std::vector<const FieldInfo*>& OwnRoomFields() const { return _roomFields; }
 
     // Calls visit(field, pointer to the declaring class) for every field, base classes first.
     template <class Visit>
@@ -58,6 +60,7 @@ private:
     const ReflectedType* _base = nullptr;
     void* (*_baseCast)(void*) = nullptr;
     std::vector<std::unique_ptr<FieldInfo>> _fields;
+    std::vector<const FieldInfo*> _roomFields;
     std::vector<MethodInfo> _methods;
     bool _registered = false;
 };

@@ -181,13 +181,13 @@ bool RoutineScheduler::AwaitTask(RoutineTask* waiting, RoutineTask* awaited, uin
     return true;
 }
 
-bool RoutineScheduler::IsReady(const RoutineTask& task) const {
-    if (task.QueuedAt >= _host.FrameCount()) return false;
+bool RoutineScheduler::IsReady(const RoutineTask& task, const Clocks& clocks) {
+    if (task.QueuedAt >= clocks.Frame) return false;
     switch (task.Wait) {
         case RoutineWait::GameTime:
-            return _host.GameTime() >= task.WakeTime;
+            return clocks.GameTime >= task.WakeTime;
         case RoutineWait::RealTime:
-            return _host.RealTime() >= task.WakeTime;
+            return clocks.RealTime >= task.WakeTime;
         case RoutineWait::Condition:
             return task.Check(task.CheckContext);
         default:
@@ -199,13 +199,15 @@ void RoutineScheduler::ResumeList(std::vector<Entry>& list, bool checkReady) {
     if (list.empty()) return;
     // Routines parked while this pass runs wait for the next pass.
     _resuming.swap(list);
+    // Routines resumed here cannot move the clocks.
+    const Clocks clocks{_host.FrameCount(), _host.GameTime(), _host.RealTime()};
     for (size_t i = 0; i < _resuming.size(); ++i) {
         const Entry entry = _resuming[i];
         if (!IsCurrent(entry)) continue;
         bool ready = true;
         if (checkReady) {
             try {
-                ready = IsReady(*entry.Task);
+                ready = IsReady(*entry.Task, clocks);
             } catch (...) {
                 _host.ReportRoutineError(entry.Task->Owner, std::current_exception());
                 Stop(entry.Task);

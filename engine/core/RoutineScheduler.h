@@ -88,7 +88,13 @@ private:
     // Resumes a task, then whatever was waiting for it, as long as they finish.
     void Resume(RoutineTask* task);
     void Stop(RoutineTask* task);
-    bool IsReady(const RoutineTask& task) const;
+    // The host's clocks as a pass over a wait list reads them.
+    struct Clocks {
+        int64_t Frame;
+        double GameTime;
+        double RealTime;
+    };
+    static bool IsReady(const RoutineTask& task, const Clocks& clocks);
     // The routine waiting for `task`, if it is still running.
     static RoutineTask* Waiter(const RoutineTask& task);
     static bool IsCurrent(const Entry& entry) {

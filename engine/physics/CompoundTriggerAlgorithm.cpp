@@ -41,18 +41,17 @@ void CompoundTriggerAlgorithm::processCollision(const btCollisionObjectWrapper* 
                                                 const btDispatcherInfo& info, btManifoldResult* result) {
     const btCollisionObjectWrapper* compound = m_isSwapped ? b : a;
     const btCollisionObjectWrapper* box = m_isSwapped ? a : b;
-    if (StaysInside(compound, box)) return;
+    const auto& shape = static_cast<const btCompoundShape&>(*compound->getCollisionShape());
+    if (_settledShape == &shape && shape.getUpdateRevision() == m_compoundShapeRevision &&
+        StaysInside(compound, box))
+        return;
     btCompoundCollisionAlgorithm::processCollision(a, b, info, result);
+    _settledShape = Settled(shape) ? &shape : nullptr;
 }
 
 bool CompoundTriggerAlgorithm::StaysInside(const btCollisionObjectWrapper* compound,
                                            const btCollisionObjectWrapper* box) const {
     const auto& shape = static_cast<const btCompoundShape&>(*compound->getCollisionShape());
-    if (shape.getUpdateRevision() != m_compoundShapeRevision || !EveryPartOverlaps(shape.getNumChildShapes()))
-        return false;
-    for (int i = 0; i < shape.getNumChildShapes(); ++i) {
-        if (!CentredOnOrigin(*shape.getChildShape(i))) return false;
-    }
     // The compound's box, taken into the trigger's frame, against the trigger's core.
     btVector3 localMin;
     btVector3 localMax;
@@ -70,17 +69,18 @@ bool CompoundTriggerAlgorithm::StaysInside(const btCollisionObjectWrapper* compo
     return true;
 }
 
-bool CompoundTriggerAlgorithm::EveryPartOverlaps(int parts) const {
-    if (m_childCollisionAlgorithms.size() != parts) return false;
-    btManifoldArray manifolds;
+bool CompoundTriggerAlgorithm::Settled(const btCompoundShape& shape) {
+    const int parts = shape.getNumChildShapes();
+    if (shape.getUpdateRevision() != m_compoundShapeRevision || m_childCollisionAlgorithms.size() != parts)
+        return false;
     for (int i = 0; i < parts; ++i) {
         btCollisionAlgorithm* part = m_childCollisionAlgorithms[i];
-        if (!part) return false;
-        manifolds.resize(0);
-        part->getAllContactManifolds(manifolds);
+        if (!part || !CentredOnOrigin(*shape.getChildShape(i))) return false;
+        _partManifolds.resize(0);
+        part->getAllContactManifolds(_partManifolds);
         // The part's overlap test keeps one point at a negative depth while it overlaps.
-        if (manifolds.size() != 1 || manifolds[0]->getNumContacts() != 1 ||
-            manifolds[0]->getContactPoint(0).getDistance() > 0)
+        if (_partManifolds.size() != 1 || _partManifolds[0]->getNumContacts() != 1 ||
+            _partManifolds[0]->getContactPoint(0).getDistance() > 0)
             return false;
     }
     return true;

@@ -39,11 +39,6 @@ CallbackSet Heard(const Collider& collider) {
     return heard;
 }
 
-// Neither side answers any callback of the touch's kind: nothing of it is ever sent.
-bool Unheard(const Collider& c0, const Collider& c1, bool trigger) {
-    return ((Heard(c0) | Heard(c1)) & (trigger ? TRIGGER_CALLBACKS : COLLISION_CALLBACKS)) == 0;
-}
-
 }  // namespace
 
 ContactReporter::ContactReporter() {
@@ -56,15 +51,19 @@ ContactReporter::ContactReporter() {
 }
 
 void ContactReporter::AddStrike(Collider& projectile, Collider& struck, const ContactPoint& point) {
-    _strikes.push_back({0, 0, 0, &projectile, &struck, false, point});
+    _strikes.push_back({&projectile, &struck, point});
 }
 
 void ContactReporter::Collect(btDispatcher& dispatcher) {
     _touches.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) AddManifold(*dispatcher.getManifoldByIndexInternal(i));
-    for (const Touch& strike : _strikes) {
-        if (!Unheard(*strike.A, *strike.B, false)) AddTouch(*strike.A, *strike.B, false, strike.Point);
+    for (const Strike& strike : _strikes) {
+        const CallbackSet heard = Heard(*strike.Projectile) | Heard(*strike.Struck);
+        if ((heard & COLLISION_CALLBACKS) == 0) continue;
+        Touch& touch = AddTouch(*strike.Projectile, *strike.Struck, false, heard, nullptr, 0);
+        touch.Point = strike.Point;
+        if (touch.Swapped) touch.Point.Normal = -touch.Point.Normal;
     }
     _strikes.clear();
     // Gathering order breaks ties, which keeps each pair's points in order without the buffer a
@@ -82,27 +81,57 @@ void ContactReporter::AddManifold(const btPersistentManifold& manifold) {
     const btCollisionObject* body1 = manifold.getBody1();
     const bool trigger = BodyLink::Trigger(body0) || BodyLink::Trigger(body1);
     const btScalar reach = trigger ? btScalar(0) : CONTACT_DISTANCE;
+    const CallbackSet kind = trigger ? TRIGGER_CALLBACKS : COLLISION_CALLBACKS;
+    // Consecutive points between the same two colliders (nearly all of a manifold's) share one
+    // touch, looked up once.
+    constexpr size_t NONE = ~size_t(0);
+    size_t open = NONE;
     for (int i = 0; i < contacts; ++i) {
         const btManifoldPoint& contact = manifold.getContactPoint(i);
-        if (contact.getDistance() > reach) continue;
+        if (contact.getDistance() > reach) {
+            open = NONE;
+            continue;
+        }
+        if (open != NONE && contact.m_index0 == manifold.getContactPoint(i - 1).m_index0 &&
+            contact.m_index1 == manifold.getContactPoint(i - 1).m_index1) {
+            ++_touches[open].Count;
+            continue;
+        }
+        open = NONE;
         Collider* c0 = BodyLink::OfHit(body0, contact.m_index0);
         Collider* c1 = BodyLink::OfHit(body1, contact.m_index1);
-        if (!c0 || !c1 || c0 == c1 || Unheard(*c0, *c1, trigger)) continue;
-        // Bullet's normal points from body1 towards body0.
-        const Vector3 point =
-            FromBullet((contact.getPositionWorldOnA() + contact.getPositionWorldOnB()) * 0.5f);
-        AddTouch(*c0, *c1, trigger, {point, FromBullet(contact.m_normalWorldOnB), contact.getDistance()});
+        if (!c0 || !c1 || c0 == c1) continue;
+        const CallbackSet heard = Heard(*c0) | Heard(*c1);
+        if ((heard & kind) == 0) continue;
+        AddTouch(*c0, *c1, trigger, heard, &manifold, i);
+        open = _touches.size() - 1;
     }
 }
 
-void ContactReporter::AddTouch(Collider& c0, Collider& c1, bool trigger, const ContactPoint& point) {
+ContactReporter::Touch& ContactReporter::AddTouch(Collider& c0, Collider& c1, bool trigger, CallbackSet heard,
+                                                  const btPersistentManifold* manifold, int first) {
     const bool swap = c1.InstanceId() < c0.InstanceId();
     Collider* a = swap ? &c1 : &c0;
     Collider* b = swap ? &c0 : &c1;
-    ContactPoint seen = point;
-    if (swap) seen.Normal = -seen.Normal;
-    _touches.push_back(
-        {a->InstanceId(), b->InstanceId(), static_cast<uint32_t>(_touches.size()), a, b, trigger, seen});
+    return _touches.emplace_back(Touch{a->InstanceId(), b->InstanceId(),
+                                       static_cast<uint32_t>(_touches.size()), a, b, trigger, swap, heard,
+                                       manifold, static_cast<uint16_t>(first), 1, ContactPoint{}});
+}
+
+void ContactReporter::GatherPoints(const Touch& touch) {
+    for (int k = 0; k < touch.Count; ++k) {
+        ContactPoint seen = touch.Point;
+        if (touch.Manifold) {
+            const btManifoldPoint& contact = touch.Manifold->getContactPoint(touch.First + k);
+            // Bullet's normal points from body1 towards body0.
+            seen = {FromBullet((contact.getPositionWorldOnA() + contact.getPositionWorldOnB()) * 0.5f),
+                    FromBullet(contact.m_normalWorldOnB), contact.getDistance()};
+            if (touch.Swapped) seen.Normal = -seen.Normal;
+        }
+        _fromA.push_back(seen);
+        seen.Normal = -seen.Normal;
+        _fromB.push_back(seen);
+    }
 }
 
 bool ContactReporter::Continues(uint64_t low, uint64_t high, size_t& from) const {
@@ -117,7 +146,7 @@ void ContactReporter::GroupTouches() {
     size_t previous = 0;
     for (size_t i = 0; i < _touches.size();) {
         const Touch& first = _touches[i];
-        size_t end = i;
+        size_t end = i + 1;
         while (end < _touches.size() && _touches[end].Low == first.Low && _touches[end].High == first.High)
             ++end;
         if (Reportable(*first.A, *first.B, first.Trigger)) {
@@ -125,25 +154,26 @@ void ContactReporter::GroupTouches() {
             const Callback event = first.Trigger
                                        ? (stays ? Callback::OnTriggerStay : Callback::OnTriggerEnter)
                                        : (stays ? Callback::OnCollisionStay : Callback::OnCollisionEnter);
-            const bool heard = Has(Heard(*first.A) | Heard(*first.B), event);
-            // Trigger callbacks carry no contact points, and nobody needs those of an unheard step.
-            const bool withPoints = heard && !first.Trigger;
-            Pair pair{first.Low,
-                      first.High,
-                      first.A,
-                      first.B,
-                      first.Trigger,
-                      heard,
-                      BodyLink::StepStartVelocity(*first.B) - BodyLink::StepStartVelocity(*first.A),
-                      static_cast<uint32_t>(_fromA.size()),
-                      withPoints ? static_cast<uint32_t>(end - i) : 0u};
-            for (size_t k = i; k < end && withPoints; ++k) {
-                ContactPoint seen = _touches[k].Point;
-                _fromA.push_back(seen);
-                seen.Normal = -seen.Normal;
-                _fromB.push_back(seen);
+            Pair& pair = _current.emplace_back();
+            pair.Low = first.Low;
+            pair.High = first.High;
+            pair.Trigger = first.Trigger;
+            pair.Heard = Has(first.Heard, event);
+            // A lasting pair hands its references on rather than taking new ones.
+            Pair* before = stays ? &_previous[previous] : nullptr;
+            pair.A = before && before->A.Get() == first.A ? std::move(before->A) : Ref<Collider>(first.A);
+            pair.B = before && before->B.Get() == first.B ? std::move(before->B) : Ref<Collider>(first.B);
+            // Trigger callbacks carry neither velocity nor points, and nobody needs the points of
+            // an unheard step.
+            if (!first.Trigger) {
+                pair.RelativeVelocity =
+                    BodyLink::StepStartVelocity(*first.B) - BodyLink::StepStartVelocity(*first.A);
             }
-            _current.push_back(std::move(pair));
+            pair.First = static_cast<uint32_t>(_fromA.size());
+            if (pair.Heard && !first.Trigger) {
+                for (size_t k = i; k < end; ++k) GatherPoints(_touches[k]);
+            }
+            pair.Count = static_cast<uint32_t>(_fromA.size()) - pair.First;
         }
         i = end;
     }

@@ -31,6 +31,7 @@ public:
     void Dispatch(Engine& engine);
 
 private:
+    // One or more points of one manifold (or one strike) between the same two colliders.
     struct Touch {
         uint64_t Low;
         uint64_t High;
@@ -38,6 +39,14 @@ private:
         Collider* A;
         Collider* B;
         bool Trigger;
+        // b's points seen from a want their normals turned.
+        bool Swapped;
+        // The callbacks either side answers.
+        CallbackSet Heard;
+        // The manifold's points [First, First + Count), or the strike's `Point` without one.
+        const btPersistentManifold* Manifold;
+        uint16_t First;
+        uint16_t Count;
         // As seen from `a`: the normal points from b towards a.
         ContactPoint Point;
     };
@@ -56,8 +65,12 @@ private:
     };
 
     void AddManifold(const btPersistentManifold& manifold);
-    // `point` as seen from c0: its normal points from c1 towards c0.
-    void AddTouch(Collider& c0, Collider& c1, bool trigger, const ContactPoint& point);
+    // Opens a touch between c0 and c1 (for a manifold: at point `first`); its points are seen
+    // from c0: their normals point from c1 towards c0.
+    Touch& AddTouch(Collider& c0, Collider& c1, bool trigger, CallbackSet heard,
+                    const btPersistentManifold* manifold, int first);
+    // The touch's points as seen from its a, each pushed to `_fromA` and, turned, to `_fromB`.
+    void GatherPoints(const Touch& touch);
     void GroupTouches();
     // The pair touched in the step before, as far as `_previous` was walked up to `from`.
     bool Continues(uint64_t low, uint64_t high, size_t& from) const;
@@ -65,9 +78,15 @@ private:
     void SendTo(Engine& engine, Collider& receiver, Collider& other, Callback callback,
                 const Collision* collision);
 
+    struct Strike {
+        Collider* Projectile;
+        Collider* Struck;
+        ContactPoint Point;
+    };
+
     std::vector<Touch> _touches;
     // Strikes wait here from the projectiles' flight until the step's contacts are collected.
-    std::vector<Touch> _strikes;
+    std::vector<Strike> _strikes;
     std::vector<Pair> _current;
     std::vector<Pair> _previous;
     // Contact points of the current pairs as seen from a, and from b.

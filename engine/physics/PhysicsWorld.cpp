@@ -64,6 +64,10 @@ QueryFilter FilterFor(uint32_t layerMask, QueryTriggerInteraction triggers, bool
     return {layerMask, hitTriggers};
 }
 
+SceneQueryTree& QueryTreeOf(btDiscreteDynamicsWorld& world) {
+    return static_cast<SimulationWorld&>(world).QueryTree();
+}
+
 // Bullet's pools are in place before its first object is made.
 std::unique_ptr<btCollisionConfiguration> NewConfiguration() {
     PhysicsAllocator::Install();
@@ -86,6 +90,7 @@ PhysicsWorld::PhysicsWorld()
     static_cast<btDbvtBroadphase&>(*_broadphase).setVelocityPrediction(0.5f);
     // Bullet keeps this delay for all worlds; ours all use the same.
     gDeactivationTime = SLEEP_DELAY;
+    QueryTreeOf(*_world);
     UpdateGravity();
 }
 
@@ -111,6 +116,7 @@ void PhysicsWorld::FixedStep(float deltaTime) {
     if (deltaTime <= 0.0f) return;
     _stepLength = deltaTime;
     SyncTransforms();
+    QueryTreeOf(*_world).Refresh();
     for (Rigidbody* body : _bodies) {
         if (body->_traced) Fly(*body, deltaTime);
     }
@@ -659,7 +665,7 @@ void PhysicsWorld::Fly(Rigidbody& body, float deltaTime) {
         RaycastHit nearest;
         HitSink sink(std::span<RaycastHit>(&nearest, 1));
         const auto& sphere = static_cast<const btSphereShape&>(*own._shape);
-        SceneQuery(*_world, filter)
+        SceneQuery(*_world, QueryTreeOf(*_world), filter)
             .Sweep(sphere, btTransform(btQuaternion::getIdentity(), from), path, path.length(), sink);
         if (sink.Count() > 0) {
             pose.setOrigin(from + path.normalized() * nearest.Distance);
@@ -715,6 +721,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     object->setInterpolationWorldTransform(pose);
     _world->updateSingleAabb(object);
     if (!collider._rigidbody && !collider.IsTrigger) _cosmetic->MoveStatic(collider, pose);
+    if (!collider._rigidbody) QueryTreeOf(*_world).Moved(*object);
     WakeTouching(*object);
 }
 
@@ -780,7 +787,8 @@ void PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     ++_rayCount;
     BuildPending();
     const QueryFilter filter = FilterFor(layerMask, triggers, _queriesHitTriggers);
-    SceneQuery(*_world, filter).Ray(ToBullet(origin), ToBullet(direction), maxDistance, sink);
+    SceneQuery(*_world, QueryTreeOf(*_world), filter)
+        .Ray(ToBullet(origin), ToBullet(direction), maxDistance, sink);
 }
 
 void PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
@@ -789,7 +797,7 @@ void PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     BuildPending();
     const QueryFilter filter = FilterFor(layerMask, triggers, _queriesHitTriggers);
     const btSphereShape sphere(std::max(radius, 1e-4f));
-    SceneQuery(*_world, filter)
+    SceneQuery(*_world, QueryTreeOf(*_world), filter)
         .Sweep(sphere, btTransform(btQuaternion::getIdentity(), ToBullet(origin)), ToBullet(direction),
                maxDistance, sink);
 }
@@ -808,7 +816,7 @@ void PhysicsWorld::CapsuleCast(const Vector3& point1, const Vector3& point2, flo
     btVector3 towards = axis;
     const btQuaternion turn =
         axis.fuzzyZero() ? btQuaternion::getIdentity() : shortestArcQuatNormalize2(up, towards);
-    SceneQuery(*_world, filter)
+    SceneQuery(*_world, QueryTreeOf(*_world), filter)
         .Sweep(capsule, btTransform(turn, (a + b) * 0.5f), ToBullet(direction), maxDistance, sink);
 }
 
@@ -817,7 +825,8 @@ int PhysicsWorld::OverlapSphere(const Vector3& position, float radius, uint32_t 
                                 std::vector<Collider*>* list) {
     BuildPending();
     const QueryFilter filter = FilterFor(layerMask, triggers, _queriesHitTriggers);
-    return SceneQuery(*_world, filter).OverlapSphere(ToBullet(position), radius, buffer, list);
+    return SceneQuery(*_world, QueryTreeOf(*_world), filter)
+        .OverlapSphere(ToBullet(position), radius, buffer, list);
 }
 
 }  // namespace engine

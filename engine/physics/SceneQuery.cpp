@@ -8,6 +8,7 @@
 #include "engine/physics/BodyLink.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SceneQueryTree.h"
 #include "engine/physics/ShapeGeometry.h"
 
 namespace engine {
@@ -95,31 +96,6 @@ public:
         return true;
     }
 
-    // For a ray that keeps only its nearest hit: visits the boxes along the segment nearest first
-    // and skips every box that begins beyond the nearest hit so far, where Bullet's walk visits
-    // every box the whole segment crosses. Sight rays across a map stop at the first wall.
-    void WalkNearFirst(const btDbvtBroadphase& broadphase) {
-        // Room for any tree of a scene's size up front: a walk deeper than any before must not
-        // take a heap block in the middle of a match.
-        thread_local std::vector<Visit> stack = [] {
-            std::vector<Visit> room;
-            room.reserve(WALK_ROOM);
-            return room;
-        }();
-        stack.clear();
-        PushInOrder(stack, broadphase.m_sets[0].m_root, broadphase.m_sets[1].m_root);
-        while (!stack.empty()) {
-            const Visit visit = stack.back();
-            stack.pop_back();
-            if (visit.Entry > Reach()) continue;
-            if (visit.Node->isleaf()) {
-                process(static_cast<const btBroadphaseProxy*>(visit.Node->data));
-                continue;
-            }
-            PushInOrder(stack, visit.Node->childs[0], visit.Node->childs[1]);
-        }
-    }
-
     // Bullet's own walk along the segment widened by a box (each tree depth first, the second
     // child on top), handing `process` the same boxes in the same order; a box wholly beside the
     // segment's bounds is passed over before the slab test, which costs several times more. Short
@@ -160,6 +136,91 @@ public:
         }
     }
 
+    // For a cast that keeps only its nearest hit: the world's static level and its loose objects,
+    // nearest box first, each box widened by the cast shape's (boxMin, boxMax) and passed over
+    // when it begins beyond the nearest hit so far. Only objects the broadphase's walk meets can
+    // be struck, and the nearest strike is the same, whatever the order.
+    void WalkTree(const SceneQueryTree& tree, const btVector3& boxMin, const btVector3& boxMax) {
+        btVector3 low = _from;
+        btVector3 high = _from;
+        low.setMin(_to);
+        high.setMax(_to);
+        const btVector3 slack(SLACK, SLACK, SLACK);
+        low += boxMin - slack;
+        high += boxMax + slack;
+        const auto enters = [&](const btVector3& min, const btVector3& max, btScalar& entry) {
+            if (!(min.x() <= high.x() && min.y() <= high.y() && min.z() <= high.z() && max.x() >= low.x() &&
+                  max.y() >= low.y() && max.z() >= low.z())) {
+                return false;
+            }
+            const btVector3 bounds[2] = {min - boxMax, max - boxMin};
+            entry = 1;
+            return btRayAabb2(_from, m_rayDirectionInverse, m_signs, bounds, entry, 0, Reach());
+        };
+        thread_local std::vector<Met> met = [] {
+            std::vector<Met> room;
+            room.reserve(WALK_ROOM);
+            return room;
+        }();
+        met.clear();
+        btScalar entry = 1;
+        for (const SceneQueryTree::Loose& loose : tree.LooseObjects()) {
+            // The broadphase's own box, as its walk would meet it.
+            const auto* proxy = static_cast<const btDbvtProxy*>(loose.Object->getBroadphaseHandle());
+            if (!enters(proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), entry)) continue;
+            met.push_back({proxy, entry});
+            for (size_t i = met.size() - 1; i > 0 && met[i - 1].Entry > met[i].Entry; --i)
+                std::swap(met[i - 1], met[i]);
+        }
+        size_t next = 0;
+        // Loose objects entered before `upTo` go first.
+        const auto meetLoose = [&](btScalar upTo) {
+            for (; next < met.size() && met[next].Entry <= upTo; ++next) {
+                if (met[next].Entry <= Reach()) process(met[next].Proxy);
+            }
+        };
+        WalkLevel(tree, enters, meetLoose);
+        meetLoose(BT_LARGE_FLOAT);
+    }
+
+    // The static level's tree, nearest box first.
+    template <class Enters, class Before>
+    void WalkLevel(const SceneQueryTree& tree, const Enters& enters, const Before& before) {
+        const std::vector<SceneQueryTree::Node>& nodes = tree.Nodes();
+        if (nodes.empty()) return;
+        btScalar entry = 1;
+        const std::vector<SceneQueryTree::Entry>& entries = tree.Entries();
+        struct Visit {
+            int Node;
+            btScalar Entry;
+        };
+        Visit stack[SceneQueryTree::MAX_DEPTH + 2];
+        int size = 0;
+        if (enters(nodes[0].Min, nodes[0].Max, entry)) stack[size++] = {0, entry};
+        while (size > 0) {
+            const Visit visit = stack[--size];
+            before(visit.Entry);
+            if (visit.Entry > Reach()) continue;
+            const SceneQueryTree::Node& node = nodes[visit.Node];
+            if (node.Count > 0) {
+                for (int i = node.Index; i < node.Index + node.Count; ++i) {
+                    const SceneQueryTree::Entry& leaf = entries[i];
+                    if (leaf.Object && enters(leaf.Min, leaf.Max, entry))
+                        process(leaf.Object->getBroadphaseHandle());
+                }
+                continue;
+            }
+            // The nearer child goes on top, so it is visited first.
+            Visit found[2];
+            int count = 0;
+            for (const int child : {visit.Node + 1, node.Index}) {
+                if (enters(nodes[child].Min, nodes[child].Max, entry)) found[count++] = {child, entry};
+            }
+            if (count == 2 && found[1].Entry > found[0].Entry) std::swap(found[0], found[1]);
+            for (int i = 0; i < count; ++i) stack[size++] = found[i];
+        }
+    }
+
 protected:
     static constexpr size_t WALK_ROOM = 64;
     static constexpr btScalar SLACK = 0.01f;
@@ -171,29 +232,32 @@ protected:
 
     virtual void Test(const btCollisionObject& object) = 0;
 
-    struct Visit {
-        const btDbvtNode* Node;
+    // The segment, up to the nearest hit so far, passes a box or sphere part of a compound (a
+    // fighter's hit box) farther than `reach` outside its bounding sphere: that part cannot be
+    // struck nearer, and its exact test, a pose product and the slabs, is spared.
+    bool PassesWide(const btCompoundShape& compound, int child, const btTransform& pose,
+                    btScalar reach) const {
+        const btCollisionShape& part = *compound.getChildShape(child);
+        const btScalar radius =
+            part.getShapeType() == SPHERE_SHAPE_PROXYTYPE
+                ? static_cast<const btSphereShape&>(part).getRadius()
+                : static_cast<const btBoxShape&>(part).getHalfExtentsWithMargin().length();
+        const btVector3 centre = pose(compound.getChildTransform(child).getOrigin());
+        const btVector3 way = _to - _from;
+        const btScalar length2 = way.length2();
+        const btScalar along = length2 > 0 ? (centre - _from).dot(way) / length2 : 0;
+        const btScalar t = btClamped(along, btScalar(0), _collector.m_closestHitFraction);
+        const btScalar margin = radius + reach + SLACK;
+        return (_from + way * t - centre).length2() > margin * margin;
+    }
+
+    struct Met {
+        const btBroadphaseProxy* Proxy;
         btScalar Entry;
     };
 
     // How far along the segment a nearer hit can still lie.
     btScalar Reach() const { return _collector.m_closestHitFraction * m_lambda_max; }
-
-    // The nearer of two nodes goes on top, so it is visited first.
-    void PushInOrder(std::vector<Visit>& stack, const btDbvtNode* first, const btDbvtNode* second) const {
-        Visit found[2];
-        int count = 0;
-        for (const btDbvtNode* node : {first, second}) {
-            if (!node) continue;
-            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar entry = 1;
-            if (btRayAabb2(_from, m_rayDirectionInverse, m_signs, bounds, entry, 0, Reach())) {
-                found[count++] = {node, entry};
-            }
-        }
-        if (count == 2 && found[1].Entry > found[0].Entry) std::swap(found[0], found[1]);
-        for (int i = 0; i < count; ++i) stack.push_back(found[i]);
-    }
 
     btVector3 _from;
     btVector3 _to;
@@ -215,6 +279,7 @@ private:
             const auto* compound = static_cast<const btCompoundShape*>(shape);
             if (AllPartsHaveEntries(*compound)) {
                 for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                    if (PassesWide(*compound, i, pose, 0)) continue;
                     Report(object, i,
                            *ShapeGeometry::EnterByRay(*compound->getChildShape(i),
                                                       pose * compound->getChildTransform(i), _from, _to));
@@ -258,6 +323,7 @@ private:
             const auto* compound = static_cast<const btCompoundShape*>(shape);
             if (AllPartsHaveEntries(*compound)) {
                 for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                    if (PassesWide(*compound, i, pose, radius)) continue;
                     Report(object, i,
                            *ShapeGeometry::EnterBySphere(*compound->getChildShape(i),
                                                          pose * compound->getChildTransform(i), _from, _to,
@@ -410,7 +476,7 @@ void SceneQuery::Ray(const btVector3& origin, const btVector3& direction, btScal
     const btVector3 end = origin + unit * length;
     RayWalker walker(origin, end, collector);
     if (sink.ClosestOnly()) {
-        walker.WalkNearFirst(static_cast<const btDbvtBroadphase&>(*_world.getBroadphase()));
+        walker.WalkTree(_tree, btVector3(0, 0, 0), btVector3(0, 0, 0));
         return;
     }
     _world.getBroadphase()->rayTest(origin, end, walker);
@@ -429,6 +495,10 @@ void SceneQuery::Sweep(const btConvexShape& shape, const btTransform& start, con
         SphereSweepWalker walker(sphere, start.getOrigin(), end.getOrigin(), collector);
         // The broadphase widens the ray by the sphere's box.
         const btVector3 reach(sphere.getRadius(), sphere.getRadius(), sphere.getRadius());
+        if (sink.ClosestOnly()) {
+            walker.WalkTree(_tree, -reach, reach);
+            return;
+        }
         walker.WalkWidened(static_cast<const btDbvtBroadphase&>(*_world.getBroadphase()), -reach, reach);
         return;
     }

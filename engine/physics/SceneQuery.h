@@ -12,6 +12,7 @@ namespace engine {
 
 class Collider;
 class PhysicsWorld;
+class SceneQueryTree;
 
 // Which colliders a query sees.
 struct QueryFilter {
@@ -29,7 +30,9 @@ struct QueryFilter {
 // hold (ray) or overlap (shapes) the starting point, so a caster never sees its own inside.
 class SceneQuery {
 public:
-    SceneQuery(btCollisionWorld& world, const QueryFilter& filter) : _world(world), _filter(filter) {}
+    // Casts that keep only their nearest hit walk the world's query tree; others, the broadphase.
+    SceneQuery(btCollisionWorld& world, const SceneQueryTree& tree, const QueryFilter& filter)
+        : _world(world), _tree(tree), _filter(filter) {}
 
     void Ray(const btVector3& origin, const btVector3& direction, btScalar maxDistance, HitSink& sink) const;
     // Sweeps `shape` from `start` along the direction without turning it.
@@ -43,6 +46,7 @@ private:
     btScalar Reach(const btVector3& origin, btScalar maxDistance) const;
 
     btCollisionWorld& _world;
+    const SceneQueryTree& _tree;
     QueryFilter _filter;
 };
 

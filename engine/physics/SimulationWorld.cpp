@@ -27,6 +27,30 @@ SimulationWorld::SimulationWorld(btDispatcher* dispatcher, btBroadphaseInterface
     getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
 }
 
+SceneQueryTree& SimulationWorld::QueryTree() {
+    if (!_queryTree) {
+        _queryTree = std::make_unique<SceneQueryTree>();
+        for (int i = 0; i < m_collisionObjects.size(); ++i) _queryTree->Added(*m_collisionObjects[i]);
+    }
+    return *_queryTree;
+}
+
+void SimulationWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    if (_queryTree) _queryTree->Added(*object);
+}
+
+void SimulationWorld::removeCollisionObject(btCollisionObject* object) {
+    // Bullet hands rigid bodies on to removeRigidBody.
+    if (_queryTree && !btRigidBody::upcast(object)) _queryTree->Removed(*object);
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+void SimulationWorld::removeRigidBody(btRigidBody* body) {
+    if (_queryTree) _queryTree->Removed(*body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
 void SimulationWorld::integrateTransforms(btScalar timeStep) {
     btTransform predicted;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {

@@ -2,6 +2,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <memory>
+
+#include "engine/physics/SceneQueryTree.h"
+
 namespace engine {
 
 // Bullet's dynamics world with one pass fewer for fast bodies. Before the solver runs, each fast
@@ -13,6 +17,15 @@ class SimulationWorld final : public btDiscreteDynamicsWorld {
 public:
     SimulationWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                     btCollisionConfiguration* configuration);
+
+    // The world's objects as queries walk them, kept current as they come and go from the first
+    // call on; a world nobody queries keeps none.
+    SceneQueryTree& QueryTree();
+
+    void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::DefaultFilter,
+                            int mask = btBroadphaseProxy::AllFilter) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void removeRigidBody(btRigidBody* body) override;
 
 protected:
     void integrateTransforms(btScalar timeStep) override;
@@ -31,6 +44,7 @@ private:
     bool AnythingToSolve();
 
     btAlignedObjectArray<btRigidBody*> _sweeping;
+    std::unique_ptr<SceneQueryTree> _queryTree;
     bool _solving = true;
 };
 

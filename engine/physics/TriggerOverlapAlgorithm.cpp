@@ -18,6 +18,9 @@ namespace {
 
 // Depth given to the one point that marks an overlap; triggers count points at or below zero.
 constexpr btScalar OVERLAP_DEPTH = -1e-3f;
+// How far from touching two boxes must be for their closed forms to answer: closer cases are
+// left to the search, whose answer there a rounding error could turn.
+constexpr btScalar BOX_CLEARANCE = 1e-3f;
 
 // Distance from a point to the box without its rounding margin.
 btScalar DistanceToCore(const btBoxShape& box, const btTransform& pose, const btVector3& point) {
@@ -49,6 +52,64 @@ std::optional<bool> OverlapWithBox(const btConvexShape& shape, const btTransform
     btScalar radius;
     shape.getBoundingSphere(centre, radius);
     if (DistanceToCore(box, otherPose, pose * centre) > radius + box.getMargin()) return false;
+    return std::nullopt;
+}
+
+// Some corner of `a`'s core lies in `b`'s core, clear of its faces: the cores share a point.
+bool CornerInside(const btBoxShape& a, const btTransform& poseA, const btBoxShape& b,
+                  const btTransform& poseB) {
+    const btTransform relative = poseB.inverseTimes(poseA);
+    const btMatrix3x3& turn = relative.getBasis();
+    const btVector3& half = a.getHalfExtentsWithoutMargin();
+    const btVector3 room =
+        b.getHalfExtentsWithoutMargin() - btVector3(BOX_CLEARANCE, BOX_CLEARANCE, BOX_CLEARANCE);
+    const btVector3 edges[3] = {turn.getColumn(0) * half.x(), turn.getColumn(1) * half.y(),
+                                turn.getColumn(2) * half.z()};
+    for (int corner = 0; corner < 8; ++corner) {
+        const btVector3 point = relative.getOrigin() + ((corner & 1) ? edges[0] : -edges[0]) +
+                                ((corner & 2) ? edges[1] : -edges[1]) + ((corner & 4) ? edges[2] : -edges[2]);
+        if (btFabs(point.x()) <= room.x() && btFabs(point.y()) <= room.y() && btFabs(point.z()) <= room.z())
+            return true;
+    }
+    return false;
+}
+
+// Along some face normal of either box, `a`'s core and `b`'s lie farther apart than `gap`.
+bool FacesApart(const btBoxShape& a, const btTransform& poseA, const btBoxShape& b, const btTransform& poseB,
+                btScalar gap) {
+    const btTransform relative = poseB.inverseTimes(poseA);
+    const btMatrix3x3& basis = relative.getBasis();
+    const btVector3& offset = relative.getOrigin();
+    const btVector3& halfA = a.getHalfExtentsWithoutMargin();
+    const btVector3& halfB = b.getHalfExtentsWithoutMargin();
+    const btVector3 axesA[3] = {basis.getColumn(0), basis.getColumn(1), basis.getColumn(2)};
+    const btVector3 axesB[3] = {btVector3(1, 0, 0), btVector3(0, 1, 0), btVector3(0, 0, 1)};
+    const auto apart = [&](const btVector3& axis) {
+        btScalar reachA = 0;
+        btScalar reachB = 0;
+        for (int i = 0; i < 3; ++i) {
+            reachA += btFabs(axis.dot(axesA[i])) * halfA[i];
+            reachB += btFabs(axis[i]) * halfB[i];
+        }
+        return btFabs(axis.dot(offset)) - reachA - reachB > gap;
+    };
+    for (int i = 0; i < 3; ++i) {
+        if (apart(axesB[i]) || apart(axesA[i])) return true;
+    }
+    return false;
+}
+
+// Two boxes: a corner of either core inside the other, or a face that parts them by more than
+// the margins, settles it. Cores closer than the margins are left to the search even where a
+// corner tells they are within them: the search overstates such gaps, and its answer stands.
+std::optional<bool> BoxesOverlap(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
+                                 const btTransform& poseB) {
+    if (a.getShapeType() != BOX_SHAPE_PROXYTYPE || b.getShapeType() != BOX_SHAPE_PROXYTYPE)
+        return std::nullopt;
+    const auto& boxA = static_cast<const btBoxShape&>(a);
+    const auto& boxB = static_cast<const btBoxShape&>(b);
+    if (CornerInside(boxA, poseA, boxB, poseB) || CornerInside(boxB, poseB, boxA, poseA)) return true;
+    if (FacesApart(boxA, poseA, boxB, poseB, a.getMargin() + b.getMargin() + BOX_CLEARANCE)) return false;
     return std::nullopt;
 }
 
@@ -102,6 +163,7 @@ bool TriggerOverlapAlgorithm::Overlap(const btConvexShape& a, const btTransform&
                                       const btConvexShape& b, const btTransform& poseB) {
     std::optional<bool> settled = OverlapWithBox(a, poseA, b, poseB);
     if (!settled) settled = OverlapWithBox(b, poseB, a, poseA);
+    if (!settled) settled = BoxesOverlap(a, poseA, b, poseB);
     if (settled) return *settled;
     btGjkEpaSolver2::sResults closest;
     // The search runs on the shapes without their rounding margins, which it adds back here.

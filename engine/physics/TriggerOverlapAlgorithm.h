@@ -29,7 +29,8 @@ public:
     void getAllContactManifolds(btManifoldArray& manifolds) override;
 
     // The two shapes, each rounded by its margin, share a point. Closed forms settle a sphere or
-    // a shape inside or clear of a box (the usual trigger zone); other cases take the search.
+    // a shape inside or clear of a box (the usual trigger zone), and two boxes where a corner of
+    // one is inside the other or a face parts them; other cases take the search.
     static bool Overlap(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
                         const btTransform& poseB);
 

@@ -285,6 +285,19 @@ TEST_F(AnimatorTest, LoopingStateOffersItsExitTimeOncePerPass) {
     EXPECT_TRUE(InState("Next"));
 }
 
+// A state whose only way out is an any-state transition on time alone leaves once that time
+// comes, though no parameter changes meanwhile.
+TEST_F(AnimatorTest, AnyStateExitTimeLeavesWithoutAParameterChange) {
+    Json json = Json::parse(R"({"layers": [{"name": "Base", "states": [
+        {"name": "Wait", "duration": 1}, {"name": "Done", "duration": 10}],
+        "transitions": [{"from": "AnyState", "to": "Done", "exitTime": 0.5}]}]})");
+    animator->Controller = AnimatorController::Parse("animator:any-time", json);
+    world.StepSeconds(0.3f);
+    EXPECT_TRUE(InState("Wait"));
+    world.StepSeconds(0.3f);
+    EXPECT_TRUE(InState("Done"));
+}
+
 TEST_F(AnimatorTest, UpperLayerBlendsItsPoseByWeight) {
     Json json = Json::parse(R"({"layers": [
         {"name": "Base", "states": [{"name": "Low", "loop": true,

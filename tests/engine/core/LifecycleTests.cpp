@@ -151,6 +151,26 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsGameTime) {
     EXPECT_FALSE(ref);
 }
 
+// Removals that fall due in the same frame go in the order they were asked for, whatever
+// their delays; one not yet due waits.
+TEST_F(LifecycleTest, DelayedDestroysDueTogetherGoInTheOrderAsked) {
+    const std::pair<const char*, float> asked[] = {{"a", 0.2f}, {"b", 0.05f}, {"c", 0.1f}, {"d", 2.0f}};
+    for (const auto& [name, delay] : asked) {
+        GameObject* object = world.CreateObject(name);
+        object->AddComponent<Recorder>();
+        Object::Destroy(object, delay);
+    }
+    world.Step();
+    journal.clear();
+    world.GetEngine().Tick(0.25f);
+    std::vector<std::string> destroyed;
+    for (const std::string& line : journal) {
+        if (line.ends_with(".OnDestroy")) destroyed.push_back(line);
+    }
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"a.OnDestroy", "b.OnDestroy", "c.OnDestroy"}));
+    EXPECT_EQ(world.GetEngine().ObjectCount(), 1);
+}
+
 TEST_F(LifecycleTest, DestroyImmediateRunsOnDisableThenOnDestroyNow) {
     GameObject* object = world.CreateObject("now");
     object->AddComponent<Recorder>();

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
 namespace engine {
@@ -169,8 +173,6 @@ TEST_F(QueryTest, HitsOnACompoundChildNameThatChildAndItsBody) {
     EXPECT_EQ(hit.GameObject, body);
 }
 
-// The nearest-hit ray walks the broadphase nearest box first and stops early; it must find what
-// walking everything along the ray finds first.
 // A collider's shape follows its fields at the next step, though its transform stayed where it was.
 TEST_F(QueryTest, ShapeFieldsChangedInPlaceReachTheWorldAtTheNextStep) {
     auto* box = near->GetComponent<BoxCollider>();
@@ -187,36 +189,124 @@ TEST_F(QueryTest, ShapeFieldsChangedInPlaceReachTheWorldAtTheNextStep) {
     EXPECT_NEAR(faceHit(), 4.0f, 2e-3f);
 }
 
-TEST(NearestRay, FindsTheFirstOfAllHitsAmongManyShapes) {
-    PhysicsScene scene;
-    Physics::SetGravity(Vector3(0.0f));
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> spread(-20.0f, 20.0f);
-    std::uniform_real_distribution<float> size(0.2f, 3.0f);
-    for (int i = 0; i < 60; ++i) {
-        const Vector3 at(spread(random), spread(random) * 0.2f, spread(random));
-        if (i % 3 == 0) {
-            scene.Ball("ball", at, size(random) * 0.5f)->GetComponent<Rigidbody>()->UseGravity = false;
-        } else {
-            scene.Box("box", at, Vector3(size(random), size(random), size(random)));
+// A level scattered with boxes, free balls and kinematic bodies of box and ball parts (as
+// fighters are), for comparing nearest-hit casts, which walk the level's own query tree and stop
+// early, with casts collecting every hit along the broadphase.
+class ScatteredLevel {
+public:
+    ScatteredLevel() {
+        Physics::SetGravity(Vector3(0.0f));
+        for (int i = 0; i < 60; ++i) {
+            if (i % 3 == 0) {
+                scene.Ball("ball", Place(), Size() * 0.5f)->GetComponent<Rigidbody>()->UseGravity = false;
+            } else {
+                AddBox();
+            }
         }
+        for (int i = 0; i < 6; ++i) AddFigure();
+        scene.world.Step(3);
     }
-    scene.world.Step(3);
-    int struck = 0;
-    for (int i = 0; i < 400; ++i) {
-        const Vector3 from(spread(random), spread(random) * 0.2f, spread(random));
-        const Vector3 towards(spread(random), spread(random) * 0.1f, spread(random));
-        const float reach = i % 2 ? Physics::UNLIMITED : size(random) * 8.0f;
-        RaycastHit nearest;
-        const bool hit = Physics::Raycast(from, towards, nearest, reach);
-        const std::vector<RaycastHit> all = Physics::RaycastAll(from, towards, reach);
-        ASSERT_EQ(hit, !all.empty()) << "ray " << i;
-        if (!hit) continue;
-        ++struck;
-        EXPECT_EQ(nearest.Collider, all.front().Collider) << "ray " << i;
-        EXPECT_EQ(nearest.Distance, all.front().Distance) << "ray " << i;
+
+    GameObject* AddBox() {
+        boxes.push_back(scene.Box("box", Place(), Vector3(Size(), Size(), Size())));
+        return boxes.back();
     }
-    EXPECT_GT(struck, 50);
+
+    void AddFigure() {
+        GameObject* body = scene.world.CreateObject("figure");
+        body->GetTransform()->SetPosition(Place());
+        body->AddComponent<Rigidbody>()->IsKinematic = true;
+        for (int part = 0; part < 4; ++part) {
+            GameObject* limb = scene.world.CreateObject("limb", body->GetTransform());
+            limb->GetTransform()->SetLocalPosition(Vector3(0.3f * part - 0.4f, 0.5f * part, 0.0f));
+            if (part == 3) {
+                limb->AddComponent<SphereCollider>()->Radius = 0.25f;
+            } else {
+                limb->AddComponent<BoxCollider>()->Size = Vector3(0.3f, 0.5f, 0.3f);
+            }
+        }
+        figures.push_back(body);
+    }
+
+    Vector3 Place() { return Vector3(spread(random), spread(random) * 0.2f, spread(random)); }
+    float Size() { return size(random); }
+
+    // The nearest hit of rays and sphere casts is the first of all their hits.
+    void ExpectNearestFirst(const std::string& stage) {
+        int struck = 0;
+        for (int i = 0; i < 300; ++i) {
+            const Vector3 from = Place();
+            // Every other cast is aimed close by a figure, so its parts are grazed as well as struck.
+            const Vector3 aim = figures[i % figures.size()]->GetTransform()->Position() +
+                                Vector3(spread(random), spread(random), spread(random)) * 0.05f;
+            const Vector3 towards =
+                i % 4 < 2 ? aim - from : Vector3(spread(random), spread(random) * 0.1f, spread(random));
+            const float reach = i % 2 ? Physics::UNLIMITED : Size() * 8.0f;
+            const float radius = i % 3 ? 0.0f : Size() * 0.1f;
+            RaycastHit nearest;
+            const bool hit = radius > 0 ? Physics::SphereCast(from, radius, towards, nearest, reach)
+                                        : Physics::Raycast(from, towards, nearest, reach);
+            const std::vector<RaycastHit> all = radius > 0
+                                                    ? Physics::SphereCastAll(from, radius, towards, reach)
+                                                    : Physics::RaycastAll(from, towards, reach);
+            ASSERT_EQ(hit, !all.empty()) << stage << ", cast " << i;
+            if (!hit) continue;
+            ++struck;
+            EXPECT_EQ(nearest.Collider, all.front().Collider) << stage << ", cast " << i;
+            EXPECT_EQ(nearest.Distance, all.front().Distance) << stage << ", cast " << i;
+        }
+        EXPECT_GT(struck, 50) << stage;
+    }
+
+    PhysicsScene scene;
+    std::vector<GameObject*> boxes;
+    std::vector<GameObject*> figures;
+
+private:
+    std::mt19937 random{7};
+    std::uniform_real_distribution<float> spread{-20.0f, 20.0f};
+    std::uniform_real_distribution<float> size{0.2f, 3.0f};
+};
+
+TEST(NearestHit, IsTheFirstOfAllHitsWhileTheLevelChanges) {
+    ScatteredLevel level;
+    const struct {
+        const char* Stage;
+        std::function<void()> Change;
+    } stages[] = {
+        {"as built", [] {}},
+        {"boxes added since",
+         [&] {
+             for (int i = 0; i < 5; ++i) level.AddBox();
+         }},
+        {"boxes moved",
+         [&] {
+             for (int i = 0; i < 8; ++i) level.boxes[i]->GetTransform()->SetPosition(level.Place());
+         }},
+        {"boxes removed",
+         [&] {
+             for (int i = 0; i < 8; ++i) Object::DestroyImmediate(level.boxes[8 + i]);
+             level.boxes.erase(level.boxes.begin() + 8, level.boxes.begin() + 16);
+         }},
+        {"enough added to build anew",
+         [&] {
+             for (int i = 0; i < 30; ++i) level.AddBox();
+         }},
+        {"moved boxes moved again",
+         [&] {
+             for (int i = 0; i < 8; ++i) level.boxes[i]->GetTransform()->SetPosition(level.Place());
+         }},
+        {"figures moved and added",
+         [&] {
+             for (GameObject* figure : level.figures) figure->GetTransform()->SetPosition(level.Place());
+             level.AddFigure();
+         }},
+    };
+    for (const auto& stage : stages) {
+        stage.Change();
+        level.scene.world.Step(2);
+        level.ExpectNearestFirst(stage.Stage);
+    }
 }
 
 }  // namespace

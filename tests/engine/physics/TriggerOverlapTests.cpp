@@ -42,6 +42,8 @@ TEST(TriggerOverlapTest, AgreesWithTheClosestDistanceSearchAroundTheBox) {
          std::make_shared<btBoxShape>(btVector3(1, 1, 1))},
         {"box in box's place", std::make_shared<btBoxShape>(btVector3(2, 1, 1.5f)),
          std::make_shared<btBoxShape>(btVector3(0.25f, 0.45f, 0.12f))},
+        {"box of a like size", std::make_shared<btBoxShape>(btVector3(0.6f, 0.3f, 0.45f)),
+         std::make_shared<btBoxShape>(btVector3(0.5f, 0.7f, 0.35f))},
         {"cylinder", std::make_shared<btCylinderShape>(btVector3(0.3f, 0.6f, 0.3f)),
          std::make_shared<btBoxShape>(btVector3(1, 0.5f, 1))},
     };

@@ -1,0 +1,169 @@
+#include "engine/physics/SceneQueryTree.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/physics/BodyLink.h"
+
+namespace engine {
+
+bool SceneQueryTree::IsStatic(const btCollisionObject& object) {
+    const Collider* owner = BodyLink::OwnerOf(&object);
+    return owner && !BodyLink::AttachedBody(*owner) && object.isStaticObject();
+}
+
+SceneQueryTree::Entry SceneQueryTree::Boxed(const btCollisionObject& object) {
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    return {&object, proxy->m_aabbMin, proxy->m_aabbMax};
+}
+
+void SceneQueryTree::Added(const btCollisionObject& object) {
+    // Without a broadphase box nothing finds it, as in the broadphase's own walk.
+    if (!object.getBroadphaseHandle()) return;
+    const bool level = IsStatic(object);
+    _loose.push_back({&object, level, level, false});
+    if (level) ++_waiting;
+}
+
+void SceneQueryTree::Removed(const btCollisionObject& object) {
+    const auto loose = std::find_if(_loose.begin(), _loose.end(),
+                                    [&](const Loose& entry) { return entry.Object == &object; });
+    if (loose != _loose.end()) {
+        if (loose->Waiting) --_waiting;
+        _loose.erase(loose);
+        return;
+    }
+    for (Entry& entry : _entries) {
+        if (entry.Object != &object) continue;
+        entry.Object = nullptr;
+        ++_emptied;
+        return;
+    }
+}
+
+void SceneQueryTree::Moved(const btCollisionObject& object) {
+    const auto loose = std::find_if(_loose.begin(), _loose.end(),
+                                    [&](const Loose& entry) { return entry.Object == &object; });
+    if (loose != _loose.end()) {
+        // Placed once more after its box was read anew (being built, or at load): it keeps moving.
+        if (loose->Waiting && loose->Moved) {
+            loose->Waiting = false;
+            --_waiting;
+        }
+        loose->Moved = true;
+        return;
+    }
+    for (Entry& entry : _entries) {
+        if (entry.Object != &object) continue;
+        entry.Object = nullptr;
+        ++_emptied;
+        _loose.push_back({&object, true, true, true});
+        ++_waiting;
+        return;
+    }
+}
+
+void SceneQueryTree::Refresh() {
+    if (_waiting > REBUILD_AFTER || _emptied > REBUILD_AFTER) Build();
+}
+
+void SceneQueryTree::Build() {
+    std::vector<Entry> entries;
+    entries.reserve(_entries.size() + _loose.size());
+    for (const Entry& entry : _entries) {
+        if (entry.Object) entries.push_back(Boxed(*entry.Object));
+    }
+    _waiting = 0;
+    std::erase_if(_loose, [&](Loose& loose) {
+        if (loose.Waiting) {
+            entries.push_back(Boxed(*loose.Object));
+            return true;
+        }
+        // Kept moving since the last build: the next one takes it in if it rests until then.
+        if (loose.Static) {
+            loose.Waiting = true;
+            ++_waiting;
+        }
+        return false;
+    });
+    _entries = std::move(entries);
+    _emptied = 0;
+    _nodes.clear();
+    if (!_entries.empty()) BuildRange(0, static_cast<int>(_entries.size()), 0);
+}
+
+namespace {
+
+btScalar HalfArea(const btVector3& min, const btVector3& max) {
+    const btVector3 size = max - min;
+    return size.x() * size.y() + size.y() * size.z() + size.z() * size.x();
+}
+
+}  // namespace
+
+int SceneQueryTree::BuildRange(int first, int count, int depth) {
+    const int index = static_cast<int>(_nodes.size());
+    _nodes.emplace_back();
+    const auto begin = _entries.begin() + first;
+    const auto end = begin + count;
+    Node node{begin->Min, begin->Max, first, count};
+    for (auto at = begin; at != end; ++at) {
+        node.Min.setMin(at->Min);
+        node.Max.setMax(at->Max);
+    }
+    if (count > LEAF_SIZE && depth >= SURFACE_DEPTH) {
+        // Deep down, halves: the walk's stack stays within its room whatever the level.
+        SortAlong(first, count, (node.Max - node.Min).maxAxis());
+        BuildRange(first, count / 2, depth + 1);
+        node.Index = BuildRange(first + count / 2, count - count / 2, depth + 1);
+        node.Count = 0;
+    } else if (count > LEAF_SIZE) {
+        // Splits where the two halves' boxes are least likely to be entered by a ray (their
+        // surfaces weighted by their counts), along whichever axis is best: the level's large
+        // pieces end up near the root, away from the small ones.
+        int bestAxis = -1;
+        int bestSplit = 0;
+        btScalar bestCost = BT_LARGE_FLOAT;
+        std::vector<btScalar> right(count);
+        for (int axis = 0; axis < 3; ++axis) {
+            SortAlong(first, count, axis);
+            btVector3 low = _entries[first + count - 1].Min;
+            btVector3 high = _entries[first + count - 1].Max;
+            for (int i = count - 1; i > 0; --i) {
+                low.setMin(_entries[first + i].Min);
+                high.setMax(_entries[first + i].Max);
+                right[i] = HalfArea(low, high) * btScalar(count - i);
+            }
+            low = _entries[first].Min;
+            high = _entries[first].Max;
+            for (int i = 1; i < count; ++i) {
+                const btScalar cost = HalfArea(low, high) * btScalar(i) + right[i];
+                // Balanced halves win ties, so equal pieces in a row split down the middle.
+                if (cost < bestCost ||
+                    (cost == bestCost && std::abs(count - 2 * i) < std::abs(count - 2 * bestSplit))) {
+                    bestCost = cost;
+                    bestAxis = axis;
+                    bestSplit = i;
+                }
+                low.setMin(_entries[first + i].Min);
+                high.setMax(_entries[first + i].Max);
+            }
+        }
+        SortAlong(first, count, bestAxis);
+        BuildRange(first, bestSplit, depth + 1);
+        node.Index = BuildRange(first + bestSplit, count - bestSplit, depth + 1);
+        node.Count = 0;
+    }
+    _nodes[index] = node;
+    return index;
+}
+
+void SceneQueryTree::SortAlong(int first, int count, int axis) {
+    // By centre; a stable sort, so the same level in the same order always gives the same tree.
+    std::stable_sort(_entries.begin() + first, _entries.begin() + first + count,
+                     [axis](const Entry& a, const Entry& b) {
+                         return a.Min[axis] + a.Max[axis] < b.Min[axis] + b.Max[axis];
+                     });
+}
+
+}  // namespace engine
