@@ -221,6 +221,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 scale = LossyScale();
     DetachFromParent();
     _parent = parent;
+    ++_scaleClock;
     Invalidate();
     if (parent) {
         parent->_children.push_back(this);

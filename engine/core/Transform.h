@@ -24,6 +24,7 @@ public:
     Vector3 LocalScale() const { return _localScale; }
     void SetLocalScale(const Vector3& scale) {
         _localScale = scale;
+        ++_scaleClock;
         Invalidate();
     }
 
@@ -59,6 +60,9 @@ public:
     // transform or of an ancestor was set, or the parent changed. Equal numbers mean nothing
     // moved, so followers of the pose (colliders, bodies) can skip recomputing it.
     uint64_t WorldChangeStamp() const;
+    // Moves on whenever any transform's scale or parent is set: while it stands still, no
+    // transform's world scale has changed, though poses may have.
+    static uint64_t ScaleClock() { return _scaleClock; }
 
     Transform* Parent() const { return _parent; }
     // With worldPositionStays the world pose is kept; otherwise the local values are.
@@ -100,6 +104,7 @@ private:
     mutable bool _inverseStale = true;
     // One clock for all transforms, so the newest stamp along the parent chain tells.
     static inline uint64_t _changeClock = 0;
+    static inline uint64_t _scaleClock = 0;
     uint64_t _changeStamp = ++_changeClock;
 };
 

@@ -124,7 +124,14 @@ void PhysicsWorld::FixedStep(float deltaTime) {
     // Nothing of the match depends on cosmetic bodies, so a run that draws nothing leaves them be.
     _cosmeticStepped = Engine::Current().Drawing();
     if (_cosmeticStepped) _cosmetic->Step(deltaTime);
-    for (Rigidbody* body : _bodies) WriteBack(*body);
+    for (Rigidbody* body : _bodies) {
+        if (body->_body) {
+            WriteBack(*body);
+        } else {
+            body->_movePosition.reset();
+            body->_moveRotation.reset();
+        }
+    }
     _contacts->Collect(*_dispatcher);
     _contacts->Dispatch(Engine::Current());
 }
@@ -132,10 +139,23 @@ void PhysicsWorld::FixedStep(float deltaTime) {
 void PhysicsWorld::SyncTransforms() {
     UpdateGravity();
     BuildPending();
-    for (Rigidbody* body : _bodies) ApplySettings(*body);
-    for (size_t i = 0; i < _colliders.size(); ++i) SyncCollider(*_colliders[i]);
+    for (Rigidbody* body : _bodies) {
+        if (body->_assembly) {
+            KeepInAssembly(*body);
+        } else {
+            ApplySettings(*body);
+        }
+    }
+    // Colliders keep the scale they were built for until some transform's scale or parent is set.
+    const uint64_t scaleClock = Transform::ScaleClock();
+    const bool scalesSet = scaleClock != _scaleClock;
+    _scaleClock = scaleClock;
+    for (size_t i = 0; i < _colliders.size(); ++i) SyncCollider(*_colliders[i], scalesSet);
     BuildPending();
-    for (Rigidbody* body : _bodies) SyncBody(*body);
+    // Members of an assembly have no body of their own: the assembly places them all at once.
+    for (Rigidbody* body : _bodies) {
+        if (body->_body) SyncBody(*body);
+    }
     for (const auto& assembly : _assemblies) assembly->Follow();
     EngageJoints();
 }
@@ -483,15 +503,15 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     body._inWorld = true;
 }
 
-void PhysicsWorld::ApplySettings(Rigidbody& body) {
-    if (body._assembly) {
-        const bool travelling = body._movePosition || body._moveRotation;
-        if (travelling) body._standalone = true;
-        if (travelling || !body.IsKinematic || body.GetTransform()->Parent() != &body._assembly->Parent()) {
-            RemoveBody(body);
-        }
-        return;
+void PhysicsWorld::KeepInAssembly(Rigidbody& body) {
+    const bool travelling = body._movePosition || body._moveRotation;
+    if (travelling) body._standalone = true;
+    if (travelling || !body.IsKinematic || body.GetTransform()->Parent() != &body._assembly->Parent()) {
+        RemoveBody(body);
     }
+}
+
+void PhysicsWorld::ApplySettings(Rigidbody& body) {
     btRigidBody* rigid = body._body.get();
     if (!rigid || body._dirty) return;
     if (body._traced != Traces(body) ||
@@ -697,19 +717,23 @@ void PhysicsWorld::Strike(Rigidbody& body, const RaycastHit& hit, btVector3& vel
 
 // ---------------------------------------------------------------- colliders
 
-void PhysicsWorld::SyncCollider(Collider& collider) {
+void PhysicsWorld::SyncCollider(Collider& collider, bool scalesSet) {
     if (!collider._shape || collider._pending) return;
-    const Transform* transform = collider.GetTransform();
-    const uint64_t stamp = transform->WorldChangeStamp();
-    const bool moved = stamp != collider._syncedStamp;
-    if (!SameKey(collider.Key(), collider._builtKey) || collider.IsTrigger != collider._builtTrigger ||
-        (moved && transform->LossyScale() != collider._builtScale)) {
+    if (!SameKey(collider.Key(), collider._builtKey) || collider.IsTrigger != collider._builtTrigger) {
         PlaceCollider(collider);
         return;
     }
-    if (!moved) return;
-    collider._syncedStamp = stamp;
     btCollisionObject* object = collider._object.get();
+    // A part of a body's shape moves with the body; only its scale is its own to follow.
+    if (!object && !scalesSet) return;
+    const Transform* transform = collider.GetTransform();
+    const uint64_t stamp = transform->WorldChangeStamp();
+    if (stamp == collider._syncedStamp) return;
+    if (scalesSet && transform->LossyScale() != collider._builtScale) {
+        PlaceCollider(collider);
+        return;
+    }
+    collider._syncedStamp = stamp;
     if (!object) return;
     const Vector3 position = transform->Position();
     const Quaternion rotation = transform->Rotation();

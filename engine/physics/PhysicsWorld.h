@@ -119,9 +119,12 @@ private:
     bool JoinAssembly(Rigidbody& body);
     void RebuildAssemblies();
     void RebuildBody(Rigidbody& body);
+    // An assembly's member leaves it once it turns dynamic, travels or changes parent.
+    void KeepInAssembly(Rigidbody& body);
     void ApplySettings(Rigidbody& body);
     void SyncBody(Rigidbody& body);
-    void SyncCollider(Collider& collider);
+    // `scalesSet`: some transform's scale or parent was set since the last pass.
+    void SyncCollider(Collider& collider, bool scalesSet);
     void WriteBack(Rigidbody& body);
     // Projectiles fly their step by a sweep of their sphere; the first collider met stops them.
     bool Traces(const Rigidbody& body) const;
@@ -158,6 +161,8 @@ private:
     int64_t _rayCount = 0;
     // Body rebuilds and removals so far: each stamps the body it changed.
     uint64_t _bodyChanges = 0;
+    // Transform::ScaleClock() at the last pass over the colliders.
+    uint64_t _scaleClock = ~0ull;
     // Last, so that it goes first: it shares the configuration and the colliders' shapes.
     std::unique_ptr<CosmeticWorld> _cosmetic;
     // Cosmetic bodies moved this step: only where something draws.

@@ -68,6 +68,16 @@ TEST_F(JointedLimbsTest, HoldsOnlyWhileTheLimbsAreSimulated) {
     EXPECT_NEAR(upper->GetTransform()->Position().x, 4.0f, 1e-4f) << "kinematic again, the animation rules";
 }
 
+TEST_F(JointedLimbsTest, AWaitingJointTakesHoldOnceConnectedToASimulatedBody) {
+    GameObject* bob = scene.Ball("bob", Vector3(0.0f, 1.0f, 2.0f), 0.2f);
+    lower->IsKinematic = false;
+    scene.world.Step(2);
+    EXPECT_FALSE(joint->IsEngaged()) << "the upper limb is still carried by the root";
+    joint->ConnectedBody = bob->GetComponent<Rigidbody>();
+    scene.world.Step(1);
+    EXPECT_TRUE(joint->IsEngaged());
+}
+
 TEST_F(JointedLimbsTest, LetsGoWhenEitherBodyGoes) {
     SetKinematic(false);
     ASSERT_TRUE(joint->IsEngaged());

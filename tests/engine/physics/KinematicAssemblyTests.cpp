@@ -113,22 +113,26 @@ TEST_F(KinematicLimbsTest, ALimbThatTravelsOrChangesParentGoesOnAlone) {
     EXPECT_EQ(RayDown(Vector3(1.0f, 5.0f, -8.0f))->GetGameObject()->GetName(), "floor");
 }
 
-// A limb turned about z with its box's centre off its origin, under a parent that may be scaled,
-// with the collider on the limb itself or on a part below it: after the parent and then the limb
-// moved, the box's top over its centre lies where the transforms put it.
+// A limb turned about z with its box's centre off its origin, under a parent that may be scaled
+// (before the limb is first simulated or after), with the collider on the limb itself or on a
+// part below it: after the parent and then the limb moved, the box's top over its centre lies
+// where the transforms put it.
 TEST(KinematicAssemblyTest, LimbShapesSitWhereTheirTransformsPutThemUnderAnyParent) {
     struct Case {
         const char* name;
         float parentScale;
+        bool scaledLater;
         bool onPart;
     };
-    const Case cases[] = {
-        {"unscaled", 1.0f, false}, {"scaled parent", 2.0f, false}, {"collider below", 1.0f, true}};
+    const Case cases[] = {{"unscaled", 1.0f, false, false},
+                          {"scaled parent", 2.0f, false, false},
+                          {"parent scaled once simulated", 2.0f, true, false},
+                          {"collider below", 1.0f, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PhysicsScene local;
         Transform* parent = local.world.CreateObject("parent")->GetTransform();
-        parent->SetLocalScale(Vector3(c.parentScale));
+        if (!c.scaledLater) parent->SetLocalScale(Vector3(c.parentScale));
         GameObject* limb = local.world.CreateObject("limb", parent);
         limb->AddComponent<Rigidbody>()->IsKinematic = true;
         GameObject* holder = c.onPart ? local.world.CreateObject("part", limb->GetTransform()) : limb;
@@ -137,6 +141,10 @@ TEST(KinematicAssemblyTest, LimbShapesSitWhereTheirTransformsPutThemUnderAnyPare
         box->Size = Vector3(0.4f);
         box->Center = Vector3(0.0f, 0.3f, 0.0f);
         local.world.Step(1);
+        if (c.scaledLater) {
+            Physics::SyncTransforms();
+            parent->SetLocalScale(Vector3(c.parentScale));
+        }
         parent->SetPosition(Vector3(2.0f, 1.0f, -1.0f));
         parent->SetRotation(Math::Euler(0.0f, 40.0f, 0.0f));
         local.world.Step(1);
