@@ -43,6 +43,8 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::Update() {
+    // Idle between bursts, as muzzle sparks mostly are: nothing to age or emit.
+    if (!_emitting && _particles.empty()) return;
     const Engine* engine = Engine::CurrentOrNull();
     if (engine && !engine->Drawing()) {
         Age(Time::DeltaTime());

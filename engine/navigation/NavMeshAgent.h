@@ -65,6 +65,9 @@ private:
     float _appliedRadius = -1.0f;
     float _appliedHeight = -1.0f;
     bool _appliedSteering = false;
+    // The facing the last heading asks for.
+    Vector3 _facingHeading{0.0f};
+    Quaternion _facing = QuaternionIdentity();
 };
 
 }  // namespace engine

@@ -25,6 +25,9 @@ namespace engine {
 
 namespace {
 
+// The crowd walks over every slot it has each step, used or not, so it starts with room for a
+// 20 v 20 match and its fallen, and doubles when full.
+constexpr int FIRST_AGENT_ROOM = 64;
 constexpr int MAX_AGENTS = 256;
 constexpr int MAX_SEARCH_NODES = 4096;
 constexpr int MAX_PATH_CORNERS = 256;
@@ -146,18 +149,17 @@ bool NavMeshSystem::Build(std::span<const Vector3> vertices, std::span<const int
     std::unique_ptr<dtNavMesh, MeshFree> mesh(data.empty() ? nullptr : NavMeshBuilder::FromData(data));
     if (!data.empty() && !mesh) failure = "the mesh data was rejected";
     std::unique_ptr<dtNavMeshQuery, QueryFree> query(dtAllocNavMeshQuery());
-    std::unique_ptr<dtCrowd, CrowdFree> crowd(dtAllocCrowd());
     if (mesh && dtStatusFailed(query->init(mesh.get(), MAX_SEARCH_NODES)))
         failure = "the path search could not start";
-    if (mesh && failure.empty() &&
-        !crowd->init(MAX_AGENTS, std::max(settings.AgentRadius * 4.0f, 2.0f), mesh.get())) {
-        failure = "the crowd could not start";
+    std::unique_ptr<dtCrowd, CrowdFree> crowd;
+    if (mesh && failure.empty()) {
+        crowd = MakeCrowd(*mesh, settings, FIRST_AGENT_ROOM);
+        if (!crowd) failure = "the crowd could not start";
     }
     if (!failure.empty()) {
         Log::Warning("Navigation mesh not built: " + failure);
         return false;
     }
-    TuneAvoidance(*crowd);
     _settings = settings;
     _mesh = std::move(mesh);
     _query = std::move(query);
@@ -190,6 +192,44 @@ void NavMeshSystem::SetCacheFolder(const std::filesystem::path& folder) {
     } else {
         _cache.emplace(folder);
     }
+}
+
+std::unique_ptr<dtCrowd, NavMeshSystem::CrowdFree> NavMeshSystem::MakeCrowd(
+    dtNavMesh& mesh, const NavMeshBuildSettings& settings, int room) {
+    std::unique_ptr<dtCrowd, CrowdFree> crowd(dtAllocCrowd());
+    if (!crowd->init(room, std::max(settings.AgentRadius * 4.0f, 2.0f), &mesh)) return nullptr;
+    TuneAvoidance(*crowd);
+    return crowd;
+}
+
+bool NavMeshSystem::Grow() {
+    const int room = _crowd->getAgentCount() * 2;
+    if (room > MAX_AGENTS) return false;
+    std::unique_ptr<dtCrowd, CrowdFree> crowd = MakeCrowd(*_mesh, _settings, room);
+    if (!crowd) return false;
+    // Moved over in slot order, every agent keeps its slot.
+    std::vector<NavMeshAgent*> moving;
+    for (NavMeshAgent* agent : _agents) {
+        if (agent->_crowdIndex >= 0) moving.push_back(agent);
+    }
+    std::sort(moving.begin(), moving.end(),
+              [](const NavMeshAgent* a, const NavMeshAgent* b) { return a->_crowdIndex < b->_crowdIndex; });
+    for (NavMeshAgent* agent : moving) {
+        const dtCrowdAgent& old = *_crowd->getAgent(agent->_crowdIndex);
+        agent->_crowdIndex = crowd->addAgent(old.npos, &old.params);
+        dtCrowdAgent& moved = *crowd->getEditableAgent(agent->_crowdIndex);
+        dtVcopy(moved.vel, old.vel);
+        dtVcopy(moved.dvel, old.dvel);
+        dtVcopy(moved.nvel, old.nvel);
+        // A velocity request keeps its velocity in the target's place; a path is planned again.
+        if (old.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+            crowd->requestMoveVelocity(agent->_crowdIndex, old.targetPos);
+        } else if (old.targetState != DT_CROWDAGENT_TARGET_NONE && old.targetRef) {
+            crowd->requestMoveTarget(agent->_crowdIndex, old.targetRef, old.targetPos);
+        }
+    }
+    _crowd = std::move(crowd);
+    return true;
 }
 
 void NavMeshSystem::TuneAvoidance(dtCrowd& crowd) {
@@ -271,8 +311,10 @@ void NavMeshSystem::Attach(NavMeshAgent& agent) {
     }
     const dtCrowdAgentParams params = CrowdParameters(agent, false);
     agent._crowdIndex = _crowd->addAgent(&place.Position.x, &params);
+    if (agent._crowdIndex < 0 && Grow()) agent._crowdIndex = _crowd->addAgent(&place.Position.x, &params);
     if (agent._crowdIndex < 0) {
-        Log::Warning("NavMeshAgent on '" + agent.GetName() + "': the crowd is full");
+        Log::Warning("NavMeshAgent on '" + agent.GetName() + "': the crowd is full (" +
+                     std::to_string(MAX_AGENTS) + " agents)");
         return;
     }
     agent._appliedSpeed = agent.Speed;
@@ -391,8 +433,13 @@ void NavMeshSystem::Follow(NavMeshAgent& agent, float deltaTime, bool stepped) {
     if (transform->Position() != place) transform->SetPosition(place);
     agent._placed = transform->Position();
     if (agent.UpdateRotation && glm::length(heading) > 0.05f) {
-        transform->SetRotation(Math::RotateTowards(transform->Rotation(), Math::LookRotation(heading),
-                                                   agent.AngularSpeed * deltaTime));
+        // The heading changes only on the crowd's steps; so does the facing it asks for.
+        if (heading != agent._facingHeading) {
+            agent._facingHeading = heading;
+            agent._facing = Math::LookRotation(heading);
+        }
+        transform->SetRotation(
+            Math::RotateTowards(transform->Rotation(), agent._facing, agent.AngularSpeed * deltaTime));
     }
     if (!stepped) return;
     if (crowdAgent->targetState != DT_CROWDAGENT_TARGET_VALID || agent._arrived) return;

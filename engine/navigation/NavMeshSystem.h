@@ -76,7 +76,11 @@ private:
 
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
+    static std::unique_ptr<dtCrowd, CrowdFree> MakeCrowd(dtNavMesh& mesh,
+                                                         const NavMeshBuildSettings& settings, int room);
     static void TuneAvoidance(dtCrowd& crowd);
+    // Moves the agents into a crowd with twice the room; false at the most agents a crowd takes.
+    bool Grow();
     void Attach(NavMeshAgent& agent);
     void Detach(NavMeshAgent& agent);
     // The nearest mesh point within the box, or a miss.

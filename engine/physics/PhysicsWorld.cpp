@@ -28,6 +28,8 @@ namespace {
 
 // Seconds a dynamic body must stay nearly still before it falls asleep.
 constexpr float SLEEP_DELAY = 0.5f;
+// How far a projectile's step may stray from its measured line of flight (rounding, not turns).
+constexpr btScalar FLIGHT_MARGIN = 0.01f;
 
 // Bullet pairs two objects only where each one's group is in the other's mask. Contacts need a
 // dynamic body and triggers something that moves, so static and kinematic solids never pair:
@@ -671,7 +673,9 @@ void PhysicsWorld::Fly(Rigidbody& body, float deltaTime) {
     btRigidBody& rigid = *body._body;
     // Bullet's own order for a free body: damping, then the step's forces, then the pose.
     rigid.applyGravity();
-    rigid.applyDamping(deltaTime);
+    // Damping scales the velocities: without linear damping and with no spin it changes nothing,
+    // so its two powers are spared.
+    if (rigid.getLinearDamping() != 0 || !rigid.getAngularVelocity().isZero()) rigid.applyDamping(deltaTime);
     rigid.integrateVelocities(deltaTime);
     rigid.clearForces();
     btTransform pose;
@@ -685,8 +689,9 @@ void PhysicsWorld::Fly(Rigidbody& body, float deltaTime) {
         RaycastHit nearest;
         HitSink sink(std::span<RaycastHit>(&nearest, 1));
         const auto& sphere = static_cast<const btSphereShape&>(*own._shape);
+        const bool level = !LevelOutOfReach(body, from, pose.getOrigin(), sphere.getRadius());
         SceneQuery(*_world, QueryTreeOf(*_world), filter)
-            .Sweep(sphere, btTransform(btQuaternion::getIdentity(), from), path, path.length(), sink);
+            .Sweep(sphere, btTransform(btQuaternion::getIdentity(), from), path, path.length(), sink, level);
         if (sink.Count() > 0) {
             pose.setOrigin(from + path.normalized() * nearest.Distance);
             Strike(body, nearest, velocity);
@@ -695,6 +700,32 @@ void PhysicsWorld::Fly(Rigidbody& body, float deltaTime) {
     rigid.setLinearVelocity(velocity);
     rigid.setWorldTransform(pose);
     rigid.setInterpolationWorldTransform(pose);
+}
+
+bool PhysicsWorld::LevelOutOfReach(Rigidbody& body, const btVector3& from, const btVector3& to,
+                                   float radius) {
+    const SceneQueryTree& tree = QueryTreeOf(*_world);
+    const auto onLine = [&] {
+        const btVector3 origin = ToBullet(body._flightOrigin);
+        const btVector3 direction = ToBullet(body._flightDirection);
+        for (const btVector3& point : {from, to}) {
+            const btScalar along = (point - origin).dot(direction);
+            if (along < 0 || along > body._flightClear ||
+                (point - origin - direction * along).length2() > FLIGHT_MARGIN * FLIGHT_MARGIN) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (body._flightLevel == tree.LevelRevision() && onLine()) return true;
+    // A new line from here: a straight flight measures once, a turned one (a bounce) anew.
+    const btVector3 direction = (to - from).normalized();
+    body._flightOrigin = FromBullet(from);
+    body._flightDirection = FromBullet(direction);
+    // Twice the margin: one for the step's drift from the line, one for the box test's rounding.
+    body._flightClear = tree.Clearance(from, direction, radius + 2 * FLIGHT_MARGIN, BT_LARGE_FLOAT);
+    body._flightLevel = tree.LevelRevision();
+    return onLine();
 }
 
 void PhysicsWorld::Strike(Rigidbody& body, const RaycastHit& hit, btVector3& velocity) {

@@ -131,6 +131,9 @@ private:
     // Cosmetic bodies fall outside the match's world while dynamic.
     static bool FallsApart(const Rigidbody& body);
     void Fly(Rigidbody& body, float deltaTime);
+    // The projectile's step from `from` to `to` stays on its measured line of flight, short of
+    // where the static level comes within reach of a sphere of `radius`.
+    bool LevelOutOfReach(Rigidbody& body, const btVector3& from, const btVector3& to, float radius);
     void Strike(Rigidbody& body, const RaycastHit& hit, btVector3& velocity);
     void RefreshPairs(btCollisionObject* object);
     // Resting bodies in contact with the object start moving again: what held them changes.

@@ -147,6 +147,12 @@ private:
     Vector3 _stepStartVelocity{0.0f};
     std::optional<Vector3> _movePosition;
     std::optional<Quaternion> _moveRotation;
+    // A projectile's line of flight, and how far along it the static level leaves it room, for
+    // the level revision it was measured at.
+    Vector3 _flightOrigin{0.0f};
+    Vector3 _flightDirection{0.0f};
+    float _flightClear = -1.0f;
+    uint64_t _flightLevel = ~uint64_t(0);
 };
 
 }  // namespace engine

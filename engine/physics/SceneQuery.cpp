@@ -80,7 +80,7 @@ template <class Collector>
 class SegmentWalk : public btBroadphaseRayCallback {
 public:
     SegmentWalk(const btVector3& from, const btVector3& to, Collector& collector)
-        : _from(from), _to(to), _collector(collector) {
+        : _from(from), _to(to), _way(to - from), _wayLength2(_way.length2()), _collector(collector) {
         const btVector3 unit = (to - from).normalized();
         for (int axis = 0; axis < 3; ++axis) {
             m_rayDirectionInverse[axis] = unit[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit[axis];
@@ -140,7 +140,9 @@ public:
     // nearest box first, each box widened by the cast shape's (boxMin, boxMax) and passed over
     // when it begins beyond the nearest hit so far. Only objects the broadphase's walk meets can
     // be struck, and the nearest strike is the same, whatever the order.
-    void WalkTree(const SceneQueryTree& tree, const btVector3& boxMin, const btVector3& boxMax) {
+    template <bool WIDENED>
+    void WalkTree(const SceneQueryTree& tree, const btVector3& boxMin, const btVector3& boxMax,
+                  bool level = true) {
         btVector3 low = _from;
         btVector3 high = _from;
         low.setMin(_to);
@@ -153,9 +155,14 @@ public:
                   max.y() >= low.y() && max.z() >= low.z())) {
                 return false;
             }
-            const btVector3 bounds[2] = {min - boxMax, max - boxMin};
             entry = 1;
-            return btRayAabb2(_from, m_rayDirectionInverse, m_signs, bounds, entry, 0, Reach());
+            if constexpr (WIDENED) {
+                const btVector3 bounds[2] = {min - boxMax, max - boxMin};
+                return btRayAabb2(_from, m_rayDirectionInverse, m_signs, bounds, entry, 0, Reach());
+            } else {
+                const btVector3 bounds[2] = {min, max};
+                return btRayAabb2(_from, m_rayDirectionInverse, m_signs, bounds, entry, 0, Reach());
+            }
         };
         thread_local std::vector<Met> met = [] {
             std::vector<Met> room;
@@ -165,6 +172,7 @@ public:
         met.clear();
         btScalar entry = 1;
         for (const SceneQueryTree::Loose& loose : tree.LooseObjects()) {
+            if (loose.Static && !level) continue;
             // The broadphase's own box, as its walk would meet it.
             const auto* proxy = static_cast<const btDbvtProxy*>(loose.Object->getBroadphaseHandle());
             if (!enters(proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), entry)) continue;
@@ -179,7 +187,7 @@ public:
                 if (met[next].Entry <= Reach()) process(met[next].Proxy);
             }
         };
-        WalkLevel(tree, enters, meetLoose);
+        if (level) WalkLevel(tree, enters, meetLoose);
         meetLoose(BT_LARGE_FLOAT);
     }
 
@@ -243,12 +251,10 @@ protected:
                 ? static_cast<const btSphereShape&>(part).getRadius()
                 : static_cast<const btBoxShape&>(part).getHalfExtentsWithMargin().length();
         const btVector3 centre = pose(compound.getChildTransform(child).getOrigin());
-        const btVector3 way = _to - _from;
-        const btScalar length2 = way.length2();
-        const btScalar along = length2 > 0 ? (centre - _from).dot(way) / length2 : 0;
+        const btScalar along = _wayLength2 > 0 ? (centre - _from).dot(_way) / _wayLength2 : 0;
         const btScalar t = btClamped(along, btScalar(0), _collector.m_closestHitFraction);
         const btScalar margin = radius + reach + SLACK;
-        return (_from + way * t - centre).length2() > margin * margin;
+        return (_from + _way * t - centre).length2() > margin * margin;
     }
 
     struct Met {
@@ -261,6 +267,8 @@ protected:
 
     btVector3 _from;
     btVector3 _to;
+    btVector3 _way;
+    btScalar _wayLength2;
     Collector& _collector;
 };
 
@@ -476,14 +484,14 @@ void SceneQuery::Ray(const btVector3& origin, const btVector3& direction, btScal
     const btVector3 end = origin + unit * length;
     RayWalker walker(origin, end, collector);
     if (sink.ClosestOnly()) {
-        walker.WalkTree(_tree, btVector3(0, 0, 0), btVector3(0, 0, 0));
+        walker.WalkTree<false>(_tree, btVector3(0, 0, 0), btVector3(0, 0, 0));
         return;
     }
     _world.getBroadphase()->rayTest(origin, end, walker);
 }
 
 void SceneQuery::Sweep(const btConvexShape& shape, const btTransform& start, const btVector3& direction,
-                       btScalar maxDistance, HitSink& sink) const {
+                       btScalar maxDistance, HitSink& sink, bool level) const {
     if (direction.fuzzyZero() || !(maxDistance > 0)) return;
     const btVector3 unit = direction.normalized();
     const btScalar length = Reach(start.getOrigin(), maxDistance);
@@ -496,7 +504,7 @@ void SceneQuery::Sweep(const btConvexShape& shape, const btTransform& start, con
         // The broadphase widens the ray by the sphere's box.
         const btVector3 reach(sphere.getRadius(), sphere.getRadius(), sphere.getRadius());
         if (sink.ClosestOnly()) {
-            walker.WalkTree(_tree, -reach, reach);
+            walker.WalkTree<true>(_tree, -reach, reach, level || _filter.HitTriggers);
             return;
         }
         walker.WalkWidened(static_cast<const btDbvtBroadphase&>(*_world.getBroadphase()), -reach, reach);

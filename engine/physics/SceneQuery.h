@@ -35,9 +35,11 @@ public:
         : _world(world), _tree(tree), _filter(filter) {}
 
     void Ray(const btVector3& origin, const btVector3& direction, btScalar maxDistance, HitSink& sink) const;
-    // Sweeps `shape` from `start` along the direction without turning it.
+    // Sweeps `shape` from `start` along the direction without turning it. A cast that sees no
+    // triggers and knows the level's static solids to be out of reach (a projectile's step)
+    // leaves the static level out.
     void Sweep(const btConvexShape& shape, const btTransform& start, const btVector3& direction,
-               btScalar maxDistance, HitSink& sink) const;
+               btScalar maxDistance, HitSink& sink, bool level = true) const;
     int OverlapSphere(const btVector3& centre, btScalar radius, std::span<Collider*> buffer,
                       std::vector<Collider*>* list) const;
 

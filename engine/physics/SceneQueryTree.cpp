@@ -22,7 +22,9 @@ void SceneQueryTree::Added(const btCollisionObject& object) {
     if (!object.getBroadphaseHandle()) return;
     const bool level = IsStatic(object);
     _loose.push_back({&object, level, level, false});
-    if (level) ++_waiting;
+    if (!level) return;
+    ++_waiting;
+    ++_levelRevision;
 }
 
 void SceneQueryTree::Removed(const btCollisionObject& object) {
@@ -30,6 +32,7 @@ void SceneQueryTree::Removed(const btCollisionObject& object) {
                                     [&](const Loose& entry) { return entry.Object == &object; });
     if (loose != _loose.end()) {
         if (loose->Waiting) --_waiting;
+        if (loose->Static) ++_levelRevision;
         _loose.erase(loose);
         return;
     }
@@ -37,6 +40,7 @@ void SceneQueryTree::Removed(const btCollisionObject& object) {
         if (entry.Object != &object) continue;
         entry.Object = nullptr;
         ++_emptied;
+        ++_levelRevision;
         return;
     }
 }
@@ -51,16 +55,66 @@ void SceneQueryTree::Moved(const btCollisionObject& object) {
             --_waiting;
         }
         loose->Moved = true;
+        if (loose->Static) ++_levelRevision;
         return;
     }
     for (Entry& entry : _entries) {
         if (entry.Object != &object) continue;
         entry.Object = nullptr;
         ++_emptied;
+        ++_levelRevision;
         _loose.push_back({&object, true, true, true});
         ++_waiting;
         return;
     }
+}
+
+btScalar SceneQueryTree::Clearance(const btVector3& origin, const btVector3& unit, btScalar widen,
+                                   btScalar limit) const {
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        inverse[axis] = unit[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit[axis];
+        signs[axis] = inverse[axis] < 0;
+    }
+    const btVector3 grow(widen, widen, widen);
+    btScalar clear = limit;
+    // Entered before the clearance found so far; a box the ray starts in leaves no room at all.
+    const auto enters = [&](const btVector3& min, const btVector3& max, btScalar& entry) {
+        const btVector3 bounds[2] = {min - grow, max + grow};
+        entry = 0;
+        if (!btRayAabb2(origin, inverse, signs, bounds, entry, 0, clear)) return false;
+        entry = std::max(entry, btScalar(0));
+        return true;
+    };
+    btScalar entry = 0;
+    for (const Loose& loose : _loose) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(loose.Object->getBroadphaseHandle());
+        if (loose.Static && loose.Object->hasContactResponse() &&
+            enters(proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs(), entry)) {
+            clear = entry;
+        }
+    }
+    if (_nodes.empty()) return clear;
+    int stack[MAX_DEPTH + 2];
+    int size = 0;
+    stack[size++] = 0;
+    while (size > 0) {
+        const Node& node = _nodes[stack[--size]];
+        if (!enters(node.Min, node.Max, entry)) continue;
+        if (node.Count == 0) {
+            stack[size++] = node.Index;
+            stack[size++] = static_cast<int>(&node - _nodes.data()) + 1;
+            continue;
+        }
+        for (int i = node.Index; i < node.Index + node.Count; ++i) {
+            const Entry& piece = _entries[i];
+            if (piece.Object && piece.Object->hasContactResponse() && enters(piece.Min, piece.Max, entry)) {
+                clear = entry;
+            }
+        }
+    }
+    return clear;
 }
 
 void SceneQueryTree::Refresh() {

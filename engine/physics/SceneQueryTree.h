@@ -36,6 +36,13 @@ public:
     void Removed(const btCollisionObject& object);
     void Moved(const btCollisionObject& object);
 
+    // Counts changes to the static level: statics coming, going or moving.
+    uint64_t LevelRevision() const { return _levelRevision; }
+    // How far along the ray from `origin` (unit direction) it first comes within `widen` of a
+    // static solid's box, measured across boxes (as a cube of that half size would); `limit` when
+    // it never does before that. Triggers take no room.
+    btScalar Clearance(const btVector3& origin, const btVector3& unit, btScalar widen, btScalar limit) const;
+
     // Builds the tree when the level changed enough since the last build. Called once a step, so
     // which statics are in the tree follows the simulation alone, not how many queries ran.
     void Refresh();
@@ -74,6 +81,7 @@ private:
     // Loose statics the next build takes in, and tree entries emptied since the last one.
     int _waiting = 0;
     int _emptied = 0;
+    uint64_t _levelRevision = 0;
 };
 
 }  // namespace engine

@@ -22,36 +22,52 @@ constexpr const char* VERTEX_SOURCE = R"(
 layout(location = 0) in vec3 Position;
 layout(location = 1) in vec3 Normal;
 layout(location = 2) in vec2 TexCoord;
-layout(location = 3) in mat4 Model;
-layout(location = 7) in mat3 NormalMatrix;
-layout(location = 10) in vec4 InstanceColour;
-layout(location = 11) in vec3 InstanceSurface;
-layout(location = 12) in highp uint InstanceLights;
+// The model matrix's upper rows.
+layout(location = 3) in vec4 ModelX;
+layout(location = 4) in vec4 ModelY;
+layout(location = 5) in vec4 ModelZ;
+layout(location = 6) in vec4 InstanceColour;
+layout(location = 7) in vec4 InstanceSurface;
 uniform mat4 ViewProjection;
 uniform mat4 WorldToShadow;
+#if FACETED
+// Boxes drawn from their corners find their faces' normals and texture coordinates per pixel.
 out vec3 WorldPosition;
-out vec3 WorldNormal;
-out vec2 Uv;
+out vec3 BoxPosition;
+#else
+// The mesh's texture coordinate rides in the fourth components: the rasteriser sets up every
+// triangle once per output, however few of its components are used.
+out vec4 WorldPosition;
+out vec4 WorldNormal;
+#endif
 out vec3 ShadowCoord;
 flat out vec4 Colour;
-flat out vec3 Surface;
-flat out highp uint Lights;
+flat out vec4 Surface;
 void main() {
-    vec4 world = Model * vec4(Position, 1.0);
+    vec4 p = vec4(Position, 1.0);
+    vec4 world = vec4(dot(ModelX, p), dot(ModelY, p), dot(ModelZ, p), 1.0);
+#if FACETED
     WorldPosition = world.xyz;
-    WorldNormal = NormalMatrix * Normal;
-    Uv = TexCoord;
+    BoxPosition = Position;
+#else
+    WorldPosition = vec4(world.xyz, TexCoord.x);
+    // Normals turn by the inverse transpose of the model's linear part: its cofactors give that
+    // direction (the length is put right per pixel), with the sign of its determinant.
+    vec3 yz = cross(ModelY.xyz, ModelZ.xyz);
+    vec3 n = vec3(dot(yz, Normal), dot(cross(ModelZ.xyz, ModelX.xyz), Normal),
+                  dot(cross(ModelX.xyz, ModelY.xyz), Normal));
+    WorldNormal = vec4(dot(ModelX.xyz, yz) < 0.0 ? -n : n, TexCoord.y);
+#endif
     ShadowCoord = (WorldToShadow * world).xyz;
     Colour = InstanceColour;
     Surface = InstanceSurface;
-    Lights = InstanceLights;
     gl_Position = ViewProjection * world;
 }
 )";
 
-// Built once per combination of POINT_LIGHTS (how many lights reach each instance of the draw)
-// and SHADOWS: the software rasteriser runs every branch of a shader for every pixel, so work a
-// draw does not need is left out of its program rather than skipped in it.
+// Built once per combination of POINT_LIGHTS (how many lights reach each instance of the draw),
+// SHADOWS and FACETED (boxes drawn from their corners): the software rasteriser runs every branch of a shader
+// for every pixel, so work a draw does not need is left out of its program rather than skipped in it.
 constexpr const char* FRAGMENT_SOURCE = R"(
 uniform mediump sampler2DArray Albedo;
 uniform highp sampler2DShadow ShadowMap;
@@ -69,20 +85,49 @@ uniform vec3 PointColours[8];
 uniform vec3 CameraPosition;
 uniform vec3 FogColour;
 uniform float FogDensity;
+#if FACETED
 in vec3 WorldPosition;
-in vec3 WorldNormal;
-in vec2 Uv;
+in vec3 BoxPosition;
+#else
+// Position, then the texture coordinate's u; normal, then v.
+in vec4 WorldPosition;
+in vec4 WorldNormal;
+#endif
 in vec3 ShadowCoord;
-// The instance's material: colour, then lit (1 or 0), world tile and pattern layer.
+// The instance's material: colour, then lit (1 or 0), world tile and pattern layer, and which of the
+// point lights reach it, three bits each, as a whole number.
 flat in vec4 Colour;
-flat in vec3 Surface;
-// Which of the point lights reach the instance, four bits each.
-flat in highp uint Lights;
+flat in vec4 Surface;
 out vec4 FragColour;
+// The surface's outward normal in the world, of any length.
+vec3 SurfaceNormal() {
+#if FACETED
+    // The plane the pixel lies in; only faces towards the eye are drawn, so outward is towards it.
+    vec3 n = cross(dFdx(WorldPosition), dFdy(WorldPosition));
+    return dot(n, CameraPosition - WorldPosition) < 0.0 ? -n : n;
+#else
+    return WorldNormal.xyz;
+#endif
+}
+// The mesh's own texture coordinate.
+vec2 MeshUv() {
+#if FACETED
+    // The unit box's faces as its mesh lays them out, the face told by the axis its plane is
+    // square to and the side by the position along it.
+    vec3 q = BoxPosition;
+    vec3 a = abs(cross(dFdx(q), dFdy(q)));
+    vec2 z = vec2(q.z > 0.0 ? -q.x : q.x, q.y);
+    vec2 x = vec2(q.x > 0.0 ? q.z : -q.z, q.y);
+    vec2 y = vec2(q.x, q.y > 0.0 ? q.z : -q.z);
+    return (a.z >= a.x && a.z >= a.y ? z : (a.x >= a.y ? x : y)) + 0.5;
+#else
+    return vec2(WorldPosition.w, WorldNormal.w);
+#endif
+}
 // Large scaled boxes take their texture from where they stand, so a wall of 20 m shows as many
 // bricks as it is long; the face's main axis picks the plane.
 vec2 SurfaceUv(vec3 n) {
-    if (Surface.y <= 0.0) return Uv;
+    if (Surface.y <= 0.0) return MeshUv();
     vec3 a = abs(n);
     vec2 p = a.y > a.x && a.y > a.z ? WorldPosition.xz : (a.x > a.z ? WorldPosition.zy : WorldPosition.xy);
     return p / Surface.y;
@@ -101,45 +146,50 @@ float Sunlight(float facing) {
 #endif
 }
 vec3 PointLight(int i, vec3 n) {
-    vec3 toLight = PointPositions[i].xyz - WorldPosition;
+    vec3 toLight = PointPositions[i].xyz - WorldPosition.xyz;
     float d2 = max(dot(toLight, toLight), 1.0e-8);
     float inverse = inversesqrt(d2);
     float reach = max(1.0 - d2 * inverse * PointPositions[i].w, 0.0);
     return PointColours[i] * (max(dot(n, toLight), 0.0) * inverse * reach * reach);
 }
 void main() {
-    vec3 n = normalize(WorldNormal);
+    vec3 n = normalize(SurfaceNormal());
     vec4 base = texture(Albedo, vec3(SurfaceUv(n), Surface.z)) * Colour;
     vec3 colour = base.rgb;
     if (Surface.x > 0.5) {
         float facing = dot(n, -SunDirection);
         vec3 light = mix(GroundBounce, Ambient, n.y * 0.5 + 0.5) + SunColour * max(facing, 0.0) * Sunlight(facing);
-        for (int k = 0; k < POINT_LIGHTS; ++k) light += PointLight(int((Lights >> uint(4 * k)) & 15u), n);
+        highp uint lights = uint(Surface.w);
+        for (int k = 0; k < POINT_LIGHTS; ++k) light += PointLight(int((lights >> uint(3 * k)) & 7u), n);
         colour *= light;
     }
-    float d = length(WorldPosition - CameraPosition) * FogDensity;
+    float d = length(WorldPosition.xyz - CameraPosition) * FogDensity;
     FragColour = vec4(mix(FogColour, colour, exp(-d * d)), base.a);
 }
 )";
 
-// Program keys: the count of lights reaching each instance in the low bits, then the shadows read.
+// Program keys: the count of lights reaching each instance in the low bits, then the shadows read,
+// then boxes drawn from their corners.
 constexpr int LIGHT_BITS = 0xf;
 constexpr int SHADOWS_KEY = 0x10;
-static_assert(LightSetup::MAX_POINT_LIGHTS <= LIGHT_BITS && LightSetup::MAX_POINT_LIGHTS * 4 <= 32,
-              "each instance lists its lights in four bits apiece");
+constexpr int FACETED_KEY = 0x20;
+static_assert(LightSetup::MAX_POINT_LIGHTS <= LIGHT_BITS, "a program key counts every light");
+constexpr int INDEX_BITS = MeshInstance::LIGHT_INDEX_BITS;
+constexpr uint32_t INDEX_MASK = (1u << INDEX_BITS) - 1u;
 
 std::string Defines(int key) {
     return "#define POINT_LIGHTS " + std::to_string(key & LIGHT_BITS) + "\n#define SHADOWS " +
-           std::to_string((key & SHADOWS_KEY) ? 1 : 0) + "\n";
+           std::to_string((key & SHADOWS_KEY) ? 1 : 0) + "\n#define FACETED " +
+           std::to_string((key & FACETED_KEY) ? 1 : 0) + "\n";
 }
 
-// The frame's point lights whose reach meets the mesh's box where it stands, four bits each in
+// The frame's point lights whose reach meets the mesh's box where it stands, INDEX_BITS each in
 // `list`; returns how many.
-int ReachingLights(const LightSetup& lights, const GpuMesh& mesh, const Matrix4& model,
-                   const glm::mat3& normalMatrix, uint32_t& list) {
+int ReachingLights(const LightSetup& lights, const GpuMesh& mesh, const Matrix4& model, uint32_t& list) {
     list = 0;
+    if (lights.PointCount <= 0) return 0;
     int count = 0;
-    const glm::mat3 toLocal = glm::transpose(normalMatrix);
+    const glm::mat3 toLocal = glm::inverse(glm::mat3(model));
     const Vector3 origin(model[3]);
     for (int i = 0; i < lights.PointCount; ++i) {
         const LightSetup::Point& point = lights.Points[static_cast<size_t>(i)];
@@ -147,20 +197,23 @@ int ReachingLights(const LightSetup& lights, const GpuMesh& mesh, const Matrix4&
             glm::clamp(toLocal * (point.Position - origin), mesh.BoundsLow(), mesh.BoundsHigh());
         const Vector3 apart = Vector3(model * Vector4(nearest, 1.0f)) - point.Position;
         if (!(glm::dot(apart, apart) < point.Range * point.Range)) continue;
-        list |= static_cast<uint32_t>(i) << (4 * count);
+        list |= static_cast<uint32_t>(i) << (INDEX_BITS * count);
         ++count;
     }
     return count;
 }
 
-// The world box around a mesh's bounds where it stands.
-void WorldBox(const GpuMesh& mesh, const Matrix4& model, Vector3& low, Vector3& high) {
-    const Vector3 centre(model * Vector4((mesh.BoundsLow() + mesh.BoundsHigh()) * 0.5f, 1.0f));
+// The world box around a mesh's bounds where `instance` places it.
+void WorldBox(const GpuMesh& mesh, const MeshInstance& instance, Vector3& low, Vector3& high) {
+    const Vector4 centre((mesh.BoundsLow() + mesh.BoundsHigh()) * 0.5f, 1.0f);
     const Vector3 half = (mesh.BoundsHigh() - mesh.BoundsLow()) * 0.5f;
-    const Vector3 reach = glm::abs(Vector3(model[0])) * half.x + glm::abs(Vector3(model[1])) * half.y +
-                          glm::abs(Vector3(model[2])) * half.z;
-    low = centre - reach;
-    high = centre + reach;
+    for (int axis = 0; axis < 3; ++axis) {
+        const Vector4& row = instance.Rows[static_cast<size_t>(axis)];
+        const float middle = glm::dot(row, centre);
+        const float reach = glm::dot(glm::abs(Vector3(row)), half);
+        low[axis] = middle - reach;
+        high[axis] = middle + reach;
+    }
 }
 
 float MaxScale(const Matrix4& m) {
@@ -188,7 +241,7 @@ void MeshPass::DrawDepth(const CameraView& light, const std::vector<ShadowCaster
     for (const ShadowCaster& caster : casters) {
         if (!light.SphereVisible(caster.Centre, caster.Radius)) continue;
         _items.push_back({nullptr, caster.Mesh, static_cast<uint32_t>(_gathered.size()), 0.0f, 0, -1});
-        _gathered.push_back({caster.Model});
+        _gathered.emplace_back(caster.Model);
     }
     if (_items.empty()) return;
     std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.Mesh < b.Mesh; });
@@ -279,14 +332,13 @@ void MeshPass::Gather(const CameraView& view, const LightSetup& lights) {
         }
         const Material* material = drawable.Material;
         const Matrix4& model = drawable.Model;
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         const Vector3 look(material->Lit ? 1.0f : 0.0f, material->WorldTile,
                            static_cast<float>(_patterns.Layer(material->Texture)));
         const auto index = static_cast<uint32_t>(_gathered.size());
-        MeshInstance& instance =
-            _gathered.emplace_back(MeshInstance{model, normalMatrix, material->Colour, look});
-        const int shading =
-            material->Lit ? ReachingLights(lights, *drawable.Mesh, model, normalMatrix, instance.Lights) : 0;
+        MeshInstance& instance = _gathered.emplace_back(model, material->Colour, look);
+        uint32_t list = 0;
+        const int shading = material->Lit ? ReachingLights(lights, *drawable.Mesh, model, list) : 0;
+        instance.SetLightList(list);
         _items.push_back({material, drawable.Mesh, index, distance, shading, -1});
         ++_stats.MeshesDrawn;
     }
@@ -312,14 +364,14 @@ void MeshPass::SplitLarge(const CameraView& view, const LightSetup& lights) {
         Vector3 low;
         Vector3 high;
         const MeshInstance gathered = _gathered[_items[i].Instance];
-        WorldBox(*_items[i].Mesh, gathered.Model, low, high);
+        WorldBox(*_items[i].Mesh, gathered, low, high);
         const ScreenArea whole = LightPieces::Bounds(view.ViewProjection, low, high, PIECE_MARGIN);
         if (whole.Size() < MIN_SPLIT_AREA) continue;
-        const uint32_t list = gathered.Lights;
+        const uint32_t list = gathered.LightList();
         const int count = _items[i].Shading;
         ScreenArea reach[LightSetup::MAX_POINT_LIGHTS];
         for (int k = 0; k < count; ++k) {
-            const LightSetup::Point& point = lights.Points[list >> (4 * k) & 0xfu];
+            const LightSetup::Point& point = lights.Points[list >> (INDEX_BITS * k) & INDEX_MASK];
             const Vector3 from = glm::max(low, point.Position - Vector3(point.Range));
             const Vector3 to = glm::min(high, point.Position + Vector3(point.Range));
             reach[k] = glm::all(glm::lessThanEqual(from, to))
@@ -332,12 +384,13 @@ void MeshPass::SplitLarge(const CameraView& view, const LightSetup& lights) {
             Item piece = _items[i];
             MeshInstance instance = gathered;
             piece.Shading = 0;
-            instance.Lights = 0;
+            uint32_t shown = 0;
             for (int k = 0; k < count; ++k) {
                 if (!(pieces[p].Lights >> k & 1u)) continue;
-                instance.Lights |= (list >> (4 * k) & 0xfu) << (4 * piece.Shading);
+                shown |= (list >> (INDEX_BITS * k) & INDEX_MASK) << (INDEX_BITS * piece.Shading);
                 ++piece.Shading;
             }
+            instance.SetLightList(shown);
             if (pieces.size() > 1) {
                 piece.Piece = static_cast<int>(_pieceAreas.size());
                 _pieceAreas.push_back(pieces[p].Area);
@@ -380,11 +433,12 @@ void MeshPass::UploadInstances() {
     _instanceBuffer.Fill(_instances.data(), _instances.size() * sizeof(MeshInstance));
 }
 
-void MeshPass::Use(int shading) {
-    const int key = shading | _frameShading;
+void MeshPass::Use(int shading, bool faceted) {
+    const int key = shading | _frameShading | (faceted ? FACETED_KEY : 0);
     Variant& variant = _variants[key];
     if (!variant.Program) {
-        variant.Program = std::make_unique<ShaderProgram>(VERTEX_SOURCE, Defines(key) + FRAGMENT_SOURCE);
+        variant.Program =
+            std::make_unique<ShaderProgram>(Defines(key) + VERTEX_SOURCE, Defines(key) + FRAGMENT_SOURCE);
         variant.Program->Use();
         variant.Program->Set("Albedo", 0);
         variant.Program->Set("ShadowMap", 1);
@@ -439,10 +493,14 @@ void MeshPass::DrawRuns(size_t first, size_t end, bool shaded) {
             ++last;
         }
         if (shaded) {
-            Use(shading);
+            Use(shading, mesh.Faceted());
             Clip(piece);
         }
-        mesh.BindWithInstances(_instanceBuffer.Name(), first);
+        if (shaded && !mesh.Faceted()) {
+            mesh.BindWithInstances(_instanceBuffer.Name(), first);
+        } else {
+            mesh.BindShapeWithInstances(_instanceBuffer.Name(), first);
+        }
         const auto count = static_cast<GLsizei>(last - first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr, count);
         _stats.CountDraw(mesh.IndexCount() / 3 * count);

@@ -129,9 +129,9 @@ private:
     void SplitLarge(const CameraView& view, const LightSetup& lights);
     // Limits drawing to the frame piece `piece`, or lifts the limit for -1.
     void Clip(int piece);
-    // Makes the program of `shading` (with this Draw's shadows) current, built on first use and
-    // given the scene once per Draw.
-    void Use(int shading);
+    // Makes the program of `shading` (with this Draw's shadows, for boxes drawn from their corners
+    // when `faceted`) current, built on first use and given the scene once per Draw.
+    void Use(int shading, bool faceted);
     void SetScene(ShaderProgram& program);
     void UploadInstances();
     // Draws items [first, end), one draw for each run of neighbours that share a mesh and, when

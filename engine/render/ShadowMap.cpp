@@ -11,10 +11,13 @@ namespace {
 
 constexpr const char* DEPTH_VERTEX = R"(
 layout(location = 0) in vec3 Position;
-layout(location = 3) in mat4 Model;
+layout(location = 3) in vec4 ModelX;
+layout(location = 4) in vec4 ModelY;
+layout(location = 5) in vec4 ModelZ;
 uniform mat4 ViewProjection;
 void main() {
-    gl_Position = ViewProjection * (Model * vec4(Position, 1.0));
+    vec4 p = vec4(Position, 1.0);
+    gl_Position = ViewProjection * vec4(dot(ModelX, p), dot(ModelY, p), dot(ModelZ, p), 1.0);
 }
 )";
 

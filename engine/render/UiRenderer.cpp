@@ -49,18 +49,15 @@ Vector2 EdgePoint(const Rect& rect, float degrees) {
     return rect.Center() + direction / reach * rect.Size() * 0.5f;
 }
 
-bool DrawableCanvas(const Canvas* canvas) {
-    return canvas->IsActiveAndEnabled() && canvas->IsRootCanvas();
-}
-
 }  // namespace
 
 void UiRenderer::DrawScreenCanvases(int width, int height) {
     // The screen's canvases close the frame.
     _texts.NextFrame();
     _canvases.clear();
+    FindCanvasObjects();
     for (const Canvas* canvas : Canvas::Enabled()) {
-        if (canvas->IsScreenSpace() && DrawableCanvas(canvas)) _canvases.push_back(canvas);
+        if (canvas->IsScreenSpace() && Drawable(*canvas)) _canvases.push_back(canvas);
     }
     if (_canvases.empty()) return;
     std::stable_sort(_canvases.begin(), _canvases.end(),
@@ -86,8 +83,9 @@ void UiRenderer::PlaceWorldCanvases(const CameraView& view, int width, int heigh
     const Matrix4 pixels = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
     _batch.Begin(pixels, BlendMode::Alpha);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    FindCanvasObjects();
     for (const Canvas* canvas : Canvas::Enabled()) {
-        if (canvas->IsScreenSpace() || !DrawableCanvas(canvas)) continue;
+        if (canvas->IsScreenSpace() || !Drawable(*canvas)) continue;
         if (!view.Source->DrawsLayer(canvas->GetGameObject()->Layer())) continue;
         const Transform* transform = canvas->GetTransform();
         const Vector4 clip = view.ViewProjection * Vector4(transform->Position(), 1.0f);
@@ -140,6 +138,24 @@ void UiRenderer::DrawWorldLabels(int width, int height) {
     for (const auto& [canvas, placement] : _placedLabels) DrawCanvas(*canvas, placement);
     _batch.Flush();
     _placedLabels.clear();
+}
+
+void UiRenderer::FindCanvasObjects() {
+    _canvasObjects.clear();
+    for (const Canvas* canvas : Canvas::Enabled()) {
+        if (canvas->IsActiveAndEnabled()) _canvasObjects.push_back(canvas->GetGameObject());
+    }
+    std::sort(_canvasObjects.begin(), _canvasObjects.end());
+}
+
+bool UiRenderer::Drawable(const Canvas& canvas) const {
+    if (!canvas.IsActiveAndEnabled()) return false;
+    // A canvas inside another draws as part of it.
+    for (const Transform* node = canvas.GetTransform()->Parent(); node; node = node->Parent()) {
+        if (std::binary_search(_canvasObjects.begin(), _canvasObjects.end(), node->GetGameObject()))
+            return false;
+    }
+    return true;
 }
 
 void UiRenderer::DrawCanvas(const Canvas& canvas, const Placement& placement) {

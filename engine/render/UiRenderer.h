@@ -68,6 +68,11 @@ private:
     };
     enum class Kind { Other, Image, Text, Rect, Group };
 
+    // The objects of the canvases drawing this frame, so that telling a canvas inside another from
+    // a root asks no ancestor for its components.
+    void FindCanvasObjects();
+    // Whether `canvas` draws on its own: active and enabled, and inside no other such canvas.
+    bool Drawable(const Canvas& canvas) const;
     // Draws a canvas' tree from its root object.
     void DrawCanvas(const Canvas& canvas, const Placement& placement);
     void DrawTree(const GameObject& object, const Inherited& above, const Placement& placement);
@@ -95,6 +100,7 @@ private:
     LabelLayout _labels{LabelLayout::Rules{}};
     LabelSight _sight;
     std::unordered_map<const ComponentType*, Kind> _kinds;
+    std::vector<const GameObject*> _canvasObjects;
 };
 
 }  // namespace engine

@@ -150,6 +150,32 @@ TEST_F(NavMeshAgentTest, TwentyAgentsCrossWithoutPassingThroughEachOther) {
     EXPECT_GE(arrived, 18);
 }
 
+TEST_F(NavMeshAgentTest, ACrowdGrowsForMoreAgentsAndTheWalkingKeepOn) {
+    Floor(40.0f);
+    ASSERT_TRUE(BuildMesh());
+    NavMeshAgent* walker = Agent(Vector3(-15.0f, 0.0f, -15.0f));
+    ASSERT_TRUE(walker->SetDestination(Vector3(15.0f, 0.0f, -15.0f)));
+    world.StepSeconds(1.0f);
+    const Vector3 pace = walker->Velocity();
+    ASSERT_GT(glm::length(pace), 1.0f);
+
+    std::vector<NavMeshAgent*> standing;
+    for (int i = 0; i < 100; ++i)
+        standing.push_back(Agent(Vector3(-12.0f + 2.4f * static_cast<float>(i % 10), 0.0f,
+                                         -6.0f + 2.4f * static_cast<float>(i / 10))));
+    for (const NavMeshAgent* agent : standing) EXPECT_TRUE(agent->IsOnNavMesh());
+    EXPECT_EQ(walker->Velocity(), pace) << "the move to a larger crowd keeps its pace";
+    EXPECT_TRUE(walker->HasPath() || walker->PathPending());
+    world.StepSeconds(10.0f);
+    EXPECT_LT(Flat(walker->GetTransform()->Position(), Vector3(15.0f, 0.0f, -15.0f)), 0.3f);
+    EXPECT_FALSE(world.Logs().Contains(LogLevel::Warning, "the crowd is full"));
+
+    // 101 agents now; the crowd takes 256 at most.
+    for (int i = 0; i < 155; ++i) EXPECT_TRUE(Agent(Vector3(0.0f, 0.0f, 18.0f))->IsOnNavMesh());
+    EXPECT_FALSE(Agent(Vector3(0.0f, 0.0f, 18.0f))->IsOnNavMesh());
+    EXPECT_TRUE(world.Logs().Contains(LogLevel::Warning, "the crowd is full (256 agents)"));
+}
+
 TEST_F(NavMeshAgentTest, DestinationsOffTheMeshGoToItsNearestPointOrNowhere) {
     Floor(20.0f);
     ASSERT_TRUE(BuildMesh());

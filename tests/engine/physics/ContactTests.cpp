@@ -171,6 +171,37 @@ TEST_F(ContactTest, LimbsCrossingATriggerZoneEnterAndLeaveEachOnTheirOwn) {
                                                          "zone.TriggerExit:right", "zone.TriggerExit:left"));
 }
 
+TEST_F(ContactTest, LimbsWaitingAcrossATriggerZonesEdgeAreHeardOnceEachAsTheyCross) {
+    GameObject* zone = scene.Box("zone", Vector3(0.0f, 1.5f, 0.0f), Vector3(4.0f));
+    zone->GetComponent<Collider>()->IsTrigger = true;
+    zone->AddComponent<ContactLog>();
+    // The zone spans x from -2 to 2: the outer limb waits well outside it, the inner one inside.
+    Transform* root = scene.world.CreateObject("root")->GetTransform();
+    root->SetPosition(Vector3(2.0f, 0.0f, 0.0f));
+    for (const char* name : {"outer", "inner"}) {
+        GameObject* limb = scene.world.CreateObject(name, root);
+        limb->GetTransform()->SetLocalPosition(Vector3(name[0] == 'o' ? 1.0f : -1.0f, 1.5f, 0.0f));
+        limb->AddComponent<BoxCollider>()->Size = Vector3(0.5f);
+        limb->AddComponent<Rigidbody>()->IsKinematic = true;
+    }
+    const auto move = [&](int steps, float dx) {
+        for (int i = 0; i < steps; ++i) {
+            root->SetPosition(root->Position() + Vector3(dx, 0.0f, i % 2 ? 0.01f : -0.01f));
+            scene.world.Step(1);
+        }
+    };
+    move(20, 0.0f);
+    EXPECT_THAT(Entries("zone."), ::testing::ElementsAre("zone.TriggerEnter:inner"));
+    // Walking on, the outer limb comes in as it crosses, and then the inner one leaves by the far side.
+    move(12, -0.1f);
+    EXPECT_THAT(Entries("zone."),
+                ::testing::ElementsAre("zone.TriggerEnter:inner", "zone.TriggerEnter:outer"));
+    move(23, -0.1f);
+    move(20, 0.0f);
+    EXPECT_THAT(Entries("zone."), ::testing::ElementsAre("zone.TriggerEnter:inner", "zone.TriggerEnter:outer",
+                                                         "zone.TriggerExit:inner"));
+}
+
 TEST_F(ContactTest, SleepingBodyGoesOnReportingItsContactsAndOverlaps) {
     scene.Floor();
     GameObject* zone = scene.Box("zone", Vector3(0.0f, 0.5f, 0.0f), Vector3(2.0f));

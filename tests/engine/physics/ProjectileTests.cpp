@@ -99,6 +99,32 @@ TEST_F(ProjectileTest, PassesWhatItMayNotTouchAndStrikesWhatLiesBehind) {
     EXPECT_THAT(journal, ::testing::ElementsAre("shot.Enter:wall"));
 }
 
+class ProjectileFlight : public ProjectileTest, public ::testing::WithParamInterface<bool> {};
+
+// A shot's flight is measured clear of the level once; a wall put in its way afterwards, built
+// there or moved there, must still stop it, and a trigger round the whole flight must not.
+TEST_P(ProjectileFlight, StopsAtAWallPutInItsWayAfterItsFlightWasMeasured) {
+    const bool moved = GetParam();
+    scene.Box("room", Vector3(0.0f, 0.0f, 20.0f), Vector3(10.0f, 10.0f, 60.0f))
+        ->GetComponent<Collider>()
+        ->IsTrigger = true;
+    GameObject* aside = scene.Box("wall", Vector3(30.0f, 0.0f, 15.0f), Vector3(2.0f, 2.0f, 0.2f));
+    Rigidbody* shot = Shot(Vector3(0.0f), Vector3(0.0f, 0.0f, 60.0f));
+    scene.world.Step(3);
+    ASSERT_LT(shot->Position().z, 5.0f);
+    if (moved) {
+        aside->GetTransform()->SetPosition(Vector3(0.0f, 0.0f, 15.0f));
+    } else {
+        scene.Box("wall", Vector3(0.0f, 0.0f, 15.0f), Vector3(2.0f, 2.0f, 0.2f));
+    }
+    scene.world.StepSeconds(0.5f);
+    EXPECT_THAT(journal, ::testing::ElementsAre("shot.Enter:wall"));
+    EXPECT_NEAR(shot->Position().z, 15.0f - 0.1f - 0.04f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, ProjectileFlight, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "MovedThere" : "BuiltThere"; });
+
 TEST_F(ProjectileTest, FliesLikeAnOrdinaryBodyWhileNothingIsInTheWay) {
     Physics::SetGravity(Vector3(0.0f, -9.81f, 0.0f));
     GameObject* plain = scene.Ball("plain", Vector3(0.0f, 0.0f, 0.0f), 0.04f, 0.02f);
