@@ -78,11 +78,12 @@ public:
     static constexpr float MIN_CASTER_PIXELS = 2.0f;
     // Surfaces covering less of the frame than this (in device units, 4 for the whole frame) are
     // not worth cutting; a cut must take at least MIN_PIECE_SAVING of a light's pixels (in the same
-    // units) off to pay for its draw; MAX_PIECES per surface, MAX_PIECES_PER_DRAW in all.
+    // units) off to pay for its draw, whose cost on the game thread outweighs what thinner cuts save
+    // the rasteriser; MAX_PIECES per surface, MAX_PIECES_PER_DRAW in all.
     static constexpr float MIN_SPLIT_AREA = 0.2f;
-    static constexpr float MIN_PIECE_SAVING = 0.04f;
+    static constexpr float MIN_PIECE_SAVING = 0.12f;
     static constexpr int MAX_PIECES = 6;
-    static constexpr size_t MAX_PIECES_PER_DRAW = 16;
+    static constexpr size_t MAX_PIECES_PER_DRAW = 6;
     // How far, in device units, a light's area is widened so rounding never leaves it short.
     static constexpr float PIECE_MARGIN = 0.01f;
 
