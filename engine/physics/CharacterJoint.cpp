@@ -61,7 +61,15 @@ bool CharacterJoint::Engage(btDiscreteDynamicsWorld& world, btDiscreteDynamicsWo
     if (!_body) _body = GetComponent<Rigidbody>();
     const Rigidbody* own = _body.Get();
     const Rigidbody* other = ConnectedBody.Get();
-    if (!own || !other || own == other) return false;
+    if (!own || !other) return false;
+    const auto refuse = [&] {
+        _refusedOwn = own;
+        _refusedOther = other;
+        _ownRebuiltAt = own->_rebuiltAt;
+        _otherRebuiltAt = other->_rebuiltAt;
+        return false;
+    };
+    if (own == other) return refuse();
     btRigidBody* a = BodyLink::OwnBody(*own);
     btRigidBody* b = BodyLink::OwnBody(*other);
     btDiscreteDynamicsWorld* holdingIn = &world;
@@ -70,7 +78,7 @@ bool CharacterJoint::Engage(btDiscreteDynamicsWorld& world, btDiscreteDynamicsWo
         b = BodyLink::CosmeticBody(*other);
         holdingIn = &cosmetic;
     }
-    if (!a || !b || !(BodyLink::IsDynamicBody(*own) || BodyLink::IsDynamicBody(*other))) return false;
+    if (!a || !b || !(BodyLink::IsDynamicBody(*own) || BodyLink::IsDynamicBody(*other))) return refuse();
     if (!Fault().empty()) return false;
 
     const Transform& transform = *GetTransform();

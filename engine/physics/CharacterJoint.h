@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
+#include "engine/physics/Rigidbody.h"
 
 class btConeTwistConstraint;
 class btRigidBody;
@@ -14,7 +16,6 @@ class btDiscreteDynamicsWorld;
 namespace engine {
 
 class PhysicsWorld;
-class Rigidbody;
 
 // Ties the rigid body on its object to a connected body at an anchor, as a shoulder, hip or neck
 // does: the two keep the anchor in common, the body swings away from the joint's axis up to one
@@ -56,6 +57,15 @@ private:
 
     // What is wrong with the set-up, or empty when the joint can work.
     std::string Fault() const;
+    // Not holding yet, and the bodies changed since they last refused. Asked for every joint
+    // every step, so kept inline.
+    bool MayEngage() const {
+        if (_constraint) return false;
+        const Rigidbody* own = _body.Get();
+        const Rigidbody* other = ConnectedBody.Get();
+        return !own || !other || own != _refusedOwn || other != _refusedOther ||
+               own->_rebuiltAt != _ownRebuiltAt || other->_rebuiltAt != _otherRebuiltAt;
+    }
     // Takes hold when both bodies allow it, in the world both are in; true when the joint holds.
     bool Engage(btDiscreteDynamicsWorld& world, btDiscreteDynamicsWorld& cosmetic);
     void Release();
@@ -66,6 +76,11 @@ private:
     Ref<Rigidbody> _body;
     std::unique_ptr<btConeTwistConstraint> _constraint;
     btDiscreteDynamicsWorld* _holdingIn = nullptr;
+    // The bodies of the last try they refused, as they were built then.
+    const Rigidbody* _refusedOwn = nullptr;
+    const Rigidbody* _refusedOther = nullptr;
+    uint64_t _ownRebuiltAt = 0;
+    uint64_t _otherRebuiltAt = 0;
 };
 
 }  // namespace engine

@@ -262,7 +262,9 @@ void PhysicsWorld::Delist(CharacterJoint& joint) {
 }
 
 void PhysicsWorld::EngageJoints() {
-    for (CharacterJoint* joint : _joints) joint->Engage(*_world, _cosmetic->World());
+    for (CharacterJoint* joint : _joints) {
+        if (joint->MayEngage()) joint->Engage(*_world, _cosmetic->World());
+    }
 }
 
 void PhysicsWorld::ReleaseJoints(const btRigidBody& body) {
@@ -413,6 +415,7 @@ void PhysicsWorld::DetachFromBody(Collider& collider) {
 // ---------------------------------------------------------------- bodies
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    body._rebuiltAt = ++_bodyChanges;
     // The body leaves the simulation until its compound is rebuilt, so nothing reads stale shapes.
     if (body._assembly) {
         body._assembly->Remove(body);
@@ -437,6 +440,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& body) {
+    body._rebuiltAt = ++_bodyChanges;
     if (JoinAssembly(body)) return;
     if (body._inWorld) {
         _world->removeRigidBody(body._body.get());

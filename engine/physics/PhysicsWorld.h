@@ -164,6 +164,8 @@ private:
     float _stepLength = 0.02f;
     bool _queriesHitTriggers = true;
     int64_t _rayCount = 0;
+    // Body rebuilds and removals so far: each stamps the body it changed.
+    uint64_t _bodyChanges = 0;
     // Transform::ScaleClock() at the last pass over the colliders.
     uint64_t _scaleClock = ~0ull;
     // Last, so that it goes first: it shares the configuration and the colliders' shapes.

@@ -88,6 +88,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class BodyLink;
+    friend class CharacterJoint;
     friend class KinematicAssembly;
 
     // The Bullet body after bringing pending changes in, or nullptr when not simulated.
@@ -133,6 +134,8 @@ private:
     // Falling in the cosmetic world, outside Bullet's match world.
     bool _cosmetic = false;
     bool _meshWarned = false;
+    // Unique stamp of the last rebuild or removal: a joint the body refused waits for a new one.
+    uint64_t _rebuiltAt = 0;
     // The transform values the body was last placed from or wrote.
     // The transform's change stamp when the simulation last took or gave its pose.
     uint64_t _syncedStamp = 0;

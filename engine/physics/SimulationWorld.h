@@ -32,10 +32,20 @@ protected:
     // Only bodies that sweep at speed predict their pose for a swept contact; Bullet would
     // predict every awake body's pose only to find it has no sweep threshold.
     void createPredictiveContacts(btScalar timeStep) override;
+    // A kinematic body that jumped to its pose (or stayed) has no velocity; Bullet would derive
+    // that zero from the two equal poses. Only bodies travelling between poses work it out.
+    void saveKinematicState(btScalar timeStep) override;
+    // Islands and the solver only run in a step where something can move: an awake dynamic body,
+    // or a moving kinematic body about to wake a sleeping one it touches.
+    void calculateSimulationIslands() override;
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
 
 private:
+    bool AnythingToSolve();
+
     btAlignedObjectArray<btRigidBody*> _sweeping;
     std::unique_ptr<SceneQueryTree> _queryTree;
+    bool _solving = true;
 };
 
 }  // namespace engine
