@@ -27,27 +27,35 @@ void SceneQueryTree::Added(const btCollisionObject& object) {
     ++_levelRevision;
 }
 
+std::vector<SceneQueryTree::Loose>::iterator SceneQueryTree::FindLoose(const btCollisionObject& object) {
+    return std::find_if(_loose.begin(), _loose.end(),
+                        [&](const Loose& entry) { return entry.Object == &object; });
+}
+
+bool SceneQueryTree::EmptyEntry(const btCollisionObject& object) {
+    for (Entry& entry : _entries) {
+        if (entry.Object != &object) continue;
+        entry.Object = nullptr;
+        ++_emptied;
+        ++_levelRevision;
+        return true;
+    }
+    return false;
+}
+
 void SceneQueryTree::Removed(const btCollisionObject& object) {
-    const auto loose = std::find_if(_loose.begin(), _loose.end(),
-                                    [&](const Loose& entry) { return entry.Object == &object; });
+    const auto loose = FindLoose(object);
     if (loose != _loose.end()) {
         if (loose->Waiting) --_waiting;
         if (loose->Static) ++_levelRevision;
         _loose.erase(loose);
         return;
     }
-    for (Entry& entry : _entries) {
-        if (entry.Object != &object) continue;
-        entry.Object = nullptr;
-        ++_emptied;
-        ++_levelRevision;
-        return;
-    }
+    EmptyEntry(object);
 }
 
 void SceneQueryTree::Moved(const btCollisionObject& object) {
-    const auto loose = std::find_if(_loose.begin(), _loose.end(),
-                                    [&](const Loose& entry) { return entry.Object == &object; });
+    const auto loose = FindLoose(object);
     if (loose != _loose.end()) {
         // Placed once more after its box was read anew (being built, or at load): it keeps moving.
         if (loose->Waiting && loose->Moved) {
@@ -58,15 +66,9 @@ void SceneQueryTree::Moved(const btCollisionObject& object) {
         if (loose->Static) ++_levelRevision;
         return;
     }
-    for (Entry& entry : _entries) {
-        if (entry.Object != &object) continue;
-        entry.Object = nullptr;
-        ++_emptied;
-        ++_levelRevision;
-        _loose.push_back({&object, true, true, true});
-        ++_waiting;
-        return;
-    }
+    if (!EmptyEntry(object)) return;
+    _loose.push_back({&object, true, true, true});
+    ++_waiting;
 }
 
 btScalar SceneQueryTree::Clearance(const btVector3& origin, const btVector3& unit, btScalar widen,

@@ -71,6 +71,9 @@ private:
 
     static bool IsStatic(const btCollisionObject& object);
     static Entry Boxed(const btCollisionObject& object);
+    std::vector<Loose>::iterator FindLoose(const btCollisionObject& object);
+    // Takes the object's entry out of the built tree; false where it held none.
+    bool EmptyEntry(const btCollisionObject& object);
     void Build();
     int BuildRange(int first, int count, int depth);
     void SortAlong(int first, int count, int axis);
