@@ -21,7 +21,7 @@ CosmeticWorld::CosmeticWorld(btCollisionConfiguration& configuration, const Phys
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<PhysicsSolver>()),
       _world(std::make_unique<SimulationWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                               &configuration)) {}
+                                               &configuration, false)) {}
 
 CosmeticWorld::~CosmeticWorld() {
     for (const auto& [collider, object] : _statics) _world->removeCollisionObject(object.get());

@@ -84,7 +84,7 @@ PhysicsWorld::PhysicsWorld()
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<PhysicsSolver>()),
       _world(std::make_unique<SimulationWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                               _configuration.get())),
+                                               _configuration.get(), true)),
       _contacts(std::make_unique<ContactReporter>()),
       _cosmetic(std::make_unique<CosmeticWorld>(*_configuration, *this)) {
     // A moving body's broadphase box reaches half its size ahead in the direction it moves, so
@@ -92,7 +92,6 @@ PhysicsWorld::PhysicsWorld()
     static_cast<btDbvtBroadphase&>(*_broadphase).setVelocityPrediction(0.5f);
     // Bullet keeps this delay for all worlds; ours all use the same.
     gDeactivationTime = SLEEP_DELAY;
-    QueryTreeOf(*_world);
     UpdateGravity();
 }
 

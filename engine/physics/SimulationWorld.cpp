@@ -20,19 +20,13 @@ bool Wakes(const btCollisionObject& kinematic, const btCollisionObject& other) {
 }  // namespace
 
 SimulationWorld::SimulationWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-                                 btConstraintSolver* solver, btCollisionConfiguration* configuration)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+                                 btConstraintSolver* solver, btCollisionConfiguration* configuration,
+                                 bool queried)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+      _queryTree(queried ? std::make_unique<SceneQueryTree>() : nullptr) {
     // Static geometry's boxes are refreshed by hand when it moves.
     setForceUpdateAllAabbs(false);
     getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
-}
-
-SceneQueryTree& SimulationWorld::QueryTree() {
-    if (!_queryTree) {
-        _queryTree = std::make_unique<SceneQueryTree>();
-        for (int i = 0; i < m_collisionObjects.size(); ++i) _queryTree->Added(*m_collisionObjects[i]);
-    }
-    return *_queryTree;
 }
 
 void SimulationWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {

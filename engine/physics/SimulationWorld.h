@@ -15,12 +15,13 @@ namespace engine {
 // geometry sleep.
 class SimulationWorld final : public btDiscreteDynamicsWorld {
 public:
+    // `queried`: the world keeps a query tree of its objects (a world nobody queries keeps none).
     SimulationWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
-                    btCollisionConfiguration* configuration);
+                    btCollisionConfiguration* configuration, bool queried);
 
-    // The world's objects as queries walk them, kept current as they come and go from the first
-    // call on; a world nobody queries keeps none.
-    SceneQueryTree& QueryTree();
+    // The world's objects as queries walk them, kept current as they come and go; only for a
+    // world made `queried`.
+    SceneQueryTree& QueryTree() { return *_queryTree; }
 
     void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::DefaultFilter,
                             int mask = btBroadphaseProxy::AllFilter) override;
